@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// The engine's shared random source. Seeded once per run (the --seed option) so a replay draws the
+// same numbers; Range follows the usual game-engine rules: floats inclusive, ints exclusive at the top.
+class Random {
+public:
+    static void InitState(std::uint32_t seed);
+    static float Range(float minInclusive, float maxInclusive);
+    static int Range(int minInclusive, int maxExclusive);
+    static float value();  // 0..1 inclusive
+    static glm::vec3 insideUnitSphere();
+
+private:
+    static std::mt19937& Generator();
+};
+
+}  // namespace engine
