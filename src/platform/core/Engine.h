@@ -1,0 +1,143 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "core/RoutineScheduler.h"
+#include "core/Time.h"
+#include "input/Input.h"
+
+namespace engine {
+
+class EngineSystem;
+struct SceneManagerState;
+
+// The frame loop and the owner of everything a frame touches. One engine is current at a time;
+// the static faces (Time, SceneManager, Input, Find*) act on it.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame: input, fixed steps, Start, Update, routines, animation, LateUpdate, rendering,
+    // end-of-frame routines, then destruction of what was destroyed (docs/engine.md).
+    void Tick(float unscaledDeltaTime);
+
+    TimeState& time() { return _time; }
+    RoutineScheduler& routines() { return _routines; }
+    Input& input() { return _input; }
+    SceneManagerState& scenes() { return *_scenes; }
+    Clock& clock() { return *_clock; }
+    // Not owned; null restores the system clock.
+    void SetClock(Clock* clock);
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // A stall never fast-forwards physics by more than this many fixed steps in one frame.
+    int maxFixedStepsPerFrame = 5;
+
+    // Objects created between BeginBuild and the matching EndBuild get Awake/OnEnable together
+    // at EndBuild, so a factory can set fields first (prefabs and scene builders use this).
+    void BeginBuild();
+    void EndBuild();
+
+    void Destroy(GameObject& go);
+    void Destroy(Component& c);
+    void DestroyImmediate(GameObject& go);
+    void DestroyImmediate(Component& c);
+
+    // Every live component in scene load order, then creation order.
+    void ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive);
+
+    // Internal: called by GameObject, Transform, Component and SceneManager.
+    GameObject& CreateObject(std::string name);
+    void Attach(Component& c);
+    void OnActiveSelfChanged(GameObject& go);
+    void OnParentChanged(GameObject& go);
+    void OnEnabledChanged(Component& c);
+    void DestroySceneObjects(SceneData& scene);
+    void Sweep();
+
+private:
+    void Propagate(GameObject& go);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void DestroyNow(GameObject& go);
+    void DestroyNow(Component& c);
+    void RunStarts();
+    void RunFixedSteps();
+    void FlushDestroyQueue();
+    template <class F>
+    void Call(Component& c, const char* hook, F&& f);
+
+    TimeState _time;
+    RoutineScheduler _routines;
+    Input _input;
+    std::unique_ptr<SceneManagerState> _scenes;
+    SystemClock _systemClock;
+    Clock* _clock = &_systemClock;
+    std::vector<EngineSystem*> _systems;
+
+    std::vector<Component*> _registry;  // creation order; null where destroyed
+    std::vector<Ref<Component>> _startQueue;
+    std::vector<Ref<Component>> _pending;
+    std::vector<Ref<GameObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    int _buildDepth = 0;
+    int _hookDepth = 0;
+    bool _needsSweep = false;
+    bool _inTick = false;
+    double _fixedAccumulator = 0;
+    Engine* _previous = nullptr;
+};
+
+void Destroy(GameObject& go);
+void Destroy(Component& c);
+void DestroyImmediate(GameObject& go);
+void DestroyImmediate(Component& c);
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    Engine::Current().ForEachComponent(
+        [&](Component& c) {
+            found = dynamic_cast<T*>(&c);
+            return found == nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    Engine::Current().ForEachComponent(
+        [&](Component& c) {
+            if (T* t = dynamic_cast<T*>(&c)) out.push_back(t);
+            return true;
+        },
+        includeInactive);
+    return out;
+}
+
+// RAII form of BeginBuild/EndBuild.
+class BuildScope {
+public:
+    BuildScope() { Engine::Current().BeginBuild(); }
+    ~BuildScope() { Engine::Current().EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace engine
