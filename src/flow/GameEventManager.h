@@ -1,0 +1,71 @@
+#pragma once
+#include "core/Event.h"
+#include "economy/PumpingType.h"
+#include "flow/ReplayingEvent.h"
+#include "flow/Singleton.h"
+
+class Character;
+
+// The hub through which the parts of a level talk: each event has its subscription list and one
+// raising operation. Five events remember their last value and replay it to new subscribers.
+class GameEventManager : public Singleton<GameEventManager> {
+public:
+    // Handler signatures named by the upgrade code.
+    using ShowPumping = void(bool active);
+    using PumpingSetup = void(PumpingType type, int price, bool adverBT);
+    using PumpingClick = void();
+
+    ReplayingEvent<float> PlayerAdrenalinUpdated;          // adrenalin 0..1
+    ReplayingEvent<float, float> PlayerElementsUpdated;    // fire, stone fill fractions
+    ReplayingEvent<float> PlayerSpeedUpdated;              // forward speed
+    engine::Event<bool> PlayerDead;                        // bySelf: fell over the edge
+    engine::Event<bool> EnemyDead;                         // bySelf
+    engine::Event<> GamePlayStarted;
+    engine::Event<> FirstTapDetected;
+    engine::Event<Character&> PlayerGroundedOnFinish;      // target: the level's enemy
+    engine::Event<> CombatStarted;
+    engine::Event<> LevelContinueButtonClicked;
+    engine::Event<> LevelRestartButtonClicked;
+    engine::Event<> IncomeEnable;
+    ReplayingEvent<float, float> PlayerHealthUpdated;      // health, maxHealth
+    ReplayingEvent<float, float> EnemyHealthUpdated;       // health, maxHealth
+    engine::Event<bool> PumpingShow;
+    engine::Event<PumpingType, int, bool> SetupPumping;
+    engine::Event<> PumpingButtonClicked;
+    engine::Event<PumpingType> PumpingLevelRaised;
+    engine::Event<> StartReward;
+    engine::Event<> ReviveAvailable;
+    engine::Event<bool> ReviveClicked;                     // isRevived
+    engine::Event<> BeforeUpdated;
+    engine::Event<> Updated;
+    engine::Event<> AfterUpdated;
+
+    void OnPlayerAdrenalinUpdated(float adrenalin) { PlayerAdrenalinUpdated.Raise(adrenalin); }
+    void OnPlayerElementsUpdated(float fire, float stone) { PlayerElementsUpdated.Raise(fire, stone); }
+    void OnPlayerSpeedUpdated(float adrenalin) { PlayerSpeedUpdated.Raise(adrenalin); }
+    void OnPlayerDead(bool bySelf) { PlayerDead.Invoke(bySelf); }
+    void OnEnemyDead(bool bySelf) { EnemyDead.Invoke(bySelf); }
+    void OnGamePlayStarted() { GamePlayStarted.Invoke(); }
+    void OnFirstTapDetected() { FirstTapDetected.Invoke(); }
+    void OnPlayerGroundedOnFinish(Character& target) { PlayerGroundedOnFinish.Invoke(target); }
+    void OnCombatStarted() { CombatStarted.Invoke(); }
+    void OnLevelContinueButtonClicked() { LevelContinueButtonClicked.Invoke(); }
+    void OnLevelRestartButtonClicked() { LevelRestartButtonClicked.Invoke(); }
+    void OnIncome() { IncomeEnable.Invoke(); }
+    void OnPlayerHealthUpdated(float health, float maxHealth) { PlayerHealthUpdated.Raise(health, maxHealth); }
+    void OnEnemyHealthUpdated(float health, float maxHealth) { EnemyHealthUpdated.Raise(health, maxHealth); }
+    void ShowPumpingEnabled(bool active) { PumpingShow.Invoke(active); }
+    void SetPumping(PumpingType type, int price, bool adverBT) { SetupPumping.Invoke(type, price, adverBT); }
+    void OnPumpingButtonClicked() { PumpingButtonClicked.Invoke(); }
+    void OnPumpingLevelRaised(PumpingType type) { PumpingLevelRaised.Invoke(type); }
+    void OnStartReward() { StartReward.Invoke(); }
+    void OnReviveAvailable() { ReviveAvailable.Invoke(); }
+    void OnReviveClicked(bool isRevived) { ReviveClicked.Invoke(isRevived); }
+    void OnBeforeUpdated() { BeforeUpdated.Invoke(); }
+    void OnUpdated() { Updated.Invoke(); }
+    void OnAfterUpdated() { AfterUpdated.Invoke(); }
+
+protected:
+    // The hub has no state beyond its lists and remembered values.
+    void Setup() override {}
+};
