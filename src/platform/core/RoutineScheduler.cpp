@@ -29,6 +29,7 @@ void RoutineScheduler::Kill(std::size_t index) {
     Routine::Handle h = e.handle;
     e.handle = nullptr;
     h.destroy();
+    ResumeWaitingParents();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -58,6 +59,17 @@ void RoutineScheduler::Resume(std::size_t index) {
     if (e.running == 0 && (h.done() || e.stopRequested)) {
         e.handle = nullptr;
         h.destroy();
+        ResumeWaitingParents();
+    }
+}
+
+// A parent that ran a child and waits for it goes on in the same pass the child ended in.
+void RoutineScheduler::ResumeWaitingParents() {
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& p = _entries[i];
+        if (!p.handle || p.running > 0 || p.stopRequested) continue;
+        const RoutineWait& w = p.handle.promise().wait;
+        if (w.kind == WaitKind::Child && w.childDone && *w.childDone) Resume(i);
     }
 }
 

@@ -42,6 +42,7 @@ private:
     void Kill(std::size_t index);
     bool Ready(const Entry& e, bool endOfFrame) const;
     void Compact();
+    void ResumeWaitingParents();
 
     std::vector<Entry> _entries;
     std::uint64_t _nextId = 1;
