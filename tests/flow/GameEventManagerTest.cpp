@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/SceneManager.h"
+#include "flow/GameEventManager.h"
+#include "flow/SceneSingleton.h"
+#include "support/World.h"
+
+using namespace engine;
+
+// At global scope so its object name has no namespace in it.
+struct CountingManager : Singleton<CountingManager> {
+    int setups = 0;
+    void Setup() override { ++setups; }
+};
+
+namespace {
+
+struct HealthWatcher : Component {
+    std::vector<std::pair<float, float>> seen;
+    void OnHealth(float h, float m) { seen.emplace_back(h, m); }
+};
+
+struct AdrenalinWatcher : Component {
+    std::vector<float> seen;
+    AdrenalinWatcher* toSubscribe = nullptr;
+    void OnAdrenalin(float a) {
+        seen.push_back(a);
+        if (toSubscribe) {
+            GameEventManager::Instance().PlayerAdrenalinUpdated.Add(toSubscribe, &AdrenalinWatcher::OnAdrenalin);
+            toSubscribe = nullptr;
+        }
+    }
+};
+
+TEST(GameEventManager, ASubscriberBeforeAnyPublishIsReplayedZeros) {
+    test::World world;
+    auto& w = GameObject::Create("w").AddComponent<HealthWatcher>();
+    GameEventManager::Instance().PlayerHealthUpdated.Add(&w, &HealthWatcher::OnHealth);
+    ASSERT_EQ(w.seen.size(), 1u);
+    EXPECT_EQ(w.seen[0], std::make_pair(0.f, 0.f));
+}
+
+TEST(GameEventManager, ALateSubscriberGetsTheLastValueOnceBeforeAnyFurtherRaise) {
+    test::World world;
+    auto& hub = GameEventManager::Instance();
+    hub.OnPlayerAdrenalinUpdated(0.4f);
+    auto& w = GameObject::Create("w").AddComponent<AdrenalinWatcher>();
+    hub.PlayerAdrenalinUpdated.Add(&w, &AdrenalinWatcher::OnAdrenalin);
+    EXPECT_EQ(w.seen, (std::vector<float>{0.4f}));
+    hub.OnPlayerAdrenalinUpdated(0.6f);
+    EXPECT_EQ(w.seen, (std::vector<float>{0.4f, 0.6f}));
+    hub.PlayerAdrenalinUpdated.Remove(&w, &AdrenalinWatcher::OnAdrenalin);  // no replay on removal
+    hub.OnPlayerAdrenalinUpdated(0.7f);
+    EXPECT_EQ(w.seen.size(), 2u);
+}
+
+TEST(GameEventManager, SubscribingDuringARaiseReplaysThePreviousValue) {
+    test::World world;
+    auto& hub = GameEventManager::Instance();
+    hub.OnPlayerAdrenalinUpdated(0.1f);
+    auto& first = GameObject::Create("first").AddComponent<AdrenalinWatcher>();
+    auto& second = GameObject::Create("second").AddComponent<AdrenalinWatcher>();
+    hub.PlayerAdrenalinUpdated.Add(&first, &AdrenalinWatcher::OnAdrenalin);
+    first.toSubscribe = &second;
+    hub.OnPlayerAdrenalinUpdated(0.5f);
+    // The value is stored after the handlers ran, and the raise under way keeps its list.
+    EXPECT_EQ(second.seen, (std::vector<float>{0.1f}));
+    hub.OnPlayerAdrenalinUpdated(0.9f);
+    EXPECT_EQ(second.seen, (std::vector<float>{0.1f, 0.9f}));
+}
+
+TEST(GameEventManager, TheRemainingReplayingEventsReplayTheirOwnValues) {
+    test::World world;
+    auto& hub = GameEventManager::Instance();
+    hub.OnEnemyHealthUpdated(30.f, 100.f);
+    hub.OnPlayerElementsUpdated(0.25f, 0.75f);
+    hub.OnPlayerSpeedUpdated(12.f);
+    auto& w = GameObject::Create("w").AddComponent<HealthWatcher>();
+    hub.EnemyHealthUpdated.Add(&w, &HealthWatcher::OnHealth);
+    hub.PlayerElementsUpdated.Add(&w, &HealthWatcher::OnHealth);
+    float speed = -1.f;
+    hub.PlayerSpeedUpdated.Add(&w, [&](float s) { speed = s; });
+    EXPECT_EQ(w.seen, (std::vector<std::pair<float, float>>{{30.f, 100.f}, {0.25f, 0.75f}}));
+    EXPECT_EQ(speed, 12.f);
+}
+
+TEST(GameEventManager, PlainEventsDoNotReplay) {
+    test::World world;
+    auto& hub = GameEventManager::Instance();
+    hub.OnPlayerDead(true);
+    int calls = 0;
+    hub.PlayerDead.Add(&hub, [&](bool) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    hub.OnPlayerDead(false);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(GameEventManager, OfTwoHubsInAScenesOnlyTheRegisteredOneIsUsed) {
+    test::World world;
+    SceneManager::Register("Level", 1, [](Scene) {
+        GameObject::Create("hubA").AddComponent<GameEventManager>();
+        GameObject::Create("hubB").AddComponent<GameEventManager>();
+    });
+    Scene level = SceneManager::LoadScene("Level");
+    auto hubs = FindObjectsOfType<GameEventManager>();
+    ASSERT_EQ(hubs.size(), 2u);
+    EXPECT_EQ(&GameEventManager::Instance(), hubs[0]);
+    int calls = 0;
+    GameEventManager::Instance().CombatStarted.Add(&calls, [&] { ++calls; });
+    hubs[1]->OnCombatStarted();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(hubs[1]->CombatStarted.Count(), 0u);
+    (void)level;
+}
+
+TEST(GameEventManager, IsExistReadsFalseAfterUnloadAndDoesNotCreate) {
+    test::World world;
+    SceneManager::Register("Level", 1, nullptr);
+    SceneManager::Register("Persistent", 0, nullptr);
+    SceneManager::LoadScene("Persistent");
+    Scene level = SceneManager::LoadScene("Level", LoadSceneMode::Additive);
+    SceneManager::SetActiveScene(level);
+    GameEventManager& hub = GameEventManager::Instance();
+    EXPECT_EQ(hub.gameObject().name(), "[GameEventManager]");
+    EXPECT_EQ(hub.gameObject().scene(), level);
+    hub.OnPlayerHealthUpdated(5.f, 10.f);
+    AsyncOperation op = SceneManager::UnloadSceneAsync(level);
+    world.StepUntil([&] { return op.isDone(); });
+    EXPECT_FALSE(GameEventManager::IsExist());
+    EXPECT_FALSE(GameEventManager::IsExist());
+    EXPECT_EQ(FindObjectOfType<GameEventManager>(true), nullptr);
+    // Reading Instance makes a fresh hub with nothing remembered.
+    auto& w = GameObject::Create("w").AddComponent<HealthWatcher>();
+    GameEventManager::Instance().PlayerHealthUpdated.Add(&w, &HealthWatcher::OnHealth);
+    EXPECT_TRUE(GameEventManager::IsExist());
+    EXPECT_EQ(w.seen.back(), std::make_pair(0.f, 0.f));
+}
+
+TEST(Singleton, SetupRunsOnceWhicheverPathRegisters) {
+    {
+        test::World world;  // created on first access
+        CountingManager& m = CountingManager::Instance();
+        EXPECT_EQ(m.setups, 1);
+        EXPECT_EQ(&CountingManager::Instance(), &m);
+        EXPECT_EQ(m.setups, 1);
+        EXPECT_EQ(m.gameObject().name(), "[CountingManager]");
+    }
+    {
+        test::World world;  // placed in a scene: the creation hook registers it
+        auto& placed = GameObject::Create("placed").AddComponent<CountingManager>();
+        EXPECT_TRUE(CountingManager::IsExist());
+        EXPECT_EQ(&CountingManager::Instance(), &placed);
+        EXPECT_EQ(placed.setups, 1);
+        // An extra one stays alive but unregistered and never set up.
+        auto& extra = GameObject::Create("extra").AddComponent<CountingManager>();
+        EXPECT_EQ(extra.setups, 0);
+        EXPECT_EQ(&CountingManager::Instance(), &placed);
+    }
+    {
+        test::World world;  // found in the scene while its Awake still waits in a build
+        CountingManager* pending = nullptr;
+        {
+            BuildScope scope;
+            pending = &GameObject::Create("pending").AddComponent<CountingManager>();
+            EXPECT_FALSE(CountingManager::IsExist());
+        }
+        EXPECT_EQ(&CountingManager::Instance(), pending);
+        EXPECT_EQ(pending->setups, 1);
+    }
+}
+
+struct LevelManager : SceneSingleton<LevelManager> {};
+
+TEST(SceneSingleton, FindsButNeverCreates) {
+    test::World world;
+    EXPECT_EQ(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(FindObjectOfType<LevelManager>(true), nullptr);
+    auto& placed = GameObject::Create("m").AddComponent<LevelManager>();
+    EXPECT_EQ(LevelManager::Instance(), &placed);
+    DestroyImmediate(placed.gameObject());
+    EXPECT_EQ(LevelManager::Instance(), nullptr);
+}
+
+}  // namespace
