@@ -14,7 +14,8 @@ void ObjectAnimation::SetParameter(float value, int loop) {
     if (isFadeAnimation && canvasGroup) canvasGroup->SetAlpha(Mathf::Lerp(minFade, maxFade, value));
     engine::Transform* t = objectTransform.get();
     if (!t) return;
-    if (isScaleAnimation) t->SetLocalScale(Mathf::Lerp(initialScale * minScale, initialScale * maxScale, value));
+    if (isScaleAnimation)
+        t->SetLocalScale(Mathf::Lerp(initialScale * minScale, initialScale * maxScale, value));
     if (isOffsetAnimation) t->SetPosition(Mathf::Lerp(initialPosition, initialPosition + offset, value));
     if (isOffsetRotation) {
         glm::vec3 from = initialRotation;

@@ -34,36 +34,20 @@ engine::Routine SimpleAnimation::Animate(float time, bool endless) {
         co_await engine::WaitForSeconds{startAnimationDelay};
     }
     for (;;) {
-        if (!endless && loop != 0) break;
-        bool rested = false;
-        while (!rested) {
-            float t = 0.f;
-            while (t <= time) {
-                t += engine::Time::deltaTime();
-                // A zero-length pass would divide by zero and hand out infinities for a frame;
-                // it counts as already complete instead.
-                SetParameter(Progress(time > 0.f ? t / time : 1.f), loop);
-                co_await engine::NextFrame{};
-            }
-            SetParameter(useCustomCurve ? animCurve.Evaluate(1.f) : 1.f, loop);
-            if (!endless && loop != 0) {
-                _runningRun = 0;
-                AnimationEnd();
-                co_return;
-            }
-            if (cyclesBetweenTimeOut == 0 || loop % cyclesBetweenTimeOut == 0) {
-                co_await engine::WaitForSeconds{endlessRestTime};
-                ++loop;
-                rested = true;
-            } else {
-                ++loop;
-                if (!endless) {
-                    _runningRun = 0;
-                    AnimationEnd();
-                    co_return;
-                }
-            }
+        float t = 0.f;
+        while (t <= time) {
+            t += engine::Time::deltaTime();
+            // A zero-length pass would divide by zero and hand out infinities for a frame;
+            // it counts as already complete instead.
+            SetParameter(Progress(time > 0.f ? t / time : 1.f), loop);
+            co_await engine::NextFrame{};
         }
+        SetParameter(useCustomCurve ? animCurve.Evaluate(1.f) : 1.f, loop);
+        if (cyclesBetweenTimeOut == 0 || loop % cyclesBetweenTimeOut == 0)
+            co_await engine::WaitForSeconds{endlessRestTime};
+        ++loop;
+        // Without endless only pass 0 plays; 0 is a multiple of every cycle, so it has rested first.
+        if (!endless) break;
     }
     _runningRun = 0;
     AnimationEnd();

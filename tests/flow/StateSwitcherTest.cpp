@@ -16,9 +16,7 @@ struct Fixture {
     GameObject& shared = GameObject::Create("shared");
     StateSwitcher& switcher = GameObject::Create("switcher").AddComponent<StateSwitcher>();
 
-    Fixture() {
-        switcher.objects = {StateSwitcherData{{&a, &shared}}, StateSwitcherData{{&b, &shared}}};
-    }
+    Fixture() { switcher.objects = {StateSwitcherData{{&a, &shared}}, StateSwitcherData{{&b, &shared}}}; }
     std::string Visible() const {
         std::string s;
         for (const GameObject* go : {&a, &b, &shared})

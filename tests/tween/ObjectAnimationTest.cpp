@@ -60,7 +60,8 @@ TEST(ObjectAnimation, PlayRunsTheMirroredPassToTheMinStateAndPlayReverseToTheMax
 
 TEST(ObjectAnimation, ScaleStaysBetweenItsEndsEvenWithAnOvershootingCurve) {
     test::World world;
-    ObjectAnimation& anim = MakeTweened([](ObjectAnimation& a) { a.animFunction = EasingFunctions::BackEaseOut; });
+    ObjectAnimation& anim =
+        MakeTweened([](ObjectAnimation& a) { a.animFunction = EasingFunctions::BackEaseOut; });
     anim.PlayReverse();
     float low = 10.f, high = 0.f;
     for (int i = 0; i < 70; ++i) {

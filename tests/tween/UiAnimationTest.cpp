@@ -185,8 +185,10 @@ TEST(UiAnimation, RotationTurnsByTheOffsetAndTwoPhaseTurnsBackOnPassesZeroAndThr
             a.transform().SetRotation(Rotation::Euler(0, 0, 40));
         });
         e.anim->SetParameter(c.value, c.loop);
-        EXPECT_LT(Rotation::Angle(e.object->transform().rotation(), Rotation::Euler(0, 0, c.expectedZ)), 0.01f)
-            << "twoPhase " << c.twoPhase << " inverse " << c.inverse << " value " << c.value << " loop " << c.loop;
+        EXPECT_LT(Rotation::Angle(e.object->transform().rotation(), Rotation::Euler(0, 0, c.expectedZ)),
+                  0.01f)
+            << "twoPhase " << c.twoPhase << " inverse " << c.inverse << " value " << c.value << " loop "
+            << c.loop;
     }
 }
 

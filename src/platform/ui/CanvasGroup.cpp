@@ -17,7 +17,9 @@ void ForEachGroupUpwards(const GameObject& go, F&& visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float value) { _alpha = Mathf::Clamp01(value); }
+void CanvasGroup::SetAlpha(float value) {
+    _alpha = Mathf::Clamp01(value);
+}
 
 float CanvasGroup::EffectiveAlpha() const {
     float a = _alpha;

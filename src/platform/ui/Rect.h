@@ -15,7 +15,9 @@ struct Rect {
     glm::vec2 size() const { return {width, height}; }
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges count as inside.
-    bool Contains(const glm::vec2& p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
 
     bool operator==(const Rect&) const = default;
 };

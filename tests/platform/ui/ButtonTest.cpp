@@ -38,13 +38,14 @@ const ClickCase kClickCases[] = {
     {"object inactive", [](Fixture& f) { f.object.SetActive(false); }, false},
     {"parent inactive", [](Fixture& f) { f.panel.SetActive(false); }, false},
     {"parent group not interactable", [](Fixture& f) { f.group.interactable = false; }, false},
-    {"parent group not interactable but disabled", [](Fixture& f) {
+    {"parent group not interactable but disabled",
+     [](Fixture& f) {
          f.group.interactable = false;
          f.group.SetEnabled(false);
-     }, true},
-    {"group on the button itself not interactable", [](Fixture& f) {
-         f.object.AddComponent<CanvasGroup>().interactable = false;
-     }, false},
+     },
+     true},
+    {"group on the button itself not interactable",
+     [](Fixture& f) { f.object.AddComponent<CanvasGroup>().interactable = false; }, false},
     {"transparent parent group still lets presses through", [](Fixture& f) { f.group.SetAlpha(0.f); }, true},
 };
 

@@ -38,6 +38,7 @@ struct RectCase {
     Rect inParent;  // rectInParent()
 };
 
+// clang-format off
 const RectCase kRectCases[] = {
     {"fixed size at the centre, moved", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {100, 50},
      {-50, -25, 100, 50}, {-40, -5, 100, 50}},
@@ -52,6 +53,7 @@ const RectCase kRectCases[] = {
     {"stretched horizontally only, pivot off-centre", {.25f, .5f}, {.75f, .5f}, {0, .5f}, {0, 0}, {0, 40},
      {0, -20, 200, 40}, {-100, -20, 200, 40}},
 };
+// clang-format on
 
 TEST(RectTransform, LaysOutInsideTheParentRectangleByAnchorsAndPivot) {
     test::World world;
