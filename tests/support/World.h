@@ -3,19 +3,37 @@
 #include <string>
 #include <vector>
 
+#include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "sdk/LocalSdk.h"
+#include "sdk/SdkFrameSystem.h"
+#include "store/MemorySettingsStore.h"
+#include "store/PlayerPrefs.h"
 
 namespace test {
 
-// A small game world for unit tests: a fresh engine with a movable clock, a fixed 1/60 s frame,
-// and every log line captured instead of printed.
+// A small game world for unit tests: a fresh engine with an in-memory settings store, a movable
+// clock, a fixed 1/60 s frame, the SDK started at once with analytics in memory, and every log line
+// captured instead of printed.
 class World {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    World() { engine.SetClock(&clock); }
+    World() {
+        engine.SetClock(&clock);
+        engine::PlayerPrefs::SetStore(&store);
+        engine::SdkOptions options;
+        options.initDelaySeconds = 0.f;
+        options.analyticsInMemoryOnly = true;
+        engine::LocalSdk::Reset(options);
+        engine.AddSystem(&sdkSystem);
+    }
+    ~World() {
+        engine.RemoveSystem(&sdkSystem);
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
 
     void Step(int frames = 1, float dt = kFrame) {
         for (int i = 0; i < frames; ++i) {
@@ -35,6 +53,8 @@ public:
 
     engine::LogCapture log;
     engine::ManualClock clock;
+    engine::MemorySettingsStore store;
+    engine::SdkFrameSystem sdkSystem;
     engine::Engine engine;
 };
 

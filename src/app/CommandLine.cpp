@@ -1,0 +1,102 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::filesystem::path CommandLine::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stormstride";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "stormstride";
+    return std::filesystem::current_path() / "stormstride-data";
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: stormstride [options]\n"
+           "\n"
+           "Stormstride: run the path, gather elements, beat the boss.\n"
+           "\n"
+           "Options:\n"
+           "  --help                  show this text and exit\n"
+           "  --version               print the version and exit\n"
+           "  --headless              run without a window, at a fixed 1/60 s step, as fast as it can\n"
+           "  --frames N              quit after N frames\n"
+           "  --data-dir DIR          where saves, game.log and analytics.jsonl live\n"
+           "                          (default $XDG_DATA_HOME/stormstride or ~/.local/share/stormstride)\n"
+           "  --remote-config FILE    remote game settings laid over the defaults\n"
+           "                          (default: remote_config.json in the data dir, if present)\n"
+           "  --ads watch|cancel|unavailable\n"
+           "                          what the stand-in ad service does when an ad is asked for\n"
+           "  --seed N                seed of the random source, for repeatable runs\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    out = CommandLine{};
+    out.dataDir = DefaultDataDir();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return false;
+            }
+            out.frames = n;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+            out.dataDir = v;
+        } else if (a == "--remote-config") {
+            if (!value(v)) return false;
+            out.remoteConfig = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            auto policy = engine::SdkOptions::ParseAdPolicy(v);
+            if (!policy) {
+                error = "--ads must be watch, cancel or unavailable, not '" + v + "'";
+                return false;
+            }
+            out.ads = *policy;
+        } else if (a == "--seed") {
+            std::uint32_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            out.seed = n;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}

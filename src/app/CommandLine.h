@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/SdkOptions.h"
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;  // run this many frames, then quit
+    std::filesystem::path dataDir;
+    std::filesystem::path remoteConfig;
+    engine::AdPolicy ads = engine::AdPolicy::Watch;
+    std::optional<std::uint32_t> seed;
+
+    // Fills `out`; on a bad argument returns false with a message naming it.
+    static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static std::string Usage();
+    // $XDG_DATA_HOME/stormstride, else ~/.local/share/stormstride.
+    static std::filesystem::path DefaultDataDir();
+};

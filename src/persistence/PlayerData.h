@@ -1,0 +1,123 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/DateTime.h"
+#include "elements/EElement.h"
+#include "flow/Singleton.h"
+#include "inventory/ItemType.h"
+#include "persistence/JsonRecord.h"
+#include "persistence/PlayerPrefsData.h"
+#include "visuals/ESkin.h"
+
+// The one place the player's progress lives: one stored holder per key, built when the store
+// becomes the registered instance. Callers change a holder and call its Save() themselves.
+class PlayerData : public Singleton<PlayerData> {
+public:
+    struct AppInfo {
+        std::string version;
+        JSON_RECORD(AppInfo, version)
+    };
+    struct Settings {
+        bool isSoundEnable = true;
+        bool isVibrationEnable = true;
+        JSON_RECORD(Settings, isSoundEnable, isVibrationEnable)
+    };
+    struct CharInfo {
+        int levelHealth = 1;
+        int levelDamage = 1;
+        int levelAttackSpeed = 1;
+        JSON_RECORD(CharInfo, levelHealth, levelDamage, levelAttackSpeed)
+    };
+    // Only the text is stored; dateTime is meaningful only when it was set in the same run.
+    struct Date {
+        engine::DateTime dateTime;
+        std::string dateTimeString;
+        static Date Default();
+        friend void to_json(nlohmann::ordered_json& j, const Date& d) { j = {{"dateTimeString", d.dateTimeString}}; }
+        friend void from_json(const nlohmann::ordered_json& j, Date& d) {
+            d = Date{};
+            d.dateTimeString = j.value("dateTimeString", std::string());
+        }
+    };
+    struct Element {
+        bool showElement = false;
+        JSON_RECORD(Element, showElement)
+    };
+    struct Skins {
+        bool showSkins = false;
+        JSON_RECORD(Skins, showSkins)
+    };
+    struct ItemSaveData {
+        std::string id;
+        bool isSelected = false;
+        bool isEquipped = false;
+        bool isRewarded = false;
+        ItemType itemType = ItemType::Elements;
+        JSON_RECORD(ItemSaveData, id, isSelected, isEquipped, isRewarded, itemType)
+    };
+    struct ItemsCategoryData {
+        ItemType itemType = ItemType::Elements;
+        int pointerPosition = 0;
+        JSON_RECORD(ItemsCategoryData, itemType, pointerPosition)
+    };
+    struct GeneratorData {
+        EElement element = EElement::Fire;
+        int weight = 0;
+        JSON_RECORD(GeneratorData, element, weight)
+    };
+    struct GeneratorCombinationData {
+        std::vector<EElement> elements;
+        JSON_RECORD(GeneratorCombinationData, elements)
+    };
+
+    // Holders in declaration order; SaveAll and ClearAll walk them in this order.
+    PlayerPrefsData<AppInfo> appInfo;
+    PlayerPrefsData<int> level;
+    int Money() const { return _money.Value(); }
+    PlayerPrefsData<int> moneyAmountReceived;
+    PlayerPrefsData<Settings> settings;
+    PlayerPrefsData<std::vector<ItemSaveData>> inventory;
+    PlayerPrefsData<std::vector<ItemsCategoryData>> itemsCategoriesData;
+    PlayerPrefsData<int> currentElement;
+    PlayerPrefsData<Element> elementShow;
+    PlayerPrefsData<Skins> skinsShow;
+    PlayerPrefsData<int> spawnIndex;
+    PlayerPrefsData<std::vector<ESkin>> enemiesList;
+    PlayerPrefsData<int> currentSkin;
+    PlayerPrefsData<float> enemyHealth;
+    PlayerPrefsData<CharInfo> charInfo;
+    PlayerPrefsData<Date> dateTimeReward;
+    PlayerPrefsData<Date> dateTimeIncome;
+    PlayerPrefsData<std::vector<GeneratorData>> generatorOpenedItems;
+    PlayerPrefsData<std::vector<GeneratorData>> generatorUsedItems;
+    PlayerPrefsData<std::vector<GeneratorCombinationData>> generatorCombinationItems;
+    PlayerPrefsData<std::vector<GeneratorData>> bossGeneratorOpenedItems;
+    PlayerPrefsData<std::vector<GeneratorData>> bossGeneratorUsedItems;
+    PlayerPrefsData<std::vector<GeneratorCombinationData>> bossGeneratorCombinationItems;
+    PlayerPrefsData<int> revivesCount;
+
+    // Live only in memory; every start begins with these.
+    bool pumpingEnabled = true;
+    bool IncomeShow = false;
+
+    // Adds value (which may be negative) to the balance and saves it.
+    void SetMoney(int value);
+    int GetMoney() const { return _money.Value(); }
+    PlayerPrefsData<int>& MoneyHolder() { return _money; }
+
+    void SaveAll();
+    void ClearAll();
+    // Clears every key, builds fresh holders at their defaults and saves them all.
+    static void ResetData();
+
+protected:
+    void Setup() override;
+
+private:
+    std::vector<IPlayerPrefsData*> Holders();
+
+    PlayerPrefsData<int> _money;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "core/EngineSystem.h"
+#include "sdk/LocalSdk.h"
+
+namespace engine {
+
+// Moves the SDK's own clock (start-up delay, ads on screen) on with every frame's real time.
+class SdkFrameSystem final : public EngineSystem {
+public:
+    void FrameStart(float unscaledDeltaTime) override { LocalSdk::Current().Tick(unscaledDeltaTime); }
+};
+
+}  // namespace engine

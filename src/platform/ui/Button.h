@@ -1,0 +1,19 @@
+#pragma once
+#include "core/Component.h"
+#include "core/Event.h"
+
+namespace engine {
+
+// A pressable interface element. A press reaches onClick only while the button can take it.
+class Button final : public Component {
+public:
+    Event<> onClick;
+    bool interactable = true;
+
+    // Interactable, enabled, on an active object, and no enclosing canvas group locks it.
+    bool IsInteractable() const;
+    // What a pointer press on the button does; returns whether onClick was raised.
+    bool Click();
+};
+
+}  // namespace engine

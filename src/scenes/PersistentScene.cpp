@@ -1,0 +1,16 @@
+#include "scenes/PersistentScene.h"
+
+#include "core/SceneManager.h"
+#include "persistence/PlayerData.h"
+
+const std::string& PersistentSceneName() {
+    static const std::string name = "Persistent";
+    return name;
+}
+
+void RegisterPersistentScene() {
+    engine::SceneManager::Register(PersistentSceneName(), 0, [](engine::Scene) {
+        // The store is created while this scene is active, so it lives as long as the application.
+        PlayerData::Instance();
+    });
+}
