@@ -79,7 +79,8 @@ std::string Shown(const Json& value) {
     return text;
 }
 
-void ReportWrong(std::string_view name, const char* expected, const Json& value, const std::string& fallback) {
+void ReportWrong(std::string_view name, const char* expected, const Json& value,
+                 const std::string& fallback) {
     engine::Log::Error("remote game settings: \"" + std::string(name) + "\" should be " + expected +
                        ", not " + Shown(value) + "; the default " + fallback + " is used");
 }

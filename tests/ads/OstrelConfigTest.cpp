@@ -89,8 +89,8 @@ TEST_F(OstrelConfigTest, AKeyOfTheWrongShapeIsReportedByNameAndReplaced) {
         const char* value;
         std::string expected;  // empty: the built-in key
     };
-    const Case cases[] = {{"QWZXPLM", ""}, {"qwzxplmk", ""}, {"qwz plm", ""}, {"qwzxpl1", ""},
-                          {"  qwzxplm\n", "qwzxplm"}};
+    const Case cases[] = {
+        {"QWZXPLM", ""}, {"qwzxplmk", ""}, {"qwz plm", ""}, {"qwzxpl1", ""}, {"  qwzxplm\n", "qwzxplm"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         ScopedEnv app(OstrelConfig::AppKeyVariable, c.value);

@@ -108,7 +108,8 @@ TEST_F(OstrelGameConfigTest, AWrongValueFromTheSdkIsReportedOnceNotOnEveryRead) 
     adstest::TempDir dir;
     engine::SdkOptions options = Options();
     options.defaultsFile = dir.Write("defaults.json", R"({"interStartLevel": 2})");
-    options.remoteConfigFile = dir.Write("remote.json", R"({"bannerStartLevel": "three", "interStartLevel": 4})");
+    options.remoteConfigFile =
+        dir.Write("remote.json", R"({"bannerStartLevel": "three", "interStartLevel": 4})");
     engine::LogCapture log;
     StartSdk(options);
     log.Clear();

@@ -28,7 +28,8 @@ TEST_F(OstrelWrapperTest, RewardedRunsTheCallersCallbackFirstThenClearsAndReport
         bool earned;
         bool onScreen;  // the SDK took the video (it refuses everything when no ad is to be had)
     };
-    const Case cases[] = {{AdPolicy::Watch, true, true}, {AdPolicy::Cancel, false, true},
+    const Case cases[] = {{AdPolicy::Watch, true, true},
+                          {AdPolicy::Cancel, false, true},
                           {AdPolicy::Unavailable, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(engine::SdkOptions::AdPolicyName(c.policy)));
@@ -72,13 +73,15 @@ TEST_F(OstrelWrapperTest, InterstitialRunsTheCallersCallbackThenClearsWatching) 
         AdPolicy policy;
         bool shown;
     };
-    for (const Case c : {Case{AdPolicy::Watch, true}, Case{AdPolicy::Cancel, true}, Case{AdPolicy::Unavailable, false}}) {
+    for (const Case c :
+         {Case{AdPolicy::Watch, true}, Case{AdPolicy::Cancel, true}, Case{AdPolicy::Unavailable, false}}) {
         SCOPED_TRACE(std::string(engine::SdkOptions::AdPolicyName(c.policy)));
         engine::LogCapture log;
         StartSdk(Options(c.policy));
         const std::string place = OstrelManager::InterLevelFail;
         std::vector<std::string> seen;
-        EXPECT_EQ(OstrelWrapper::ShowInterstitial(place, [&] { seen.push_back(OstrelWrapper::interstitialWatching); }),
+        EXPECT_EQ(OstrelWrapper::ShowInterstitial(
+                      place, [&] { seen.push_back(OstrelWrapper::interstitialWatching); }),
                   c.shown);
         EXPECT_EQ(OstrelWrapper::interstitialWatching, c.shown ? place : "");
         Frames(300);
@@ -105,7 +108,8 @@ TEST_F(OstrelWrapperTest, ARefusedRequestLeavesThePlacementOfTheAdOnScreen) {
     EXPECT_EQ(secondCalls, std::vector<bool>{false});
     EXPECT_EQ(EventCount(kCancelled, &second), 1);
     EXPECT_EQ(OstrelWrapper::rewardedWatching, first);
-    EXPECT_FALSE(OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelFail, [] { FAIL() << "refused ad closed"; }));
+    EXPECT_FALSE(OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelFail,
+                                                 [] { FAIL() << "refused ad closed"; }));
     EXPECT_EQ(OstrelWrapper::interstitialWatching, "");
     EXPECT_EQ(OstrelWrapper::rewardedWatching, first);
     Frames(300);
@@ -168,7 +172,7 @@ TEST_F(OstrelWrapperTest, CheckAddSkipWaitsForTheFirstThirtySecondsAndTheSkipWin
         bool expected;
     };
     const Case cases[] = {
-        {0, 0, 0, false},   {29.9, 0, 0, false},  {30, 0, 0, true},     {30.1, 0, 0, true},
+        {0, 0, 0, false},    {29.9, 0, 0, false},   {30, 0, 0, true},     {30.1, 0, 0, true},
         {50, 40, 35, false}, {74.9, 40, 35, false}, {75.1, 40, 35, true}, {100, 0, 0, true},
     };
     double now = 0;
@@ -187,7 +191,8 @@ TEST_F(OstrelWrapperTest, CheckAddSkipWaitsForTheFirstThirtySecondsAndTheSkipWin
 
 TEST_F(OstrelWrapperTest, OnlyTheListedPlacementsAreDisabled) {
     EXPECT_TRUE(OstrelWrapper::CheckOnDisabledAdd("ad_interstitial_startresult"));
-    for (const char* place : {OstrelManager::InterLevelFail, OstrelManager::RewardRevive, "", "ad_interstitial_start"})
+    for (const char* place :
+         {OstrelManager::InterLevelFail, OstrelManager::RewardRevive, "", "ad_interstitial_start"})
         EXPECT_FALSE(OstrelWrapper::CheckOnDisabledAdd(place)) << place;
 }
 
