@@ -1,0 +1,10 @@
+#include "ads/OstrelApp.h"
+
+#include "ads/OstrelConfig.h"
+#include "sdk/LocalSdk.h"
+
+void OstrelApp::init() {
+    OstrelConfig config;
+    config.appKey = OstrelConfig::SdkAppKey();
+    engine::LocalSdk::Current().Initialize(config.ToSdkConfig());
+}
