@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "ads/OstrelApp.h"
 #include "app/CommandLine.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     sdkOptions.adPolicy = cmd.ads;
     sdkOptions.remoteConfigFile = cmd.remoteConfig;
     engine::LocalSdk::Reset(sdkOptions);
+    OstrelApp::init();
 
     int exitCode = 0;
     {

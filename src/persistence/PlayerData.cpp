@@ -1,5 +1,6 @@
 #include "persistence/PlayerData.h"
 
+#include "ads/OstrelWrapper.h"
 #include "core/Application.h"
 
 PlayerData::Date PlayerData::Date::Default() {
@@ -66,6 +67,11 @@ std::vector<IPlayerPrefsData*> PlayerData::Holders() {
 
 void PlayerData::SetMoney(int value) {
     const int old = _money.Value();
+    if (value < 0) {
+        OstrelWrapper::TrackSoftOutcome(-value, old);
+    } else if (value > 0) {
+        OstrelWrapper::TrackSoftIncome(value, old);
+    }
     _money.SetValue(old + value);
     _money.Save();
 }

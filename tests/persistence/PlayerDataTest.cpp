@@ -38,6 +38,25 @@ TEST_F(PlayerDataTest, AFreshInstallStartsFromTheDefaults) {
     EXPECT_TRUE(world.store.Keys().empty());
 }
 
+TEST_F(PlayerDataTest, SetMoneyReportsAgainstTheOldBalanceAndStoresTheNewOne) {
+    PlayerData& d = PlayerData::Instance();
+    d.SetMoney(100);
+    d.SetMoney(-30);
+    EXPECT_EQ(d.Money(), 70);
+    EXPECT_EQ(world.store.GetString("Money"),
+              R"({"m_Version":")" + engine::Application::version() + R"(","m_Value":70})");
+    d.SetMoney(0);
+    EXPECT_EQ(d.GetMoney(), 70);
+    const auto& events = engine::LocalSdk::Current().AnalyticsEvents();
+    ASSERT_EQ(events.size(), 2u);  // zero reports nothing
+    EXPECT_EQ(events[0]["event"], "soft_income");
+    EXPECT_EQ(events[0]["amount"], 100);
+    EXPECT_EQ(events[0]["total"], 0);
+    EXPECT_EQ(events[1]["event"], "soft_outcome");
+    EXPECT_EQ(events[1]["amount"], 30);
+    EXPECT_EQ(events[1]["total"], 100);
+}
+
 TEST_F(PlayerDataTest, ResetDataStoresEveryDefaultAndDropsOldSubscriptions) {
     PlayerData& d = PlayerData::Instance();
     d.level.SetValue(8);
