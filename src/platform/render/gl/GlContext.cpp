@@ -4,7 +4,32 @@
 
 #include "render/gl/GlHeaders.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace engine {
+namespace {
+
+// Leak reports can only name a library that is still loaded when the process ends. The GL driver is
+// unloaded when the display closes, which would leave the caches it never frees as nameless leaks
+// that no suppression can match; in sanitizer builds it stays loaded instead.
+void KeepGraphicsDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -33,6 +58,7 @@ std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(c->_window, static_cast<SDL_GLContext>(c->_context));
+    KeepGraphicsDriverLoaded();
     // Adaptive vsync where the driver has it: a late frame tears instead of waiting a whole refresh.
     if (SDL_GL_SetSwapInterval(-1) == 0) {
         c->_swapInterval = -1;
