@@ -14,10 +14,9 @@
 #include "render/RenderTexture.h"
 #include "render/Shader.h"
 #include "render/Texture2D.h"
-#include "render/gl/FreeTypeFontSource.h"
-#include "render/gl/GlContext.h"
 #include "render/gl/GlRenderer.h"
 #include "screenshot/Pixels.h"
+#include "screenshot/TestWindow.h"
 #include "support/World.h"
 #include "ui/Canvas.h"
 #include "ui/RawImage.h"
@@ -29,31 +28,8 @@ using shots::Image;
 
 namespace {
 
-constexpr int kWidth = 240, kHeight = 320;
-
-// One window for the whole run; every test gets a fresh world and renderer in it.
-std::unique_ptr<GlContext>& Window() {
-    static std::unique_ptr<GlContext> window;
-    return window;
-}
-
-struct WindowEnvironment : ::testing::Environment {
-    void SetUp() override {
-        std::string error;
-        GlContext::Options o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.resizable = false;
-        Window() = GlContext::Open(o, error);
-        if (!Window()) std::fprintf(stderr, "no window: %s\n", error.c_str());
-        if (auto source = FreeTypeFontSource::OpenSystemFont(error)) Font::SetDefault(std::make_shared<Font>(std::move(source)));
-    }
-    void TearDown() override {
-        Font::SetDefault(nullptr);
-        Window().reset();
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+constexpr int kWidth = shots::kWindowWidth, kHeight = shots::kWindowHeight;
+using shots::Window;
 
 bool Near(glm::vec3 a, glm::vec3 b, float tol = 0.03f) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;

@@ -36,7 +36,15 @@ std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& 
         error = SDL_GetError();
         return nullptr;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (!options.allowOffscreen && (name == "offscreen" || name == "dummy")) {
+        error = "SDL found only its '" + name + "' video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<GlContext> c(new GlContext());
+    c->_driver = name;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -65,8 +73,8 @@ std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& 
     } else if (SDL_GL_SetSwapInterval(1) == 0) {
         c->_swapInterval = 1;
     }
-    const GLubyte* name = glGetString(GL_RENDERER);
-    c->_renderer = name ? reinterpret_cast<const char*>(name) : "unknown";
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    c->_renderer = renderer ? reinterpret_cast<const char*>(renderer) : "unknown";
     return c;
 }
 

@@ -336,7 +336,6 @@ void main() {
     float soft = clamp(1.0 - dot(d, d), 0.0, 1.0);
     vec4 shape = u_UseTexture > 0.5 ? texture(_MainTex, v_Uv) : vec4(1.0, 1.0, 1.0, soft * soft);
     vec4 c = shape * v_Color * _MainColor;
-    if (c.a < 0.004) discard;
     o_Color = u_Additive > 0.5 ? vec4(c.rgb * c.a, 1.0) : c;
 }
 )";
