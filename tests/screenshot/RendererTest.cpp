@@ -31,8 +31,11 @@ namespace {
 constexpr int kWidth = shots::kWindowWidth, kHeight = shots::kWindowHeight;
 using shots::Window;
 
-bool Near(glm::vec3 a, glm::vec3 b, float tol = 0.03f) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float tol = 0.03f) {
+    if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << "), want (" << b.r << ", "
+                                         << b.g << ", " << b.b << ")";
 }
 
 class GlWorld : public ::testing::Test {
@@ -92,20 +95,27 @@ TEST_F(GlWorld, TheImageIsTheWindowSizeAndShowsTheBackground) {
 }
 
 TEST_F(GlWorld, PostProcessGradesWithMaterialValuesFirstThenGlobals) {
+    // A grey object over the grey background, both 0.25, and a half see-through 0.3 grey pane on part
+    // of it.
+    Cube(Flat({0.25f, 0.25f, 0.25f, 1}), {0, 0, 6}, 2.f);
+    auto pane = Flat({0.3f, 0.3f, 0.3f, 0.5f});
+    pane->SetRenderMode(RenderMode::Transparent);
+    Cube(pane, {0.6f, 0, 4}, 0.5f);
     struct Case {
         const char* what;
         float matExposure, matBrightness, matContrast;  // NaN: not set on the material
         float globalExposure, globalBrightness;         // NaN: not set
-        float expected;                                 // of the 0.25 grey background
+        float expected;                                 // of the 0.25 grey background and object
+        float pane;                                     // of the pane: 0.275 grey before grading
     };
     const float no = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"neutral material", no, no, no, no, no, 0.25f},
-        {"material exposure", 2.f, no, no, no, no, 0.5f},
-        {"global exposure", no, no, no, 3.f, no, 0.75f},
-        {"material wins over global", 2.f, no, no, 3.f, no, 0.5f},
-        {"global brightness", 1.f, no, no, no, 0.1f, 0.35f},
-        {"contrast about mid grey", no, no, 1.f, no, no, 0.f},
+        {"neutral material", no, no, no, no, no, 0.25f, 0.275f},
+        {"material exposure", 2.f, no, no, no, no, 0.5f, 0.55f},
+        {"global exposure", no, no, no, 3.f, no, 0.75f, 0.825f},
+        {"material wins over global", 2.f, no, no, 3.f, no, 0.5f, 0.55f},
+        {"global brightness", 1.f, no, no, no, 0.1f, 0.35f, 0.375f},
+        {"contrast about mid grey", no, no, 1.f, no, no, 0.f, 0.05f},
     };
     for (const Case& c : cases) {
         Shader::ClearGlobals();
@@ -116,7 +126,13 @@ TEST_F(GlWorld, PostProcessGradesWithMaterialValuesFirstThenGlobals) {
         if (!std::isnan(c.globalExposure)) Shader::SetGlobalFloat("_PPExposure", c.globalExposure);
         if (!std::isnan(c.globalBrightness)) Shader::SetGlobalFloat("_PPBrightness", c.globalBrightness);
         camera->postProcessMaterial = post;
-        EXPECT_TRUE(Near(Centre(Frame()), glm::vec3(c.expected))) << c.what;
+        const Image img = Frame();
+        EXPECT_TRUE(Near(img.Mean(2, 2, 10, 10), glm::vec3(c.expected))) << c.what << ": background";
+        EXPECT_TRUE(Near(img.Mean(kWidth / 2 - 30, kHeight / 2 - 4, kWidth / 2 - 22, kHeight / 2 + 4), glm::vec3(c.expected)))
+            << c.what << ": object";
+        // A blended surface comes out as the grade of the blend (while graded colours stay within 0..1).
+        EXPECT_TRUE(Near(img.Mean(kWidth / 2 + 40, kHeight / 2 - 4, kWidth / 2 + 48, kHeight / 2 + 4), glm::vec3(c.pane)))
+            << c.what << ": pane";
     }
     // Without a post-process material the image is copied unchanged, whatever the globals say.
     camera->postProcessMaterial = nullptr;
