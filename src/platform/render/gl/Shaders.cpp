@@ -413,7 +413,7 @@ const ShaderSource& Interface() {
 
 
 float DefaultFloat(const std::string& name) {
-    if (name == "_MainTextureWeight" || name == "_LodFade" || name == "_PPExposure") return 1.f;
+    if (name == "_MainTextureWeight" || name == "_LodFade") return 1.f;
     if (name == "_ShadowIntensity") return 0.65f;
     // No gradient until a scene or material asks for one.
     if (name == "_CameraDistGradientStart") return 1e6f;
