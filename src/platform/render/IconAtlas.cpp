@@ -55,9 +55,14 @@ bool InStar(vec2 p, int points, float outer, float inner) {
 bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
     const vec2 p(x, y);
     switch (glyph) {
-        case IconGlyph::Flame:
-            return (InCircle(p, {0.f, -0.25f}, 0.4f) || InPolygon(p, {{-0.4f, -0.2f}, {0.05f, 0.75f}, {0.4f, -0.2f}})) &&
-                   !InCircle(p, {0.12f, -0.3f}, 0.15f);
+        case IconGlyph::Flame: {
+            // Three tongues over a round base, with the inner flame cut out.
+            const bool outer = InCircle(p, {0.f, -0.3f}, 0.38f) ||
+                               InPolygon(p, {{-0.37f, -0.3f}, {-0.3f, 0.28f}, {-0.12f, 0.02f}, {0.03f, 0.72f},
+                                             {0.18f, 0.12f}, {0.33f, 0.38f}, {0.37f, -0.3f}});
+            const bool inner = InCircle(p, {0.f, -0.38f}, 0.14f) || InPolygon(p, {{-0.13f, -0.38f}, {0.f, 0.02f}, {0.13f, -0.38f}});
+            return outer && !inner;
+        }
         case IconGlyph::Hexagon: {
             const vec2 q = glm::abs(p);
             return q.y <= 0.52f && q.x * 0.866f + q.y * 0.5f <= 0.6f;
