@@ -22,10 +22,10 @@
 #include "render/Shader.h"
 #include "render/Texture2D.h"
 #include "scenes/GeneratedIcons.h"
-#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasScaler.h"
 #include "ui/Image.h"
+#include "ui/PointerHandlers.h"
 #include "ui/RawImage.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -40,6 +40,15 @@ class Spin final : public Component {
 public:
     float degreesPerSecond = 90.f;
     void Update() override { transform().Rotate({0.f, degreesPerSecond * Time::deltaTime(), 0.f}); }
+};
+
+// Tapping it toggles the tint of its image, so the window shows where a press landed.
+class TintOnTap final : public Component, public IPointerClickHandler {
+public:
+    void OnPointerClick(const PointerEventData&) override {
+        if (Image* image = GetComponent<Image>())
+            image->color = image->color.g < 1.f ? glm::vec4(1.f) : glm::vec4(1.f, 0.75f, 0.75f, 1.f);
+    }
 };
 
 glm::vec4 Rgb(const float (&c)[3]) { return {c[0], c[1], c[2], 1.f}; }
@@ -264,13 +273,7 @@ void BuildInterface(const std::shared_ptr<RenderTexture>& portraitTexture) {
         RectTransform& cell = UiElement("skin icon", root, {0.5f, 0.f}, {-325.f + static_cast<float>(i) * 130.f, 80.f}, {110.f, 110.f});
         cell.SetPivot({0.5f, 0.5f});
         cell.gameObject().AddComponent<Image>().sprite = GeneratedIcons::Skin(static_cast<ESkin>(i));
-        auto& button = cell.gameObject().AddComponent<Button>();
-        Image* image = cell.gameObject().GetComponent<Image>();
-        // Tapping a skin icon toggles its highlight, so the window shows the press landing.
-        Ref<Image> ref(image);
-        button.onClick.Add(image, [ref] {
-            if (Image* im = ref.get()) im->color = im->color.g < 1.f ? glm::vec4(1.f) : glm::vec4(1.f, 0.75f, 0.75f, 1.f);
-        });
+        cell.gameObject().AddComponent<TintOnTap>();
     }
 }
 
