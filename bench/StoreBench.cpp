@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/SqliteSettingsStore.h"
@@ -36,9 +37,26 @@ double Percentile(std::vector<double>& sorted, double q) {
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
-// One save of a small record, as a holder's Save() makes it: every call is a durable upsert,
-// and every so many of them the WAL is checkpointed in the background, which is inside the
-// measured span on purpose.
+std::string Record(long i) {
+    return R"({"m_Version":"0.1.0","m_Value":{"levelHealth":)" + std::to_string(i % 40) +
+           R"(,"levelDamage":)" + std::to_string(i % 17) + R"(,"levelAttackSpeed":1}})";
+}
+
+const std::string kKeys[] = {"level", "Money", "CharInfo", "Inventory", "SpawnIndex", "RevivesCount"};
+
+void Report(benchmark::State& state, std::vector<double>& micros, const engine::SqliteSettingsStore& store) {
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = Percentile(micros, 0.50);
+    state.counters["p99_us"] = Percentile(micros, 0.99);
+    state.counters["max_us"] = micros.back();
+    std::error_code ec;
+    auto wal = std::filesystem::file_size(store.Path().string() + "-wal", ec);
+    state.counters["wal_MiB"] = ec ? 0.0 : static_cast<double>(wal) / (1 << 20);
+}
+
+// One save of a small record, as a holder's Save() makes it: every call is a durable upsert.
+// Back to back, as here, the background checkpoints run during the measured span but get no
+// pause in which to catch up, so the WAL only grows.
 void BM_SqliteSetString(benchmark::State& state) {
     BenchDir dir;
     auto store = engine::SqliteSettingsStore::Open(dir.Path());
@@ -46,26 +64,49 @@ void BM_SqliteSetString(benchmark::State& state) {
         state.SkipWithError("cannot open a store in the temp dir");
         return;
     }
-    const std::string keys[] = {"level", "Money", "CharInfo", "Inventory"};
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     long i = 0;
     for (auto _ : state) {
-        std::string record = R"({"m_Version":"0.1.0","m_Value":{"levelHealth":)" + std::to_string(i % 40) +
-                             R"(,"levelDamage":)" + std::to_string(i % 17) + R"(,"levelAttackSpeed":1}})";
-        const std::string& key = keys[i % 4];
+        std::string record = Record(i);
         auto t0 = std::chrono::steady_clock::now();
-        store->SetString(key, record);
+        store->SetString(kKeys[i % 6], record);
         auto t1 = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++i;
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["p50_us"] = Percentile(micros, 0.50);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
-    state.counters["max_us"] = micros.back();
+    Report(state, micros, *store);
 }
 BENCHMARK(BM_SqliteSetString)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// The game's pattern: a handful of saves when a level ends, then a pause in which the
+// background checkpoint catches up and the WAL starts over.
+void BM_SqliteSetStringInBursts(benchmark::State& state) {
+    BenchDir dir;
+    auto store = engine::SqliteSettingsStore::Open(dir.Path());
+    if (!store) {
+        state.SkipWithError("cannot open a store in the temp dir");
+        return;
+    }
+    constexpr int kBurst = 10;
+    std::vector<double> micros;
+    long i = 0;
+    for (auto _ : state) {
+        for (int b = 0; b < kBurst; ++b, ++i) {
+            std::string record = Record(i);
+            auto t0 = std::chrono::steady_clock::now();
+            store->SetString(kKeys[i % 6], record);
+            auto t1 = std::chrono::steady_clock::now();
+            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        state.PauseTiming();
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(engine::SqliteSettingsStore::kCheckpointDelayMs + 50));
+        state.ResumeTiming();
+    }
+    Report(state, micros, *store);
+}
+BENCHMARK(BM_SqliteSetStringInBursts)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_SqliteGetString(benchmark::State& state) {
     BenchDir dir;

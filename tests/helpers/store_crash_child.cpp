@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     }
     for (;;) {
         ++step;
-        for (int k = 0; k < crash_record::kKeys; ++k) store->SetString(crash_record::Key(k), crash_record::Encode(step, k));
+        for (int k = 0; k < crash_record::kKeys; ++k)
+            store->SetString(crash_record::Key(k), crash_record::Encode(step, k));
         std::printf("done %ld\n", step);
         std::fflush(stdout);
         // Now and then a full checkpoint, so that some kills land inside one.

@@ -10,7 +10,9 @@ namespace crash_record {
 
 constexpr int kKeys = 8;
 
-inline std::string Key(int k) { return "k" + std::to_string(k); }
+inline std::string Key(int k) {
+    return "k" + std::to_string(k);
+}
 
 inline uint32_t Checksum(const std::string& text) {
     uint32_t hash = 2166136261u;  // FNV-1a
@@ -19,8 +21,9 @@ inline uint32_t Checksum(const std::string& text) {
 }
 
 inline std::string Encode(long step, int k) {
-    std::string body = "step=" + std::to_string(step) + ";key=" + Key(k) + ";pad=" +
-                       std::string(static_cast<size_t>((step * 31 + k * 17) % 700), static_cast<char>('a' + step % 26));
+    std::string body =
+        "step=" + std::to_string(step) + ";key=" + Key(k) + ";pad=" +
+        std::string(static_cast<size_t>((step * 31 + k * 17) % 700), static_cast<char>('a' + step % 26));
     char sum[16];
     std::snprintf(sum, sizeof sum, "%08x", Checksum(body));
     return body + ";sum=" + sum;

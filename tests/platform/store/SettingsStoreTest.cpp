@@ -23,6 +23,10 @@ const Backend kBackends[] = {
     {"Sqlite", [](const std::filesystem::path& dir) { return engine::SqliteSettingsStore::Open(dir); }},
 };
 
+void PrintTo(const Backend& backend, std::ostream* os) {
+    *os << backend.name;
+}
+
 class SettingsStoreTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {

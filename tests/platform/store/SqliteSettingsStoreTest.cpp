@@ -37,7 +37,8 @@ void Exec(const fs::path& file, const char* sql) {
 std::string StoreWithCorruptPages(const fs::path& scratch) {
     {
         auto store = SqliteSettingsStore::Open(scratch);
-        for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+        for (int i = 0; i < 300; ++i)
+            store->SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
     }
     std::string bytes = ReadBytes(scratch / "prefs.db");
     EXPECT_GT(bytes.size(), 8u * 4096);
@@ -45,9 +46,10 @@ std::string StoreWithCorruptPages(const fs::path& scratch) {
     return bytes;
 }
 
-std::string ForeignDatabase(const fs::path& scratch) {
+std::string ForeignDatabase(const fs::path& scratch, const char* sql) {
     fs::path file = scratch / "foreign.db";
-    Exec(file, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('level', x'07');");
+    fs::remove(file);
+    Exec(file, sql);
     return ReadBytes(file);
 }
 
@@ -60,7 +62,8 @@ TEST(SqliteSettingsStore, HealthyFileKeepsEveryValueAcrossReopen) {
         auto store = SqliteSettingsStore::Open(dir.Path() / "nested" / "data");
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->Path(), dir.Path() / "nested" / "data" / "prefs.db");
-        for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), "value " + std::to_string(i));
+        for (int i = 0; i < 50; ++i)
+            store->SetString("key" + std::to_string(i), "value " + std::to_string(i));
         store->SetString("key7", "replaced");
         store->DeleteKey("key9");
     }
@@ -89,7 +92,14 @@ TEST(SqliteSettingsStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         {"a text file", "level=7\nMoney=100\n", true},
         {"a torn header", std::string("SQLite format 3\0\x10\x00", 18), false},
         {"corrupt pages", StoreWithCorruptPages(scratch.Path() / "corrupt"), false},
-        {"another program's table", ForeignDatabase(scratch.Path()), false},
+        {"another program's table",
+         ForeignDatabase(scratch.Path(),
+                         "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'07');"),
+         false},
+        {"a table without a unique key",
+         ForeignDatabase(scratch.Path(),
+                         "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a', 'b');"),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,9 +175,10 @@ TEST(SqliteSettingsStore, LockedFileIsNotTakenForDamage) {
     // Another program holds the file in an exclusive transaction of the old journal kind.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value='6';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value='6';",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK)
         << sqlite3_errmsg(other);
     {
         LogCapture log;
@@ -216,31 +227,50 @@ TEST(SqliteSettingsStore, WriteBlockedByAnotherWriterWaitsThenLogsTheKey) {
     sqlite3_close(other);
 }
 
+// The WAL header's checkpoint sequence number; it goes up each time the WAL starts from its beginning.
+uint32_t WalSequence(const fs::path& wal) {
+    std::string header = ReadBytes(wal).substr(0, 32);
+    if (header.size() < 16) return 0;
+    uint32_t n = 0;
+    for (int i = 12; i < 16; ++i) n = n << 8 | static_cast<unsigned char>(header[i]);
+    return n;
+}
+
 TEST(SqliteSettingsStore, WalIsFoldedBackInTheBackgroundAndEmptiedByFlush) {
     StoreTestDir dir;
     LogCapture log;
     auto store = SqliteSettingsStore::Open(dir.Path());
-    fs::path file = dir.Path() / "prefs.db";
+    fs::path file = dir.Path() / "prefs.db", wal = dir.Path() / "prefs.db-wal";
     auto initialSize = fs::file_size(file);
     const std::string record(400, 'r');
-    for (int i = 0; i < 3 * SqliteSettingsStore::kWritesPerCheckpoint; ++i)
-        store->SetString("record" + std::to_string(i), record);
+    // Not a whole number of batches, so that some frames are left over when saving stops.
+    const int writes = 3 * SqliteSettingsStore::kWritesPerCheckpoint + 37;
+    for (int i = 0; i < writes; ++i) store->SetString("record" + std::to_string(i), record);
 
     // Nobody but the background thread checkpoints here, so only it can grow the main file.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (fs::file_size(file) < initialSize + 100 * record.size() && std::chrono::steady_clock::now() < deadline)
+    while (fs::file_size(file) < initialSize + 100 * record.size() &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(fs::file_size(file), initialSize + 100 * record.size());
 
-    store->SetString("last", "1");
+    // Once saving pauses, the last frames are copied too, so the next write starts the WAL from
+    // its beginning instead of growing it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(SqliteSettingsStore::kCheckpointDelayMs + 750));
+    uint32_t sequence = WalSequence(wal);
+    auto walSize = fs::file_size(wal);
+    store->SetString("after the pause", "1");
+    EXPECT_EQ(WalSequence(wal), sequence + 1);
+    EXPECT_LE(fs::file_size(wal), walSize);
+
     store->Flush();
-    EXPECT_EQ(fs::file_size(dir.Path() / "prefs.db-wal"), 0u);
+    EXPECT_EQ(fs::file_size(wal), 0u);
 
     // The main file alone now holds the whole store: a copy of it without the WAL reads complete.
     StoreTestDir copyDir;
     fs::copy_file(file, copyDir.Path() / "prefs.db");
     auto copy = SqliteSettingsStore::Open(copyDir.Path());
-    EXPECT_EQ(copy->Keys().size(), 3u * SqliteSettingsStore::kWritesPerCheckpoint + 1);
-    EXPECT_EQ(copy->GetString("last"), "1");
+    EXPECT_EQ(copy->Keys().size(), writes + 1u);
+    EXPECT_EQ(copy->GetString("after the pause"), "1");
     EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Texts());
 }

@@ -1,10 +1,9 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>
@@ -49,7 +48,8 @@ public:
                 _buffer.erase(0, newline + 1);
                 return line;
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd p{_fd, POLLIN, 0};
             if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
             char chunk[4096];
@@ -99,7 +99,8 @@ TEST(StoreCrash, KilledWhileSavingKeepsEveryReportedStepAndNoTornValue) {
             lines.push_back(*first);
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
             int status = child.Kill();
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+                << "the child ended by itself: " << status;
             while (auto line = child.ReadLine(std::chrono::seconds(5))) lines.push_back(*line);
         }
 
@@ -109,7 +110,8 @@ TEST(StoreCrash, KilledWhileSavingKeepsEveryReportedStepAndNoTornValue) {
             ASSERT_EQ(std::sscanf(line.c_str(), "done %ld", &step), 1) << line;
             if (firstStep == 0) {
                 firstStep = step;
-                ASSERT_GT(firstStep, lastDone) << "the child did not find the steps saved before the last kill";
+                ASSERT_GT(firstStep, lastDone)
+                    << "the child did not find the steps saved before the last kill";
             } else {
                 ASSERT_EQ(step, done + 1) << line;
             }
@@ -125,7 +127,8 @@ TEST(StoreCrash, KilledWhileSavingKeepsEveryReportedStepAndNoTornValue) {
         for (int k = 0; k < crash_record::kKeys; ++k) {
             std::string value = store->GetString(crash_record::Key(k));
             auto step = crash_record::Decode(value, k);
-            ASSERT_TRUE(step) << "key " << k << " holds a value that was never saved: " << value.substr(0, 80);
+            ASSERT_TRUE(step) << "key " << k
+                              << " holds a value that was never saved: " << value.substr(0, 80);
             ASSERT_GE(*step, done) << "key " << k << " lost a reported save";
             ASSERT_LE(*step, previous) << "key " << k << " is newer than a key written before it";
             previous = *step;

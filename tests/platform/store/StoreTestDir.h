@@ -1,11 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 // A fresh directory under the system temp dir for one test, removed afterwards.
 class StoreTestDir {
