@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/Log.h"
+#include "persistence/PlayerPrefsData.h"
+#include "store/PlayerPrefs.h"
 #include "store/SqliteSettingsStore.h"
 
 namespace {
@@ -107,6 +110,33 @@ void BM_SqliteSetStringInBursts(benchmark::State& state) {
     Report(state, micros, *store);
 }
 BENCHMARK(BM_SqliteSetStringInBursts)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// What the game does: Save() of an int holder, with its log line, record and durable write.
+void BM_IntHolderSave(benchmark::State& state) {
+    BenchDir dir;
+    auto store = engine::SqliteSettingsStore::Open(dir.Path());
+    if (!store) {
+        state.SkipWithError("cannot open a store in the temp dir");
+        return;
+    }
+    engine::Log::SetEchoToStderr(false);
+    engine::PlayerPrefs::SetStore(store.get());
+    PlayerPrefsData<int> level("level", 1);
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    int i = 0;
+    for (auto _ : state) {
+        level.SetValue(++i);
+        auto t0 = std::chrono::steady_clock::now();
+        level.Save();
+        auto t1 = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    Report(state, micros, *store);
+    engine::PlayerPrefs::SetStore(nullptr);
+    engine::Log::SetEchoToStderr(true);
+}
+BENCHMARK(BM_IntHolderSave)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_SqliteGetString(benchmark::State& state) {
     BenchDir dir;
