@@ -78,7 +78,8 @@ public:
         return true;
     }
     bool Integer(const Json& v, const std::string& path, int& out) {
-        if (!v.is_number_integer()) return Fail(path, "expected a whole number, not " + Kind(v));
+        if (!v.is_number_integer())
+            return Fail(path, "expected a whole number, not " + (v.is_number() ? v.dump() : Kind(v)));
         const auto i = v.get<long long>();
         if (i < -2147483648LL || i > 2147483647LL) return Fail(path, "the number is out of range");
         out = static_cast<int>(i);
@@ -403,17 +404,18 @@ bool ReadTransition(Reader& r, const Json& t, const std::string& path, const Ani
     }
 
     std::vector<std::string> from;
-    if (!(v = Reader::Find(t, "from"))) return r.Fail(Field(path, "from"), "missing");
-    if (v->is_array()) {
-        if (v->empty()) return r.Fail(Field(path, "from"), "names no state");
-        for (std::size_t i = 0; i < v->size(); ++i) {
+    const Json* sources = Reader::Find(t, "from");
+    if (!sources) return r.Fail(Field(path, "from"), "missing");
+    if (sources->is_array()) {
+        if (sources->empty()) return r.Fail(Field(path, "from"), "names no state");
+        for (std::size_t i = 0; i < sources->size(); ++i) {
             std::string name;
-            if (!r.Text((*v)[i], Item(Field(path, "from"), i), name)) return false;
+            if (!r.Text((*sources)[i], Item(Field(path, "from"), i), name)) return false;
             from.push_back(name);
         }
     } else {
         std::string name;
-        if (!r.Text(*v, Field(path, "from"), name)) return false;
+        if (!r.Text(*sources, Field(path, "from"), name)) return false;
         from.push_back(name);
     }
     const bool any = from.size() == 1 && SameText(from.front(), "Any");
@@ -427,7 +429,7 @@ bool ReadTransition(Reader& r, const Json& t, const std::string& path, const Ani
     }
     for (std::size_t i = 0; i < from.size(); ++i) {
         const int source = StateIndex(layer, from[i]);
-        const std::string at = v->is_array() ? Item(Field(path, "from"), i) : Field(path, "from");
+        const std::string at = sources->is_array() ? Item(Field(path, "from"), i) : Field(path, "from");
         if (source < 0) return r.Fail(at, "no state '" + from[i] + "' in this layer");
         layer.states[static_cast<std::size_t>(source)].transitions.push_back(transition);
     }
