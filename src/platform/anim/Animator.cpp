@@ -79,7 +79,13 @@ void Animator::WarnOnce(int key, const std::string& message) {
 }
 
 Animator::ParameterValue* Animator::Parameter(int id, ParamType type, std::string_view name) {
-    const auto label = [&] { return name.empty() ? "#" + std::to_string(id) : "'" + std::string(name) + "'"; };
+    const auto label = [&] {
+        // Built by appending: GCC 12 warns falsely about `"#" + std::string` here.
+        std::string label(1, name.empty() ? '#' : '\'');
+        if (name.empty()) return label.append(std::to_string(id));
+        label.append(name).push_back('\'');
+        return label;
+    };
     if (!_controller) {
         WarnOnce(id, "no controller, parameter " + label() + " ignored");
         return nullptr;
@@ -132,14 +138,19 @@ bool Animator::HasParameter(int id) const { return Parameter(id) != nullptr; }
 
 // ---- playing states ---------------------------------------------------------------------------
 
-bool Animator::ResolveState(int stateHash, int& layer, int& state, const char* caller) {
+bool Animator::ResolveState(int stateHash, std::string_view name, int& layer, int& state, const char* caller) {
+    std::string label(1, name.empty() ? '#' : '\'');
+    if (name.empty())
+        label.append(std::to_string(stateHash));
+    else
+        label.append(name).push_back('\'');
     if (!_controller) {
-        WarnOnce(stateHash, std::string(caller) + " without a controller");
+        WarnOnce(stateHash, std::string(caller) + " " + label + " without a controller");
         return false;
     }
     const auto& layers = _controller->layers();
     if (layer >= static_cast<int>(layers.size())) {
-        WarnOnce(stateHash, std::string(caller) + ": no layer " + std::to_string(layer));
+        WarnOnce(stateHash, std::string(caller) + " " + label + ": no layer " + std::to_string(layer));
         return false;
     }
     const int first = layer < 0 ? 0 : layer;
@@ -152,18 +163,20 @@ bool Animator::ResolveState(int stateHash, int& layer, int& state, const char* c
             return true;
         }
     }
-    WarnOnce(stateHash, std::string(caller) + ": no state #" + std::to_string(stateHash) +
+    WarnOnce(stateHash, std::string(caller) + ": no state " + label +
                             (layer < 0 ? std::string(" in any layer") : " in layer " + std::to_string(layer)));
     return false;
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    Play(StringToHash(stateName), layer, normalizedTime);
+    PlayState(StringToHash(stateName), stateName, layer, normalizedTime);
 }
 
-void Animator::Play(int stateHash, int layer, float normalizedTime) {
+void Animator::Play(int stateHash, int layer, float normalizedTime) { PlayState(stateHash, {}, layer, normalizedTime); }
+
+void Animator::PlayState(int stateHash, std::string_view name, int layer, float normalizedTime) {
     int state = -1;
-    if (!ResolveState(stateHash, layer, state, "Play")) return;
+    if (!ResolveState(stateHash, name, layer, state, "Play")) return;
     LayerRuntime& runtime = _layers[static_cast<std::size_t>(layer)];
     if (normalizedTime == kKeepTime) {
         if (!runtime.inTransition && runtime.current.state == state) return;
@@ -181,26 +194,30 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer, float offset) {
-    CrossFadeInFixedTime(StringToHash(stateName), seconds, layer, offset);
+    FadeToState(StringToHash(stateName), stateName, seconds, false, layer, offset);
 }
 
 void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, float offset) {
-    int state = -1;
-    if (!ResolveState(stateHash, layer, state, "CrossFade")) return;
-    StartCrossFade(layer, state, seconds, offset);
+    FadeToState(stateHash, {}, seconds, false, layer, offset);
 }
 
 void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer, float offset) {
-    CrossFade(StringToHash(stateName), normalizedDuration, layer, offset);
+    FadeToState(StringToHash(stateName), stateName, normalizedDuration, true, layer, offset);
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, float offset) {
+    FadeToState(stateHash, {}, normalizedDuration, true, layer, offset);
+}
+
+void Animator::FadeToState(int stateHash, std::string_view name, float duration, bool normalized, int layer,
+                           float offset) {
     int state = -1;
-    if (!ResolveState(stateHash, layer, state, "CrossFade")) return;
-    LayerRuntime& runtime = _layers[static_cast<std::size_t>(layer)];
-    const AnimatorState* source = StateOf(layer, runtime.current);
-    const float length = source ? source->length() : 1.f;
-    StartCrossFade(layer, state, normalizedDuration * length, offset);
+    if (!ResolveState(stateHash, name, layer, state, "CrossFade")) return;
+    if (normalized) {
+        const AnimatorState* source = StateOf(layer, _layers[static_cast<std::size_t>(layer)].current);
+        duration *= source ? source->length() : 1.f;
+    }
+    StartCrossFade(layer, state, duration, offset);
 }
 
 void Animator::StartCrossFade(int layer, int state, float seconds, float normalizedOffset) {

@@ -164,7 +164,9 @@ private:
     const ParameterValue* Parameter(int id) const;
     void WarnOnce(int key, const std::string& message);
 
-    bool ResolveState(int stateHash, int& layer, int& state, const char* caller);
+    bool ResolveState(int stateHash, std::string_view name, int& layer, int& state, const char* caller);
+    void PlayState(int stateHash, std::string_view name, int layer, float normalizedTime);
+    void FadeToState(int stateHash, std::string_view name, float duration, bool normalized, int layer, float offset);
     void StartCrossFade(int layer, int state, float seconds, float normalizedOffset);
     float Blend(const LayerRuntime& layer) const;
     float StateRate(int layer, int state) const;

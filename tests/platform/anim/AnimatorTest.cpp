@@ -312,8 +312,8 @@ TEST(AnimatorPlay, AnUnknownStateChangesNothingAndIsReportedOnce) {
     b.animator.Play("Ramp", 3);
     b.Step();
     EXPECT_FLOAT_EQ(b.HipsX(), 3 * kStep);
-    EXPECT_EQ(b.world.log.Count("no state"), 1);
-    EXPECT_EQ(b.world.log.Count("no layer 3"), 1);
+    EXPECT_EQ(b.world.log.Count("Play: no state 'Rmap' in any layer"), 1);
+    EXPECT_EQ(b.world.log.Count("Play 'Ramp': no layer 3"), 1);
 }
 
 TEST(AnimatorPlay, SpeedZeroFreezesPoseTimeEventsAndCrossFades) {
