@@ -14,6 +14,7 @@ class Engine;
 // scaled time (so a paused game freezes its characters). Whoever owns the engine makes one; it
 // joins that engine's frame and becomes the current system until it is destroyed. Animators
 // enabled while it is current sign up with it; those already enabled when it is made are found.
+// It must go before its engine does (it leaves the engine's frame when destroyed).
 class AnimationSystem final : public EngineSystem {
 public:
     explicit AnimationSystem(Engine& engine);

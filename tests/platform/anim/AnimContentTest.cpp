@@ -255,6 +255,22 @@ TEST(CharacterController, TheReviveWaitHoldsUntilCombatResumes) {
     EXPECT_TRUE(p.In("CombatIdle"));
 }
 
+TEST(CharacterController, ThePreviewPlaysAnyOfItsClipsByNameAndThenRests) {
+    Stage stage;
+    Fighter p(stage.content);
+    auto preview = stage.content.controller("Preview");
+    ASSERT_TRUE(preview);
+    p.animator->SetController(preview);
+    for (const auto& clip : preview->animationClips()) {
+        SCOPED_TRACE(clip->name());
+        p.animator->Play(clip->name());
+        stage.Seconds(0.2f);
+        EXPECT_TRUE(p.In(clip->name().c_str()));
+        stage.Seconds(2.f * clip->length() + 0.4f);
+        EXPECT_TRUE(p.In("Idle"));
+    }
+}
+
 // ---- bad input --------------------------------------------------------------------------------
 
 const char* kRig = R"({"bones": [{"name": "Root"}, {"name": "Hips", "parent": "Root", "position": [0, 1, 0]}]})";
