@@ -9,7 +9,9 @@
 #include "core/Ref.h"
 #include "physics/RaycastHit.h"
 
+class btCollisionObject;
 class btCollisionShape;
+class btTransform;
 
 namespace engine {
 
@@ -107,6 +109,8 @@ private:
     void ApplyForces(float dt);
     void WriteBackBodies();
     void FindTriggerPairs();
+    bool Touching(const btCollisionObject& trigger, const btCollisionShape& shape, const btCollisionObject& owner,
+                  const btTransform& pose);
     void AddPair(Collider& a, Collider& b);
     void DispatchTriggerEvents();
     void Dispatch(Collider& self, Collider& other, bool enter);
