@@ -29,6 +29,7 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<const btCollisionObject*> candidates;
+    std::vector<const btCollisionObject*> nearby;
     btNodeStack stack;  // kept so that trigger queries allocate nothing once warm
 };
 
@@ -334,6 +335,18 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::MakeShape(Collider& c, const glm
     return shape;
 }
 
+// Bullet wakes what a moving body touches, but not what rests on a static collider that moves or
+// goes away: a crate asleep on a platform would stay in the air.
+void PhysicsWorld::WakeBodiesIn(const btVector3& lo, const btVector3& hi) {
+    auto& nearby = _bt->nearby;
+    nearby.clear();
+    GatherObjects gather(nearby);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& set : _bt->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, _bt->stack, gather);
+    for (const btCollisionObject* o : nearby)
+        if (Rigidbody* b = BodyOfObject(o); b && b->_simulated && !b->_rb->isActive()) b->_rb->activate(true);
+}
+
 // ---- joining and leaving ------------------------------------------------------------------------
 
 void PhysicsWorld::RequestCollider(Collider& c) {
@@ -465,6 +478,10 @@ void PhysicsWorld::AttachCollider(Collider& c) {
 
 void PhysicsWorld::DetachCollider(Collider& c) {
     if (c._object) {
+        if (!c._isTrigger) {
+            const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
+            WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
+        }
         _bt->world.removeCollisionObject(c._object.get());
         c._object.reset();
     }
@@ -507,7 +524,11 @@ void PhysicsWorld::AttachBody(Rigidbody& b) {
 
 void PhysicsWorld::DetachBody(Rigidbody& b) {
     DropJointsOf(b);
-    if (b._inWorld) _bt->world.removeRigidBody(b._rb.get());
+    if (b._inWorld) {
+        const btBroadphaseProxy* proxy = b._rb->getBroadphaseHandle();
+        WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
+        _bt->world.removeRigidBody(b._rb.get());
+    }
     b._inWorld = b._simulated = false;
     b._registered = false;
     b._velocity = b._angularVelocity = glm::vec3(0.f);
@@ -845,7 +866,15 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     }
     c._seenMatrix = m;
     c._object->setWorldTransform(bt::Pose(t.TransformPoint(CenterOf(c)), t.rotation()));
+    const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
+    const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
     _bt->world.updateSingleAabb(c._object.get());
+    if (!c._isTrigger) {
+        btVector3 lo = oldLo, hi = oldHi;
+        lo.setMin(proxy->m_aabbMin);
+        hi.setMax(proxy->m_aabbMax);
+        WakeBodiesIn(lo, hi);
+    }
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {

@@ -12,6 +12,7 @@
 class btCollisionObject;
 class btCollisionShape;
 class btTransform;
+class btVector3;
 
 namespace engine {
 
@@ -106,6 +107,7 @@ private:
     void SyncStandalone(Collider& c);
     void SyncBody(Rigidbody& b);
     void UpdateMemberPoses(Rigidbody& b);
+    void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
     void ApplyForces(float dt);
     void WriteBackBodies();
     void FindTriggerPairs();
