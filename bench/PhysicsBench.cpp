@@ -165,6 +165,34 @@ void GroundRay(benchmark::State& state, bool withClutter) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// One physics step of that level while the hero runs along the road through the pickups, with a
+// dozen pieces of debris that have come to rest on it.
+void BM_FixedStepOnLevel(benchmark::State& state) {
+    Level level(true);
+    for (int i = 0; i < 12; ++i) {
+        engine::GameObject& go = engine::GameObject::Create("debris");
+        const float z = 35.f * static_cast<float>(i) + 10.f;
+        go.transform().SetPosition({SideAt(z), HeightAt(z) + 2.f, z});
+        go.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        go.AddComponent<engine::Rigidbody>();
+    }
+    engine::Transform* hero = nullptr;
+    for (auto* c : engine::FindObjectsOfType<engine::CapsuleCollider>()) hero = &c->transform();
+    float z = 0;
+    auto step = [&] {
+        z = z > kPieceLength * kPieces - 2.f ? 1.f : z + 0.16f;  // 8 m/s
+        hero->SetPosition({SideAt(z), HeightAt(z) + 1.f, z});
+        level.physics.FixedStep(0.02f);
+    };
+    for (int i = 0; i < 3000; ++i) step();  // through the whole road once: pools and lists at size
+    const long long before = allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) step();
+    const long long made = allocations.load(std::memory_order_relaxed) - before;
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FixedStepOnLevel)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_GroundRayOnRoad(benchmark::State& state) { GroundRay(state, false); }
 void BM_GroundRayOnLevel(benchmark::State& state) { GroundRay(state, true); }
 BENCHMARK(BM_GroundRayOnRoad)->Repetitions(15)->ReportAggregatesOnly(true);

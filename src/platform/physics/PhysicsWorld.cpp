@@ -29,7 +29,8 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<const btCollisionObject*> candidates;
-    std::vector<Collider*> parts;
+    std::vector<const btCollisionObject*> nearby;
+    btNodeStack stack;  // kept so that trigger queries allocate nothing once warm
 };
 
 namespace {
@@ -173,23 +174,15 @@ private:
     bool _triggers;
 };
 
-// The colliders of one object (a body's parts, or a single collider) that touch the query object.
-class TouchingParts final : public btCollisionWorld::ContactResultCallback {
+// Records whether any contact of a pair is touching or deeper. Bullet's pair algorithms may also
+// report near misses within their margins; those do not count.
+class TouchResult final : public btManifoldResult {
 public:
-    TouchingParts(const btCollisionObject* query, std::vector<Collider*>& out) : _query(query), _out(out) {}
-
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;  // near, not touching
-        const btCollisionObjectWrapper* other = w0->getCollisionObject() == _query ? w1 : w0;
-        Collider* c = ColliderOfWrapper(other);
-        if (c && std::find(_out.begin(), _out.end(), c) == _out.end()) _out.push_back(c);
-        return 0;
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0) touching = true;
     }
-
-private:
-    const btCollisionObject* _query;
-    std::vector<Collider*>& _out;
+    bool touching = false;
 };
 
 class OverlapProbe final : public btCollisionWorld::ContactResultCallback {
@@ -221,12 +214,13 @@ private:
     bool _triggers;
 };
 
-class GatherObjects final : public btBroadphaseAabbCallback {
+// Collects the objects of broadphase leaves, as the broadphase's own box test does, but walking
+// with a stack that is kept between calls.
+class GatherObjects final : public btDbvt::ICollide {
 public:
     explicit GatherObjects(std::vector<const btCollisionObject*>& out) : _out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        _out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
+    void Process(const btDbvtNode* leaf) override {
+        _out.push_back(static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(leaf->data)->m_clientObject));
     }
 
 private:
@@ -262,6 +256,8 @@ PhysicsWorld::PhysicsWorld() : _bt(std::make_unique<Bullet>()) {
     _previous = current;
     current = this;
     _bt->world.setGravity(bt::ToBt(_gravity));
+    // Only moving objects need new boxes each step; moved static ones get theirs when synced.
+    _bt->world.setForceUpdateAllAabbs(false);
     // Components enabled before the world existed join it now.
     if (!Engine::HasCurrent()) return;
     std::vector<Component*> found;
@@ -337,6 +333,18 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::MakeShape(Collider& c, const glm
     std::unique_ptr<btCollisionShape> shape = c.CreateShape(scale);
     if (shape) shape->setUserPointer(&c);
     return shape;
+}
+
+// Bullet wakes what a moving body touches, but not what rests on a static collider that moves or
+// goes away: a crate asleep on a platform would stay in the air.
+void PhysicsWorld::WakeBodiesIn(const btVector3& lo, const btVector3& hi) {
+    auto& nearby = _bt->nearby;
+    nearby.clear();
+    GatherObjects gather(nearby);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& set : _bt->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, _bt->stack, gather);
+    for (const btCollisionObject* o : nearby)
+        if (Rigidbody* b = BodyOfObject(o); b && b->_simulated && !b->_rb->isActive()) b->_rb->activate(true);
 }
 
 // ---- joining and leaving ------------------------------------------------------------------------
@@ -463,11 +471,17 @@ void PhysicsWorld::AttachCollider(Collider& c) {
     const bool quiet = c._isTrigger || (body && !body->_detectCollisions);
     _bt->world.addCollisionObject(object.get(), c._isTrigger ? kSensorGroup : kStaticGroup,
                                   quiet ? 0 : (kAllGroups ^ kStaticGroup) & ~kSensorGroup);
+    // As Bullet does with its static bodies: a sleeping body resting on this is then left alone.
+    object->setActivationState(ISLAND_SLEEPING);
     c._object = std::move(object);
 }
 
 void PhysicsWorld::DetachCollider(Collider& c) {
     if (c._object) {
+        if (!c._isTrigger) {
+            const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
+            WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
+        }
         _bt->world.removeCollisionObject(c._object.get());
         c._object.reset();
     }
@@ -510,7 +524,11 @@ void PhysicsWorld::AttachBody(Rigidbody& b) {
 
 void PhysicsWorld::DetachBody(Rigidbody& b) {
     DropJointsOf(b);
-    if (b._inWorld) _bt->world.removeRigidBody(b._rb.get());
+    if (b._inWorld) {
+        const btBroadphaseProxy* proxy = b._rb->getBroadphaseHandle();
+        WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
+        _bt->world.removeRigidBody(b._rb.get());
+    }
     b._inWorld = b._simulated = false;
     b._registered = false;
     b._velocity = b._angularVelocity = glm::vec3(0.f);
@@ -848,7 +866,15 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     }
     c._seenMatrix = m;
     c._object->setWorldTransform(bt::Pose(t.TransformPoint(CenterOf(c)), t.rotation()));
+    const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
+    const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
     _bt->world.updateSingleAabb(c._object.get());
+    if (!c._isTrigger) {
+        btVector3 lo = oldLo, hi = oldHi;
+        lo.setMin(proxy->m_aabbMin);
+        hi.setMax(proxy->m_aabbMax);
+        WakeBodiesIn(lo, hi);
+    }
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
@@ -952,7 +978,6 @@ void PhysicsWorld::FindTriggerPairs() {
     };
     _nextOverlaps.clear();
     auto& candidates = _bt->candidates;
-    auto& parts = _bt->parts;
     for (Collider* t : _triggers) {
         if (!t->_object || !t->IsAlive() || (t->_body && !t->_body->_detectCollisions)) continue;
         btCollisionObject* self = t->_object.get();
@@ -960,21 +985,25 @@ void PhysicsWorld::FindTriggerPairs() {
         self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
         candidates.clear();
         GatherObjects gather(candidates);
-        _bt->broadphase.aabbTest(lo, hi, gather);
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (btDbvt& set : _bt->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, _bt->stack, gather);
         for (const btCollisionObject* o : candidates) {
             if (o == self) continue;
             if (Collider* c = ColliderOfObject(o)) {
-                if (!allowed(*t, *c)) continue;
-            } else if (Rigidbody* b = BodyOfObject(o)) {
-                if (b == t->_body || !b->_detectCollisions || b->_members.empty()) continue;
-            } else {
+                if (allowed(*t, *c) && Touching(*self, *o->getCollisionShape(), *o, o->getWorldTransform()))
+                    AddPair(*t, *c);
                 continue;
             }
-            parts.clear();
-            TouchingParts touching(self, parts);
-            _bt->world.contactPairTest(self, const_cast<btCollisionObject*>(o), touching);
-            for (Collider* c : parts)
-                if (allowed(*t, *c)) AddPair(*t, *c);
+            const Rigidbody* b = BodyOfObject(o);
+            if (!b || b == t->_body || !b->_detectCollisions || b->_members.empty()) continue;
+            // A body's parts one by one: it names the part, and Bullet's compound test would allocate.
+            for (int i = 0; i < b->_compound->getNumChildShapes(); ++i) {
+                const btCollisionShape& part = *b->_compound->getChildShape(i);
+                auto* c = static_cast<Collider*>(part.getUserPointer());
+                if (c && allowed(*t, *c) &&
+                    Touching(*self, part, *o, o->getWorldTransform() * b->_compound->getChildTransform(i)))
+                    AddPair(*t, *c);
+            }
         }
     }
     std::sort(_nextOverlaps.begin(), _nextOverlaps.end(), [](const TriggerPair& x, const TriggerPair& y) {
@@ -986,6 +1015,19 @@ void PhysicsWorld::FindTriggerPairs() {
                                         return x.first == y.first && x.second == y.second;
                                     }),
                         _nextOverlaps.end());
+}
+
+bool PhysicsWorld::Touching(const btCollisionObject& trigger, const btCollisionShape& shape,
+                            const btCollisionObject& owner, const btTransform& pose) {
+    const btCollisionObjectWrapper a(nullptr, trigger.getCollisionShape(), &trigger, trigger.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper b(nullptr, &shape, &owner, pose, -1, -1);
+    btCollisionAlgorithm* algorithm = _bt->dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return false;
+    TouchResult result(&a, &b);
+    algorithm->processCollision(&a, &b, _bt->world.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    _bt->dispatcher.freeCollisionAlgorithm(algorithm);
+    return result.touching;
 }
 
 void PhysicsWorld::AddPair(Collider& a, Collider& b) {

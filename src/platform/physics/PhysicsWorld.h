@@ -9,7 +9,10 @@
 #include "core/Ref.h"
 #include "physics/RaycastHit.h"
 
+class btCollisionObject;
 class btCollisionShape;
+class btTransform;
+class btVector3;
 
 namespace engine {
 
@@ -104,9 +107,12 @@ private:
     void SyncStandalone(Collider& c);
     void SyncBody(Rigidbody& b);
     void UpdateMemberPoses(Rigidbody& b);
+    void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
     void ApplyForces(float dt);
     void WriteBackBodies();
     void FindTriggerPairs();
+    bool Touching(const btCollisionObject& trigger, const btCollisionShape& shape, const btCollisionObject& owner,
+                  const btTransform& pose);
     void AddPair(Collider& a, Collider& b);
     void DispatchTriggerEvents();
     void Dispatch(Collider& self, Collider& other, bool enter);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
 #include "physics/CharacterJoint.h"
 #include "physics/Rigidbody.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -149,6 +151,62 @@ TEST_F(CharacterJointTest, JointWithoutConnectedBodyHoldsToTheWorld) {
     }
     EXPECT_LT(worstGap, 0.05f);
     EXPECT_LT(Swing(), 35.f);
+}
+
+class RagdollTest : public test::PhysicsTest {
+protected:
+    Rigidbody& Bone(const std::string& name, Transform* parent, const glm::vec3& local, float radius) {
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetParent(parent, false);
+        go.transform().SetLocalPosition(local);
+        auto& capsule = go.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(radius);
+        capsule.SetHeight(0.5f);
+        auto& body = go.AddComponent<Rigidbody>();
+        body.SetIsKinematic(true);
+        body.SetDetectCollisions(false);
+        return body;
+    }
+};
+
+// Hips and a leg under a pawn: kinematic and touching nothing while animated, then made dynamic
+// with a push, as a character's death does. The rebuilt bodies keep their joint.
+TEST_F(RagdollTest, FollowsTheAnimationThenFallsLimpInOnePiece) {
+    AddBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& pawn = GameObject::Create("pawn");
+    pawn.transform().SetPosition({0, 2, 0});
+    Rigidbody& hips = Bone("hips", &pawn.transform(), {0, 0, 0}, 0.15f);
+    Rigidbody& leg = Bone("leg", &hips.transform(), {0, -0.5f, 0}, 0.1f);
+    auto& knee = leg.gameObject().AddComponent<CharacterJoint>();
+    knee.SetConnectedBody(&hips);
+    knee.SetAnchor({0, 0.25f, 0});
+    knee.SetAxis({0, 1, 0});
+    knee.SetSwingAxis({1, 0, 0});
+    auto gap = [&] {
+        return glm::length(leg.transform().TransformPoint({0, 0.25f, 0}) - hips.transform().TransformPoint({0, -0.25f, 0}));
+    };
+
+    pawn.AddComponent<test::Mover>().velocity = {1, 0, 0};
+    Run(0.5f);
+    EXPECT_GT(leg.transform().position().x, 0.4f) << "the bones follow the animated pawn";
+    EXPECT_NEAR(leg.transform().position().y, 1.5f, 1e-5f);
+
+    pawn.GetComponent<test::Mover>()->SetEnabled(false);
+    for (Rigidbody* bone : {&hips, &leg}) {
+        bone->SetIsKinematic(false);
+        bone->SetDetectCollisions(true);
+        bone->SetVelocity(bone->velocity() + glm::vec3(2, 1, 0));
+    }
+    float worstGap = 0;
+    for (int i = 0; i < 150; ++i) {
+        world.Step();
+        worstGap = std::max(worstGap, gap());
+    }
+    EXPECT_LT(hips.transform().position().y, 0.4f) << "it fell to the floor";
+    EXPECT_GT(hips.transform().position().y, 0.f) << "and did not go through it";
+    EXPECT_GT(hips.transform().position().x, 1.f) << "thrown along the push";
+    EXPECT_LT(worstGap, 0.05f);
+    EXPECT_LT(glm::length(leg.velocity()), 0.2f) << "at rest";
 }
 
 }  // namespace

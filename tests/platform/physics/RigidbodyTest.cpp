@@ -151,6 +151,28 @@ TEST_F(RigidbodyTest, KinematicPlatformLiftsWhatRestsOnIt) {
     EXPECT_GT(crateBody.transform().position().y, resting + 0.8f);
 }
 
+// A body asleep on a static collider wakes when the collider is moved away or switched off.
+TEST_F(RigidbodyTest, SleepingBodyFallsWhenItsSupportGoes) {
+    for (bool moveAway : {true, false}) {
+        SCOPED_TRACE(moveAway ? "support moved away" : "support switched off");
+        BoxCollider& shelf = AddBox("shelf", {0, 5, 0}, {2, 0.5f, 2});
+        BoxCollider& crate = AddBox("crate", {0, 6, 0}, {1, 1, 1});
+        Rigidbody& body = crate.gameObject().AddComponent<Rigidbody>();
+        Run(3.f);
+        ASSERT_TRUE(body.IsSleeping());
+        if (moveAway) {
+            shelf.transform().SetPosition({10, 5, 0});
+        } else {
+            shelf.SetEnabled(false);
+        }
+        Run(0.5f);
+        EXPECT_FALSE(body.IsSleeping());
+        EXPECT_LT(body.transform().position().y, 5.f);
+        DestroyImmediate(shelf.gameObject());
+        DestroyImmediate(crate.gameObject());
+    }
+}
+
 // The child is written after its parent, or the parent's move would carry it twice as far.
 TEST_F(RigidbodyTest, BodiesUnderBodiesFallTogether) {
     Rigidbody& parent = AddBall("parent", {0, 10, 0});
