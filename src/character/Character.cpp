@@ -12,6 +12,7 @@
 #include "core/Transform.h"
 #include "flow/GameEventManager.h"
 #include "math/Mathf.h"
+#include "visuals/CharVisualManager.h"
 
 namespace {
 // As game engines normalise: a vector too short to have a direction has none.
@@ -34,12 +35,13 @@ void Character::SetAdrenalin(float value) {
     GameEventManager::Instance().OnPlayerAdrenalinUpdated(_adrenalin);
 }
 
-void Character::Initiate(ESkin skin, const std::vector<EElement>& elements, const std::vector<float>& amounts) {
+void Character::Initiate(ESkin skin, CharElementList elements, CharAmounts amounts) {
     if (!characterSetup) return;
     if (movement) {
         movement->Initiate(characterSetup->MovementData(), pawn.get());
         movement->OnOverThePrecipice.Add(this, &Character::ApplyFatalDamage);
     }
+    if (charVisualManager) charVisualManager->Initiate(skin, std::move(elements), std::move(amounts));
     const CharCombatData combat = characterSetup->CombatData();
     _health = combat.health;
     _maxHealth = combat.health;
@@ -54,6 +56,10 @@ void Character::Initiate(ESkin skin, const std::vector<EElement>& elements, cons
     // Both fighters hear every revive decision.
     GameEventManager::Instance().ReviveClicked.Add(this, &Character::Revive);
     _subscribedToHub = true;
+}
+
+void Character::SetNewSkin(ESkin skin) {
+    if (charVisualManager) charVisualManager->ReloadSkin(skin);
 }
 
 void Character::OnDestroy() {
@@ -110,6 +116,8 @@ void Character::Kill(const glm::vec3& damageVelocity, bool isSelf) {
         return;
     }
     if (pawn) pawn->EnableRagdoll(true, damageVelocity);
+    if (charVisualManager)
+        if (SkinManager* skin = charVisualManager->Skin()) skin->DisableVfx();
     OnCharacterDied.Invoke(isSelf);
 }
 
@@ -151,6 +159,7 @@ void Character::MakeDamage(int attackIndex) {
     Character* target = _attackTarget.get();
     if (!target) return;
     target->ApplyDamage(Damage(), gameObject().transform().position(), false);
+    if (pawn && target->pawn) pawn->PlayDamageVfx(attackIndex, target->pawn->transform());
 }
 
 void Character::StartCombat(Character* target) {

@@ -8,7 +8,7 @@
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Ref.h"
-#include "elements/EElement.h"
+#include "visuals/CharElementArrays.h"
 #include "visuals/ESkin.h"
 
 namespace engine {
@@ -17,6 +17,7 @@ class Transform;
 class AnimNotify;
 class CharMovement;
 class CharSetup;
+class CharVisualManager;
 class Pawn;
 
 // Every fighter of a level, the hero on the path and the boss at the finish alike: health,
@@ -26,6 +27,7 @@ class Character : public engine::Component {
 public:
     engine::Ref<Pawn> pawn;
     engine::Ref<CharMovement> movement;
+    engine::Ref<CharVisualManager> charVisualManager;
     engine::Ref<AnimNotify> animNotify;
     std::shared_ptr<CharSetup> characterSetup;
     float deathDamageVelocity = 1.f;
@@ -52,7 +54,10 @@ public:
     ECharState CurrentState() const { return _currentState; }
     int Combo() const { return _combo; }
 
-    void Initiate(ESkin skin, const std::vector<EElement>& elements, const std::vector<float>& amounts);
+    // `amounts` has one entry per element; both arrays are the character's own and are shared
+    // with its look, not copied.
+    void Initiate(ESkin skin, CharElementList elements, CharAmounts amounts);
+    void SetNewSkin(ESkin skin);
     void SetHealth(float newHealth);
     void ApplyDamage(float damage, bool selfDamage);
     void ApplyDamage(float damage, const glm::vec3& damagePosition, bool selfDamage);
