@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "character/AnimNotify.h"
+#include "character/CharModifier.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
 #include "character/Pawn.h"
@@ -166,6 +167,35 @@ void Character::StartCombat(Character* target) {
     if (!target) return;
     _attackTarget.Reset(target);
     SetState(ECharState::Combat);
+}
+
+void Character::AddModifier(CharModifier* modifier) {
+    _hasModifiers = true;
+    _modifiers.emplace_back(modifier);
+}
+
+void Character::RemoveModifier(CharModifier* modifier) {
+    for (auto it = _modifiers.begin(); it != _modifiers.end(); ++it)
+        if (it->get() == modifier) {
+            _modifiers.erase(it);
+            return;
+        }
+}
+
+void Character::LateUpdate() {
+    if (!_hasModifiers) return;
+    // A modifier may leave the list while it is processed: walk a copy.
+    _modifiersSnapshot.assign(_modifiers.begin(), _modifiers.end());
+    float sum = 0.f;
+    for (const auto& ref : _modifiersSnapshot) {
+        CharModifier* modifier = ref.get();
+        if (!modifier) continue;  // destroyed with its object
+        sum += modifier->Speed();
+        modifier->ProcessModifier();
+    }
+    _modifiersSnapshot.clear();
+    std::erase_if(_modifiers, [](const engine::Ref<CharModifier>& m) { return !m; });
+    if (movement) movement->SpeedModifier = sum;
 }
 
 void Character::SetState(ECharState newState) {

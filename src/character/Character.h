@@ -15,6 +15,7 @@ namespace engine {
 class Transform;
 }
 class AnimNotify;
+class CharModifier;
 class CharMovement;
 class CharSetup;
 class CharVisualManager;
@@ -70,10 +71,15 @@ public:
     void EndAttack();
     void MakeDamage(int attackIndex);
     void StartCombat(Character* target);
+    // Duplicates are kept; removing takes out the first occurrence.
+    void AddModifier(CharModifier* modifier);
+    void RemoveModifier(CharModifier* modifier);
     void SetState(ECharState newState);
     void MakeCosmeticHit();
     void DebugSetSpeed(float newSpeed);
 
+    // After every frame: the sum of the modifiers' speeds goes to the movement.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -83,6 +89,9 @@ private:
     float _damage = 0.f;
     float _maxDamageMult = 0.f;
     bool _isAlive = false;
+    bool _hasModifiers = false;  // the list exists from the first AddModifier
+    std::vector<engine::Ref<CharModifier>> _modifiers;
+    std::vector<engine::Ref<CharModifier>> _modifiersSnapshot;  // kept, so a frame allocates nothing
     float _adrenalin = 0.f;
     ECharState _currentState = ECharState::Run;
     engine::Ref<Character> _attackTarget;
