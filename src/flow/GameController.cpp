@@ -146,6 +146,13 @@ void GameController::LoadScene() {
     _isLoading = true;
     const engine::Scene active = engine::SceneManager::GetActiveScene();
     const int buildIndex = active.buildIndex();
+    // A scene made at run time has no build index to load it again by; unloading it would
+    // leave nothing.
+    if (buildIndex < 0) {
+        engine::Log::Error("GameController: the active scene '" + active.name() + "' has no build index to reload");
+        _isLoading = false;
+        return;
+    }
     if (engine::SceneManager::sceneCount() <= 1) {
         engine::SceneManager::LoadSceneAsync(buildIndex, engine::LoadSceneMode::Single);
         return;

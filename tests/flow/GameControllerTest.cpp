@@ -228,6 +228,20 @@ TEST_F(GameControllerTest, ALevelStartedOnItsOwnIsReloadedWhole) {
     EXPECT_NE(GameController::Player(), nullptr);
 }
 
+TEST_F(GameControllerTest, ALevelMadeAtRunTimeIsKeptRatherThanUnloadedForNothing) {
+    engine::LogCapture log;
+    engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("Made"));
+    BuildLevel({});
+    world.Step();
+    const engine::Ref<GameController> flow(GameController::Instance());
+    ASSERT_TRUE(flow);
+    flow->LoadScene();
+    world.Step(3);
+    EXPECT_TRUE(flow);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Made");
+    EXPECT_EQ(log.Count("has no build index to reload"), 1);
+}
+
 TEST_F(GameControllerTest, LeavingTheLevelUnsubscribesTheFlowFromALongerLivingHub) {
     GameEventManager& hub = Hub();  // made in the persistent scene, so it outlives the level
     LoadLevel();
