@@ -88,7 +88,10 @@ LogCapture::LogCapture() {
         _previousEcho = s.echo;
         s.echo = false;
     }
-    _token = Log::AddSink([this](const Log::Line& line) { _lines.push_back(line); });
+    _token = Log::AddSink([this](const Log::Line& line) {
+        std::lock_guard lock(_mutex);
+        _lines.push_back(line);
+    });
 }
 
 LogCapture::~LogCapture() {
@@ -97,6 +100,7 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<std::string> LogCapture::Texts() const {
+    std::lock_guard lock(_mutex);
     std::vector<std::string> texts;
     for (const auto& line : _lines) texts.push_back(line.text);
     return texts;
@@ -105,6 +109,7 @@ std::vector<std::string> LogCapture::Texts() const {
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 int LogCapture::Count(std::string_view fragment) const {
+    std::lock_guard lock(_mutex);
     int n = 0;
     for (const auto& line : _lines)
         if (line.text.find(fragment) != std::string::npos) ++n;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +45,14 @@ public:
     std::vector<std::string> Texts() const;
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view fragment) const;
-    void Clear() { _lines.clear(); }
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _lines.clear();
+    }
 
 private:
     std::vector<Log::Line> _lines;
+    mutable std::mutex _mutex;  // the store's background thread may log too
     int _token;
     bool _previousEcho;
 };

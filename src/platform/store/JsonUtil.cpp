@@ -1,9 +1,9 @@
 #include "store/JsonUtil.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Significant digits of a number's text: "16777216.0" has 8, "1e-45" has 1.
 int SignificantDigits(std::string_view text) {
@@ -62,7 +64,8 @@ nlohmann::ordered_json JsonUtil::FromFloat(float value) {
     *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific).ptr = '\0';
     const int shortest = SignificantDigits(text);
     for (int digits = shortest; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
-        *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific, digits - 1).ptr = '\0';
+        *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific, digits - 1).ptr =
+            '\0';
         std::string_view scientific(text);
         auto e = scientific.find('e');
         std::string mantissa;
@@ -74,7 +77,10 @@ nlohmann::ordered_json JsonUtil::FromFloat(float value) {
         for (int step = 0; step <= 18; ++step) {
             long long offset = step % 2 ? (step + 1) / 2 : -(step / 2);
             if (m + offset < 0) continue;
-            std::string candidate = sign + std::to_string(m + offset) + "e" + std::to_string(exponent);
+            std::string candidate(sign);
+            candidate += std::to_string(m + offset);
+            candidate += 'e';
+            candidate += std::to_string(exponent);
             if (auto d = Candidate(candidate, value, digits)) return *d;
         }
     }
@@ -101,7 +107,8 @@ std::optional<nlohmann::ordered_json> JsonUtil::Parse(std::string_view text, std
     return std::nullopt;
 }
 
-std::optional<nlohmann::ordered_json> JsonUtil::ReadFile(const std::filesystem::path& file, std::string& error) {
+std::optional<nlohmann::ordered_json> JsonUtil::ReadFile(const std::filesystem::path& file,
+                                                         std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot open file";

@@ -1,10 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -21,7 +20,8 @@ public:
     // On failure returns nothing and sets `error` to the parse position and reason.
     static std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& error);
     // As Parse; the error names the file.
-    static std::optional<nlohmann::ordered_json> ReadFile(const std::filesystem::path& file, std::string& error);
+    static std::optional<nlohmann::ordered_json> ReadFile(const std::filesystem::path& file,
+                                                          std::string& error);
 };
 
 }  // namespace engine

@@ -7,11 +7,17 @@ std::string MemorySettingsStore::GetString(const std::string& key, const std::st
     return it == _values.end() ? defaultValue : it->second;
 }
 
-void MemorySettingsStore::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+void MemorySettingsStore::SetString(const std::string& key, const std::string& value) {
+    _values[key] = value;
+}
 
-bool MemorySettingsStore::HasKey(const std::string& key) { return _values.contains(key); }
+bool MemorySettingsStore::HasKey(const std::string& key) {
+    return _values.contains(key);
+}
 
-void MemorySettingsStore::DeleteKey(const std::string& key) { _values.erase(key); }
+void MemorySettingsStore::DeleteKey(const std::string& key) {
+    _values.erase(key);
+}
 
 std::vector<std::string> MemorySettingsStore::Keys() {
     std::vector<std::string> keys;

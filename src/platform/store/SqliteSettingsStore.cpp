@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <ctime>
 
@@ -11,6 +13,9 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 enum class OpenFailure { None, Damaged, Unavailable };
 
@@ -30,7 +35,8 @@ std::string Describe(sqlite3* db, int rc) {
 // aside for them would hide the player's progress.
 OpenFailure Classify(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenFailure::Damaged : OpenFailure::Unavailable;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenFailure::Damaged
+                                                                 : OpenFailure::Unavailable;
 }
 
 OpenAttempt Fail(sqlite3* db, OpenFailure failure, std::string reason) {
@@ -59,11 +65,12 @@ OpenAttempt TryOpen(const fs::path& file) {
     std::error_code ec;
     bool existed = fs::exists(file, ec);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         bool damaged = (rc & 0xff) == SQLITE_CANTOPEN ? existed : Classify(rc) == OpenFailure::Damaged;
-        return Fail(db, damaged ? OpenFailure::Damaged : OpenFailure::Unavailable, "cannot open: " + Describe(db, rc));
+        return Fail(db, damaged ? OpenFailure::Damaged : OpenFailure::Unavailable,
+                    "cannot open: " + Describe(db, rc));
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, SqliteSettingsStore::kBusyTimeoutMs);
@@ -78,7 +85,7 @@ OpenAttempt TryOpen(const fs::path& file) {
 
     // Before anything is written to it: a database with a prefs table of another shape is not ours.
     sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs LIMIT 0", -1, &probe, nullptr);
+    rc = sqlite3_prepare_v2(db, kUpsert, -1, &probe, nullptr);
     sqlite3_finalize(probe);
     if (rc != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db);
@@ -92,7 +99,8 @@ OpenAttempt TryOpen(const fs::path& file) {
     std::string mode;
     rc = Run(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return Fail(db, Classify(rc), "cannot switch to WAL: " + Describe(db, rc));
-    if (mode != "wal") Log::Warning("Settings store " + file.string() + " runs in journal mode " + mode + ", not WAL");
+    if (mode != "wal")
+        Log::Warning("Settings store " + file.string() + " runs in journal mode " + mode + ", not WAL");
 
     // A full sync on commit makes a returned write survive power loss, not only a crash.
     // The checkpoints are ours to schedule, so SQLite must not run one inside a frame's write.
@@ -100,7 +108,9 @@ OpenAttempt TryOpen(const fs::path& file) {
     if (rc == SQLITE_OK) rc = Run(db, "PRAGMA journal_size_limit=4194304");
     if (rc == SQLITE_OK) rc = sqlite3_wal_autocheckpoint(db, 0);
     if (rc == SQLITE_OK)
-        rc = Run(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
+        rc = Run(db,
+                 "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                 "WITHOUT ROWID");
     if (rc != SQLITE_OK) return Fail(db, Classify(rc), "cannot set up: " + Describe(db, rc));
     return {db, OpenFailure::None, {}};
 }
@@ -128,8 +138,8 @@ bool MoveAside(const fs::path& file, const std::string& reason) {
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
-        Log::Error("Settings store " + file.string() + " is damaged (" + reason + ") and cannot be moved aside to " +
-                   aside + ": " + ec.message());
+        Log::Error("Settings store " + file.string() + " is damaged (" + reason +
+                   ") and cannot be moved aside to " + aside + ": " + ec.message());
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -138,19 +148,20 @@ bool MoveAside(const fs::path& file, const std::string& reason) {
         fs::rename(companion, aside + suffix, ec);
         if (ec) {
             // A stale WAL beside a fresh file would be replayed into it, so the fresh start must not happen.
-            Log::Error("Settings store: cannot move " + companion.string() + " aside to " + aside + suffix + ": " +
-                       ec.message());
+            Log::Error("Settings store: cannot move " + companion.string() + " aside to " + aside + suffix +
+                       ": " + ec.message());
             return false;
         }
     }
-    Log::Error("Settings store " + file.string() + " is damaged (" + reason + "); moved it aside to " + aside +
-               " and started a fresh store");
+    Log::Error("Settings store " + file.string() + " is damaged (" + reason + "); moved it aside to " +
+               aside + " and started a fresh store");
     return true;
 }
 
 bool Bind(sqlite3_stmt* stmt, int index, const std::string& text) {
     if (text.size() > INT_MAX) return false;
-    return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
+    return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
+           SQLITE_OK;
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
@@ -183,12 +194,14 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& d
         OpenAttempt opened = TryOpen(file);
         if (opened.failure == OpenFailure::None) {
             std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, opened.db));
-            if (store->Prepare()) {
+            int rc = store->Prepare();
+            if (rc == SQLITE_OK) {
                 store->StartCheckpointer();
                 return store;
             }
-            opened.failure = OpenFailure::Damaged;
-            opened.reason = "unexpected layout: " + std::string(sqlite3_errmsg(store->_db));
+            // A plain error here is a table of the right name in the wrong shape.
+            opened.failure = (rc & 0xff) == SQLITE_ERROR ? OpenFailure::Damaged : Classify(rc);
+            opened.reason = "unexpected layout: " + Describe(store->_db, rc);
         }
         if (opened.failure == OpenFailure::Unavailable || attempt == 1) {
             Log::Error("Settings store " + file.string() + " is not usable: " + opened.reason);
@@ -201,23 +214,22 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& d
 
 SqliteSettingsStore::SqliteSettingsStore(fs::path path, sqlite3* db) : _path(std::move(path)), _db(db) {}
 
-bool SqliteSettingsStore::Prepare() {
+int SqliteSettingsStore::Prepare() {
     struct Statement {
         sqlite3_stmt** target;
         const char* sql;
     };
     const Statement statements[] = {
-        {&_get, "SELECT value FROM prefs WHERE key = ?1"},
-        {&_set, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-        {&_has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&_delete, "DELETE FROM prefs WHERE key = ?1"},
+        {&_get, "SELECT value FROM prefs WHERE key = ?1"}, {&_set, kUpsert},
+        {&_has, "SELECT 1 FROM prefs WHERE key = ?1"},     {&_delete, "DELETE FROM prefs WHERE key = ?1"},
         {&_keys, "SELECT key FROM prefs ORDER BY key"},
     };
     for (const auto& s : statements) {
-        if (sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK) return false;
+        int rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
+        if (rc != SQLITE_OK) return rc;
     }
     _ready = true;
-    return true;
+    return SQLITE_OK;
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
@@ -302,16 +314,18 @@ void SqliteSettingsStore::Flush() {
     std::lock_guard lock(_mutex);
     // Everything is already durable in the WAL; this folds it into prefs.db and empties the WAL,
     // so the main file alone holds the whole store when the game is closed or suspended.
-    Checkpoint(_db, SQLITE_CHECKPOINT_TRUNCATE, "flush");
-    std::lock_guard counter(_checkpointMutex);
-    _writesSinceCheckpoint = 0;
+    if (Checkpoint(_db, SQLITE_CHECKPOINT_TRUNCATE, "flush")) {
+        std::lock_guard counter(_checkpointMutex);
+        _writesSinceCheckpoint = 0;
+    }
 }
 
 void SqliteSettingsStore::StartCheckpointer() {
-    int rc = sqlite3_open_v2(_path.c_str(), &_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(_path.c_str(), &_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        Log::Error("Settings store " + _path.string() + ": no background checkpoints, the WAL grows until Flush: " +
-                   Describe(_checkpointDb, rc));
+        Log::Error("Settings store " + _path.string() +
+                   ": no background checkpoints, the WAL grows until Flush: " + Describe(_checkpointDb, rc));
         sqlite3_close_v2(_checkpointDb);
         _checkpointDb = nullptr;
         return;
@@ -323,8 +337,8 @@ void SqliteSettingsStore::StartCheckpointer() {
     // then a checkpoint through it silently does nothing.
     rc = Run(_checkpointDb, "SELECT count(*) FROM sqlite_schema");
     if (rc != SQLITE_OK)
-        Log::Warning("Settings store " + _path.string() + ": background checkpoints may not run: " +
-                     Describe(_checkpointDb, rc));
+        Log::Warning("Settings store " + _path.string() +
+                     ": background checkpoints may not run: " + Describe(_checkpointDb, rc));
     // A WAL left by a crash is folded back straight away.
     _writesSinceCheckpoint = kWritesPerCheckpoint;
     _checkpointer = std::thread([this] { CheckpointLoop(); });
@@ -333,39 +347,49 @@ void SqliteSettingsStore::StartCheckpointer() {
 void SqliteSettingsStore::CheckpointLoop() {
     std::unique_lock lock(_checkpointMutex);
     for (;;) {
-        _checkpointWake.wait(lock, [this] { return _stopping || _writesSinceCheckpoint >= kWritesPerCheckpoint; });
+        _checkpointWake.wait(lock, [this] { return _stopping || _writesSinceCheckpoint > 0; });
+        // Wait for a pause in saving, or go at once when a large batch has piled up. The pause
+        // matters: only a checkpoint that copied every frame lets the next write start the WAL
+        // from its beginning again, and during a burst of saves new frames keep arriving.
+        _checkpointWake.wait_for(lock, std::chrono::milliseconds(kCheckpointDelayMs), [this] {
+            return _stopping || _writesSinceCheckpoint >= kWritesPerCheckpoint;
+        });
         if (_stopping) return;
         _writesSinceCheckpoint = 0;
         lock.unlock();
         // Passive: copies what it can without waiting for the main connection, so a write in a
         // frame never queues behind it.
-        Checkpoint(_checkpointDb, SQLITE_CHECKPOINT_PASSIVE, "background");
+        bool complete = Checkpoint(_checkpointDb, SQLITE_CHECKPOINT_PASSIVE, "background");
         lock.lock();
+        if (!complete)
+            _writesSinceCheckpoint = std::max(_writesSinceCheckpoint, 1);  // try again after a pause
     }
 }
 
 void SqliteSettingsStore::NoteWrite() {
-    bool due;
+    int pending;
     {
         std::lock_guard lock(_checkpointMutex);
-        due = ++_writesSinceCheckpoint >= kWritesPerCheckpoint;
+        pending = ++_writesSinceCheckpoint;
     }
-    if (due) _checkpointWake.notify_one();
+    if (pending == 1 || pending == kWritesPerCheckpoint) _checkpointWake.notify_one();
 }
 
-void SqliteSettingsStore::Checkpoint(sqlite3* db, int mode, const char* when) {
+bool SqliteSettingsStore::Checkpoint(sqlite3* db, int mode, const char* when) {
     std::lock_guard run(_checkpointRun);
     int logFrames = 0, copiedFrames = 0;
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logFrames, &copiedFrames);
     // Busy means a reader elsewhere still needs the old frames; they stay durable in the WAL and
     // the next checkpoint copies them.
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-        Log::Warning("Settings store " + _path.string() + ": " + when + " checkpoint failed: " + Describe(db, rc));
+        Log::Warning("Settings store " + _path.string() + ": " + when +
+                     " checkpoint failed: " + Describe(db, rc));
+    return rc == SQLITE_OK && copiedFrames == logFrames;
 }
 
 void SqliteSettingsStore::LogFailure(const char* action, const std::string& key) {
-    Log::Error("Settings store: could not " + std::string(action) + " key \"" + key + "\": " +
-               Describe(_db, sqlite3_extended_errcode(_db)));
+    Log::Error("Settings store: could not " + std::string(action) + " key \"" + key +
+               "\": " + Describe(_db, sqlite3_extended_errcode(_db)));
 }
 
 }  // namespace engine

@@ -41,18 +41,20 @@ public:
 
     const std::filesystem::path& Path() const { return _path; }
 
-    // Writes after which the background thread checkpoints the WAL.
+    // The background thread checkpoints the WAL this long after a write, or at once when this
+    // many writes have piled up.
+    static constexpr int kCheckpointDelayMs = 250;
     static constexpr int kWritesPerCheckpoint = 200;
     // How long a call waits for a lock that another connection holds before it gives up and logs.
     static constexpr int kBusyTimeoutMs = 500;
 
 private:
     SqliteSettingsStore(std::filesystem::path path, sqlite3* db);
-    bool Prepare();
+    int Prepare();  // an SQLite result code
     void StartCheckpointer();
     void CheckpointLoop();
     void NoteWrite();
-    void Checkpoint(sqlite3* db, int mode, const char* when);
+    bool Checkpoint(sqlite3* db, int mode, const char* when);  // true when every frame was copied
     void LogFailure(const char* action, const std::string& key);
 
     std::filesystem::path _path;

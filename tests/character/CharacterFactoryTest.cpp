@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CharacterWorld.h"
+#include "anim/Animator.h"
+#include "character/AnimNotify.h"
+#include "combat/Enemy.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/CharacterJoint.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
+#include "render/ParticleSystem.h"
+#include "scenes/SkinFactory.h"
+#include "visuals/CharCombatVfx.h"
+#include "visuals/CharVisualManager.h"
+#include "visuals/SkinsLibrary.h"
+
+using namespace engine;
+using chartest::CharacterTest;
+
+namespace {
+
+// Counts what enters its trigger.
+class TriggerLog : public Component {
+public:
+    std::vector<std::string> entered;
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.gameObject().name()); }
+};
+
+class FactoryTest : public CharacterTest {};
+
+TEST_F(FactoryTest, TheHeroIsWiredForThePathTheFightAndThePickups) {
+    GameObject& go = Instantiate(chartest::Content().HeroPrefab());
+    EXPECT_TRUE(go.CompareTag("Player"));
+    Character& c = *go.GetComponent<Character>();
+    ASSERT_TRUE(c.pawn && c.movement && c.animNotify && c.characterSetup);
+    EXPECT_EQ(c.Movement()->transform.get(), &go.transform());
+    EXPECT_EQ(c.Movement()->raycastLayer, Physics::LayerBit(CharacterFactory::kGroundLayer));
+    EXPECT_EQ(c.Root(), &c.pawn->transform());
+    EXPECT_EQ(c.pawn->animator->controller()->name(), "Character");
+    EXPECT_EQ(c.pawn->animator->GetComponent<AnimNotify>(), c.animNotify.get());
+    auto* body = go.GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic());
+    auto* volume = go.GetComponent<CapsuleCollider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->isTrigger());
+
+    // Every ragdoll bone hangs from the body of the bone above it and waits, kinematic.
+    const auto& bodies = c.pawn->RagdollBodies();
+    ASSERT_EQ(bodies.size(), 11u);
+    float mass = 0.f;
+    for (const auto& b : bodies) {
+        EXPECT_TRUE(b->isKinematic()) << b->gameObject().name();
+        EXPECT_FALSE(b->detectCollisions()) << b->gameObject().name();
+        EXPECT_EQ(b->gameObject().layer(), CharacterFactory::kCharacterLayer);
+        mass += b->mass();
+        auto* joint = b->GetComponent<CharacterJoint>();
+        if (b->gameObject().name() == "Hips") {
+            EXPECT_EQ(joint, nullptr);
+            continue;
+        }
+        ASSERT_NE(joint, nullptr) << b->gameObject().name();
+        ASSERT_NE(joint->connectedBody(), nullptr) << b->gameObject().name();
+        EXPECT_TRUE(b->transform().IsChildOf(joint->connectedBody()->transform())) << b->gameObject().name();
+    }
+    EXPECT_FLOAT_EQ(c.pawn->Mass(), mass);
+    EXPECT_FALSE(c.pawn->IsRagdollEnabled());
+}
+
+TEST_F(FactoryTest, TheBossFightsWithoutTheHerosTagOrPickupVolume) {
+    GameObject& go = Instantiate(chartest::Content().BossPrefab());
+    EXPECT_FALSE(go.CompareTag("Player"));
+    EXPECT_EQ(go.GetComponent<CapsuleCollider>(), nullptr);
+    Character& c = *go.GetComponent<Character>();
+    EXPECT_FALSE(c.hasRevive);
+    EXPECT_EQ(c.pawn->RagdollBodies().size(), 11u);
+}
+
+TEST_F(FactoryTest, TheAttackClipsReachTheCharacterThroughTheAnimNotify) {
+    GameObject& go = Instantiate(chartest::Content().HeroPrefab());
+    Character& c = *go.GetComponent<Character>();
+    auto& log = chartest::NewRecorder();
+    std::vector<int> blows;
+    int ends = 0;
+    c.animNotify->MadeDamage.Add(&log, [&](int limb) { blows.push_back(limb); });
+    c.animNotify->AttackEnded.Add(&log, [&] { ++ends; });
+    c.pawn->SetState(1);  // the blows are played in combat
+    Step(20);
+    for (int combo = 0; combo < 4; ++combo) {
+        c.pawn->SetAttacking(combo);
+        ASSERT_TRUE(StepUntil([&] { return ends == combo + 1; }, 200)) << combo;
+    }
+    EXPECT_EQ(blows, (std::vector<int>{0, 1, 2, 3}));  // left hand, right hand, left foot, right foot
+}
+
+TEST_F(FactoryTest, ARunningHeroIsSeenByTriggersOnThePath) {
+    AddRoad("road", 0.f, -3.f, 3.f, -10.f, 100.f);
+    GameObject& pickup = GameObject::Create("pickup");
+    pickup.transform().SetPosition({0.f, 1.f, 8.f});
+    auto& box = pickup.AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    auto& log = pickup.AddComponent<TriggerLog>();
+    Character& c = SpawnHero();
+    Step();
+    c.StartMoving();
+    ASSERT_TRUE(StepUntil([&] { return !log.entered.empty(); }, 300));
+    EXPECT_EQ(log.entered, std::vector<std::string>{"Hero"});
+    EXPECT_LT(c.Movement()->DistanceTraveled(), 9.f);
+}
+
+class LookTest : public CharacterTest {
+protected:
+    LookTest() {
+        AddRoad("road", 0.f, -3.f, 3.f, -10.f, 100.f);
+        static const auto catalogue = SkinFactory::LoadCatalogue(STORMSTRIDE_SOURCE_CONTENT);
+        GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = catalogue;
+    }
+};
+
+TEST_F(LookTest, AFighterWearsItsSkinFollowsItsPawnAndChangesSkinOnRequest) {
+    Character& c = SpawnHero();
+    CharVisualManager& visuals = *c.charVisualManager;
+    SkinManager* first = visuals.Skin();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->transform().IsChildOf(c.transform()));
+    EXPECT_EQ(first->copyPose->copyFrom.get(), visuals.pawnRoot.get());
+    EXPECT_TRUE(first->copyPose->IsEnabled());
+    c.SetNewSkin(ESkin::Hero);  // the kind it wears: nothing changes
+    EXPECT_EQ(visuals.Skin(), first);
+    c.SetNewSkin(ESkin::Pig);
+    Step();
+    ASSERT_NE(visuals.Skin(), nullptr);
+    EXPECT_NE(visuals.Skin(), first);
+    EXPECT_EQ(visuals.defaultSkin, ESkin::Pig);
+}
+
+TEST_F(LookTest, ABlowThrowsSparksAtTheStruckFighterAtTheHeightOfTheStrikingLimb) {
+    auto heroSetup = HeroSetup();
+    heroSetup->startPosition = 10.f;
+    auto bossSetup = HeroSetup();
+    bossSetup->startPosition = 14.f;
+    Character& hero = SpawnHero(heroSetup);
+    Character& boss = Spawn(chartest::Content().BossPrefab(), bossSetup);
+    Step();
+    hero.StartCombat(&boss);
+    boss.StartCombat(&hero);
+    Step(10);
+    const ParticlesPool& pool = hero.pawn->combatVfx->Pool();
+    ASSERT_FALSE(pool.Instances().empty());
+    for (const auto& p : pool.Instances()) EXPECT_FALSE(p->isPlaying());
+    hero.MakeDamage(1);  // the right hand lands
+    const glm::vec3 target = boss.pawn->transform().position();
+    const float handHeight = hero.pawn->combatVfx->rightHand->position().y;
+    int playing = 0;
+    for (const auto& p : pool.Instances()) {
+        if (!p->isPlaying()) continue;
+        ++playing;
+        const glm::vec3 at = p->transform().position();
+        const float radius = hero.pawn->combatVfx->randomPositionRadius + 1e-4f;
+        EXPECT_LE(glm::length(at - glm::vec3(target.x, handHeight, target.z)), radius);
+    }
+    EXPECT_EQ(playing, 1);
+    EXPECT_LT(boss.Health(), boss.MaxHealth());
+}
+
+TEST_F(LookTest, AKnockedAwayPathEnemysBodyFollowsItsRagdoll) {
+    GameObject& go = Instantiate(chartest::Content().PathEnemyPrefab(), glm::vec3(0.f, 0.f, 20.f),
+                                 glm::quat(1.f, 0.f, 0.f, 0.f));
+    Enemy& enemy = *go.GetComponent<Enemy>();
+    ASSERT_NE(enemy.visualManager->Skin(), nullptr);
+    EXPECT_TRUE(enemy.visualManager->Skin()->copyPose->IsEnabled());
+}
+
+}  // namespace

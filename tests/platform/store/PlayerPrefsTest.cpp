@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "core/Log.h"
+#include "store/MemorySettingsStore.h"
+#include "store/PlayerPrefs.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+    engine::MemorySettingsStore store;
+};
+
+}  // namespace
+
+TEST_F(PlayerPrefsTest, ForwardsToTheCurrentStore) {
+    PlayerPrefs::SetStore(&store);
+    EXPECT_EQ(PlayerPrefs::Store(), &store);
+    PlayerPrefs::SetString("level", "4");
+    EXPECT_EQ(store.GetString("level"), "4");
+    EXPECT_TRUE(PlayerPrefs::HasKey("level"));
+    EXPECT_EQ(PlayerPrefs::GetString("level", "1"), "4");
+    EXPECT_EQ(PlayerPrefs::GetString("Money", "0"), "0");
+    PlayerPrefs::DeleteKey("level");
+    EXPECT_FALSE(store.HasKey("level"));
+
+    engine::MemorySettingsStore other;
+    other.SetString("level", "9");
+    PlayerPrefs::SetStore(&other);
+    EXPECT_EQ(PlayerPrefs::GetString("level"), "9");
+}
+
+TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndEachWriteLogsOneError) {
+    PlayerPrefs::SetStore(&store);
+    PlayerPrefs::SetString("level", "4");
+    PlayerPrefs::SetStore(nullptr);
+
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerPrefs::Store(), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetString("level", "1"), "1");
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    PlayerPrefs::Flush();
+    EXPECT_TRUE(log.Lines().empty());
+
+    PlayerPrefs::SetString("level", "5");
+    PlayerPrefs::DeleteKey("Money");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(log.Lines()[0].text.find("\"level\"") != std::string::npos) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Lines()[1].text.find("\"Money\"") != std::string::npos) << log.Lines()[1].text;
+    EXPECT_EQ(store.GetString("level"), "4");
+}
