@@ -36,7 +36,9 @@ std::string CommandLine::Usage() {
            "                          (default: remote_config.json in the data dir, if present)\n"
            "  --ads watch|cancel|unavailable\n"
            "                          what the stand-in ad service does when an ad is asked for\n"
-           "  --seed N                seed of the random source, for repeatable runs\n";
+           "  --seed N                seed of the random source, for repeatable runs\n"
+           "  --validate-content      load every content file, list what is wrong and exit\n"
+           "                          (0 when everything loads, 1 otherwise)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -93,6 +95,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.seed = n;
+        } else if (a == "--validate-content") {
+            out.validateContent = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;

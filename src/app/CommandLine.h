@@ -17,6 +17,7 @@ struct CommandLine {
     std::filesystem::path remoteConfig;
     engine::AdPolicy ads = engine::AdPolicy::Watch;
     std::optional<std::uint32_t> seed;
+    bool validateContent = false;  // load every content file, list what is wrong, exit
 
     // Fills `out`; on a bad argument returns false with a message naming it.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

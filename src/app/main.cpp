@@ -4,12 +4,14 @@
 #include <system_error>
 
 #include "ads/OstrelApp.h"
+#include "anim/AnimContent.h"
 #include "app/CommandLine.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneManager.h"
+#include "scenes/LevelFile.h"
 #include "scenes/PersistentScene.h"
 #include "sdk/LocalSdk.h"
 #include "sdk/SdkFrameSystem.h"
@@ -33,6 +35,20 @@ std::filesystem::path FindContent(const char* argv0) {
     for (const auto& c : candidates)
         if (fs::is_directory(c)) return c;
     return {};
+}
+
+// Every content check in one place: a bad file is listed with its field, and nothing is started.
+int ValidateContent(const std::filesystem::path& content) {
+    std::vector<std::string> errors;
+    engine::AnimContent::Validate(content / "anim", errors);
+    LevelFile::ValidateLevels(content, errors);
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "stormstride: %zu content error(s) in %s\n", errors.size(), content.c_str());
+        return 1;
+    }
+    std::printf("stormstride: all content in %s loads\n", content.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -62,6 +78,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Application::SetContentPath(content);
+    if (cmd.validateContent) return ValidateContent(content);
 
     std::error_code ec;
     std::filesystem::create_directories(cmd.dataDir, ec);
