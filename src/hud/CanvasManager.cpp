@@ -1,0 +1,23 @@
+#include "hud/CanvasManager.h"
+
+#include "core/GameObject.h"
+
+CanvasManager::Published& CanvasManager::Slots() {
+    static Published published;
+    return published;
+}
+
+void CanvasManager::Awake() {
+    Published& p = Slots();
+    p.canvas = gameObject().GetComponent<engine::Canvas>();
+    p.base = baseLayer;
+    p.helpers = uiHelpersLayer;
+    p.ui = uiLayer;
+    p.lobby = uiLobbyButtons;
+}
+
+engine::Canvas* CanvasManager::mainCanvas() { return Slots().canvas.get(); }
+engine::RectTransform* CanvasManager::BaseLayer() { return Slots().base.get(); }
+engine::RectTransform* CanvasManager::UiHelpersLayer() { return Slots().helpers.get(); }
+engine::RectTransform* CanvasManager::UiLayer() { return Slots().ui.get(); }
+engine::RectTransform* CanvasManager::LobbyButtons() { return Slots().lobby.get(); }

@@ -1,0 +1,14 @@
+#pragma once
+#include "core/Ref.h"
+#include "flow/SceneSingleton.h"
+#include "ui/RectTransform.h"
+
+// The scene's container for floating texts (damage numbers).
+class UILayer : public SceneSingleton<UILayer> {
+public:
+    static engine::RectTransform* RectTransform();
+
+private:
+    engine::Ref<engine::RectTransform> _rectTransform;
+    bool _isInitiated = false;
+};

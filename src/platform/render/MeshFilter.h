@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "core/Component.h"
+
+namespace engine {
+
+class Mesh;
+
+// Holds the mesh that a MeshRenderer on the same object draws. Meshes are shared, not copied.
+class MeshFilter final : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+};
+
+}  // namespace engine

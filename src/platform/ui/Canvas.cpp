@@ -1,0 +1,80 @@
+#include "ui/Canvas.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "render/Screen.h"
+#include "ui/CanvasScaler.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+void Collect(const GameObject& go, std::vector<Graphic*>& out) {
+    if (!go.activeInHierarchy()) return;
+    for (Graphic* g : go.GetComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (const Transform* child : go.transform().children())
+        if (child->IsAlive()) Collect(child->gameObject(), out);
+}
+
+}  // namespace
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    Refresh();
+}
+
+void Canvas::OnEnable() { Refresh(); }
+void Canvas::Update() { Refresh(); }
+
+bool Canvas::isRootCanvas() const {
+    const Transform* parent = transform().parent();
+    return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+void Canvas::Refresh() {
+    _screen = glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (!isRootCanvas()) {
+        _scaleFactor = rootCanvas()->scaleFactor();
+        return;
+    }
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    _scaleFactor = scaler && scaler->enabled() ? scaler->ScaleFactorFor(_screen) : 1.f;
+    if (RectTransform* rt = GetComponent<RectTransform>()) {
+        const glm::vec2 s = size();
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetAnchoredPosition({0.f, 0.f});
+        rt->SetSizeDelta(s);
+        rt->SetRootSize(s);
+    }
+}
+
+glm::vec2 Canvas::size() const { return _screen / _scaleFactor; }
+
+glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& screen) const { return (screen - _screen * 0.5f) / _scaleFactor; }
+
+glm::vec2 Canvas::CanvasToScreen(const glm::vec2& canvas) const { return canvas * _scaleFactor + _screen * 0.5f; }
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObject(), out); }
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+}  // namespace engine

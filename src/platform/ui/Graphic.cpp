@@ -1,0 +1,32 @@
+#include "ui/Graphic.h"
+
+#include "core/GameObject.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+
+glm::vec4 Graphic::EffectiveColor() const {
+    glm::vec4 c = color;
+    c.a *= CanvasGroup::AlphaAt(gameObject());
+    return c;
+}
+
+void Graphic::PopulateMesh(UIMesh& mesh) const {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    mesh.AddQuad(r.min(), r.max(), {0.f, 0.f}, {1.f, 1.f}, EffectiveColor());
+}
+
+bool Graphic::HitTest(const glm::vec2& localPoint) const {
+    const RectTransform* rt = rectTransform();
+    return rt && rt->rect().Contains(localPoint);
+}
+
+}  // namespace engine

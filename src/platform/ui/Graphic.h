@@ -1,0 +1,36 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "core/Component.h"
+#include "ui/UIMesh.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+class Texture;
+
+// Base of every visible interface element: a colour, whether it takes pointer presses, and the
+// triangles it draws inside its RectTransform.
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.f};
+    // Whether a pointer press can land on this element (and so not on what lies under it).
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    // The nearest canvas above (or on) this element, or null.
+    Canvas* canvas() const;
+    // color with the alpha of every canvas group above.
+    glm::vec4 EffectiveColor() const;
+
+    // The triangles in the element's own space, coloured with EffectiveColor().
+    virtual void PopulateMesh(UIMesh& mesh) const;
+    // The texture the triangles sample; null for plain colour.
+    virtual const Texture* mainTexture() const { return nullptr; }
+    // Whether a point in the element's space hits it (inside its rectangle by default).
+    virtual bool HitTest(const glm::vec2& localPoint) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "ui/UIEventSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "input/Input.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+#include "ui/RectTransformUtility.h"
+
+namespace engine {
+namespace {
+
+bool BlocksRaycasts(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>())
+            if (g->enabled() && !g->blocksRaycasts) return false;
+    return true;
+}
+
+// The first enabled component implementing I on go or above it, and the object it is on.
+template <class I>
+I* FindHandler(GameObject* go, GameObject** owner = nullptr) {
+    for (GameObject* o = go; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        for (const auto& c : o->components()) {
+            if (!c->IsAlive() || !c->enabled()) continue;
+            if (I* h = dynamic_cast<I*>(c.get())) {
+                if (owner) *owner = o;
+                return h;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A button counts as a click handler as well.
+GameObject* FindClickTarget(GameObject* go) {
+    for (GameObject* o = go; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        for (const auto& c : o->components()) {
+            if (!c->IsAlive() || !c->enabled()) continue;
+            if (dynamic_cast<Button*>(c.get()) || dynamic_cast<IPointerClickHandler*>(c.get())) return o;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UIEventSystem* UIEventSystem::current() { return FindObjectOfType<UIEventSystem>(); }
+
+Graphic* UIEventSystem::Raycast(const glm::vec2& screenPoint) {
+    const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
+    std::vector<Graphic*> graphics;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& canvas = **it;
+        canvas.Refresh();
+        graphics.clear();
+        canvas.CollectGraphics(graphics);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            Graphic& graphic = **g;
+            if (!graphic.raycastTarget || !graphic.isActiveAndEnabled()) continue;
+            const RectTransform* rt = graphic.rectTransform();
+            if (!rt || !BlocksRaycasts(graphic.gameObject())) continue;
+            glm::vec2 local;
+            if (RectTransformUtility::ScreenPointToLocalPoint(*rt, canvas, screenPoint, local) && graphic.HitTest(local))
+                return &graphic;
+        }
+    }
+    return nullptr;
+}
+
+void UIEventSystem::Update() {
+    if (current() != this) return;
+    if (Input::touchCount() == 0) {
+        if (_pressed) Release(_data.position, true);
+        return;
+    }
+    const Touch t = Input::GetTouch(0);
+    switch (t.phase) {
+        case TouchPhase::Began:
+            if (_pressed) Release(_data.position, true);
+            Press(t.position);
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            if (_pressed) Move(t.position);
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            if (_pressed) Release(t.position, t.phase == TouchPhase::Canceled);
+            break;
+    }
+}
+
+void UIEventSystem::OnDisable() {
+    if (_pressed) Release(_data.position, true);
+}
+
+void UIEventSystem::Press(const glm::vec2& position) {
+    _pressed = true;
+    _data = PointerEventData{position, glm::vec2(0.f), position, false};
+    Graphic* hit = Raycast(position);
+    GameObject* target = hit ? &hit->gameObject() : nullptr;
+    _pressTarget = target;
+    _downHandler = nullptr;
+    _clickHandler = nullptr;
+    _dragHandler = nullptr;
+    if (!target) return;
+    GameObject* owner = nullptr;
+    if (IPointerDownHandler* h = FindHandler<IPointerDownHandler>(target, &owner)) {
+        _downHandler = owner;
+        h->OnPointerDown(_data);
+    }
+    _clickHandler = FindClickTarget(target);
+    owner = nullptr;
+    if (FindHandler<IDragHandler>(target, &owner) || FindHandler<IBeginDragHandler>(target, &owner)) _dragHandler = owner;
+}
+
+void UIEventSystem::Move(const glm::vec2& position) {
+    _data.delta = position - _data.position;
+    _data.position = position;
+    GameObject* drag = _dragHandler.get();
+    if (!drag) return;
+    if (!_data.dragging) {
+        if (glm::length(position - _data.pressPosition) < dragThreshold) return;
+        _data.dragging = true;
+        // A drag takes the gesture: lifting the finger no longer clicks.
+        _clickHandler = nullptr;
+        if (IBeginDragHandler* h = FindHandler<IBeginDragHandler>(drag)) h->OnBeginDrag(_data);
+    }
+    if (GameObject* d = _dragHandler.get())
+        if (IDragHandler* h = FindHandler<IDragHandler>(d)) h->OnDrag(_data);
+}
+
+void UIEventSystem::Release(const glm::vec2& position, bool cancelled) {
+    _data.delta = position - _data.position;
+    _data.position = position;
+    _pressed = false;
+    if (GameObject* down = _downHandler.get())
+        if (IPointerUpHandler* h = FindHandler<IPointerUpHandler>(down)) h->OnPointerUp(_data);
+    if (_data.dragging) {
+        if (GameObject* d = _dragHandler.get())
+            if (IEndDragHandler* h = FindHandler<IEndDragHandler>(d)) h->OnEndDrag(_data);
+    }
+    GameObject* click = _clickHandler.get();
+    _pressTarget = nullptr;
+    _downHandler = nullptr;
+    _clickHandler = nullptr;
+    _dragHandler = nullptr;
+    if (cancelled || !click) return;
+    Graphic* hit = Raycast(position);
+    if (!hit || FindClickTarget(&hit->gameObject()) != click) return;
+    for (const auto& c : click->components()) {
+        if (!c->IsAlive() || !c->enabled()) continue;
+        if (auto* b = dynamic_cast<Button*>(c.get())) {
+            b->Click();
+            return;
+        }
+        if (auto* h = dynamic_cast<IPointerClickHandler*>(c.get())) {
+            h->OnPointerClick(_data);
+            return;
+        }
+    }
+}
+
+}  // namespace engine

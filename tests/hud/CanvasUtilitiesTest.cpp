@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "core/Engine.h"
+#include "hud/CanvasManager.h"
+#include "hud/CanvasScaleController.h"
+#include "hud/TabController.h"
+#include "hud/UILayer.h"
+#include "render/Screen.h"
+#include "support/World.h"
+#include "ui/CanvasScaler.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(CanvasScaleController, NarrowScreensMatchTheWidthOthersTheHeight) {
+    struct Case {
+        int w, h;
+        float match;
+    };
+    const Case cases[] = {{1080, 2340, 0.f}, {540, 1170, 0.f}, {1080, 1920, 1.f}, {1536, 2048, 1.f}, {1920, 1080, 1.f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CanvasScaleController::MatchFor(static_cast<float>(c.w), static_cast<float>(c.h)), c.match)
+            << c.w << "x" << c.h;
+        test::World world;
+        Screen::SetSize(c.w, c.h);
+        GameObject* canvas;
+        {
+            BuildScope scope;
+            canvas = &GameObject::Create("canvas");
+            canvas->AddComponent<CanvasScaler>().matchWidthOrHeight = 0.5f;
+            canvas->AddComponent<CanvasScaleController>();
+        }
+        EXPECT_EQ(canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight, c.match) << c.w << "x" << c.h;
+    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
+TEST(CanvasManager, PublishesItsLayersAndTheLastOneWins) {
+    test::World world;
+    auto make = [](const char* name) {
+        BuildScope scope;
+        GameObject& go = GameObject::Create(name);
+        go.AddComponent<Canvas>();
+        auto& m = go.AddComponent<CanvasManager>();
+        GameObject& helpers = GameObject::Create(std::string(name) + "-helpers");
+        helpers.transform().SetParent(&go.transform());
+        m.uiHelpersLayer = &helpers.AddComponent<RectTransform>();
+        return &m;
+    };
+    CanvasManager* first = make("first");
+    EXPECT_EQ(CanvasManager::mainCanvas(), first->gameObject().GetComponent<Canvas>());
+    CanvasManager* second = make("second");
+    EXPECT_EQ(CanvasManager::mainCanvas(), second->gameObject().GetComponent<Canvas>());
+    EXPECT_EQ(CanvasManager::UiHelpersLayer(), second->uiHelpersLayer.get());
+    EXPECT_EQ(CanvasManager::UiLayer(), nullptr);
+}
+
+TEST(UILayer, GivesTheScenesContainerOrNothing) {
+    test::World world;
+    EXPECT_EQ(UILayer::RectTransform(), nullptr);
+    GameObject& go = GameObject::Create("floating texts");
+    auto& rect = go.AddComponent<RectTransform>();
+    go.AddComponent<UILayer>();
+    EXPECT_EQ(UILayer::RectTransform(), &rect);
+}
+
+TEST(TabController, SizesItselfFromTheSecondLayoutPassOn) {
+    test::World world;
+    GameObject& tab = GameObject::Create("tab");
+    auto& tabRect = tab.AddComponent<RectTransform>();
+    auto& element = tab.AddComponent<LayoutElement>();
+    tab.AddComponent<TabController>();
+    GameObject& root = GameObject::Create("root");
+    root.transform().SetParent(&tab.transform());
+    auto& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetSizeDelta({300, 50});
+    for (float h : {120.f, 80.f, 200.f}) {
+        GameObject& child = GameObject::Create("child");
+        child.transform().SetParent(&root.transform());
+        child.AddComponent<RectTransform>().SetSizeDelta({10, h});
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(tabRect);
+    EXPECT_EQ(element.minHeight, -1.f);  // the first pass only finds the root
+    LayoutRebuilder::ForceRebuildLayoutImmediate(tabRect);
+    EXPECT_EQ(element.minHeight, 200.f);
+    EXPECT_EQ(element.minWidth, 300.f);
+}
+
+TEST(TabController, AnEmptyRootGivesZeroHeight) {
+    test::World world;
+    GameObject& tab = GameObject::Create("tab");
+    auto& tabRect = tab.AddComponent<RectTransform>();
+    auto& element = tab.AddComponent<LayoutElement>();
+    tab.AddComponent<TabController>();
+    GameObject& root = GameObject::Create("root");
+    root.transform().SetParent(&tab.transform());
+    root.AddComponent<RectTransform>();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(tabRect);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(tabRect);
+    EXPECT_EQ(element.minHeight, 0.f);
+}
+
+}  // namespace
