@@ -1,0 +1,29 @@
+#pragma once
+#include "anim/Animator.h"
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Ref.h"
+
+// Sits beside the animator of a fighter's body and turns the events placed in the attack clips
+// into game events: "Blow" where the blow lands (with the index of the limb that lands it) and
+// "AttackEnd" at the end of the clip.
+class AnimNotify : public engine::Component {
+public:
+    static constexpr const char* kBlowEvent = "Blow";
+    static constexpr const char* kAttackEndEvent = "AttackEnd";
+
+    engine::Event<int> MadeDamage;
+    engine::Event<> AttackEnded;
+
+    void OnMadeDamage(int attackIndex);
+    void OnAttackEnded();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnBlowClipEvent(const engine::AnimationEvent& e);
+    void OnAttackEndClipEvent(const engine::AnimationEvent& e);
+
+    engine::Ref<engine::Animator> _animator;
+};

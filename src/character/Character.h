@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "character/ECharState.h"
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Ref.h"
+#include "elements/EElement.h"
+#include "visuals/ESkin.h"
+
+namespace engine {
+class Transform;
+}
+class AnimNotify;
+class CharMovement;
+class CharSetup;
+class Pawn;
+
+// Every fighter of a level, the hero on the path and the boss at the finish alike: health,
+// damage, the blows of the fight, adrenaline, the character state and death (with one revive by
+// default). Controllers, the HUD and the level flow follow it through its events.
+class Character : public engine::Component {
+public:
+    engine::Ref<Pawn> pawn;
+    engine::Ref<CharMovement> movement;
+    engine::Ref<AnimNotify> animNotify;
+    std::shared_ptr<CharSetup> characterSetup;
+    float deathDamageVelocity = 1.f;
+    float deathUpVelocity = 2.f;
+    bool hasRevive = true;
+
+    engine::Event<bool> OnCharacterDied;             // isSelf
+    engine::Event<float, float> OnHealthChanged;     // health, maxHealth
+    engine::Event<float> OnDamaged;                  // damage
+    engine::Event<bool> OnRevive;                    // isRevived
+
+    engine::Transform* Root() const;
+    CharMovement* Movement() const;
+    float Health() const { return _health; }
+    float MaxHealth() const { return _maxHealth; }
+    float MaxDamageMult() const { return _maxDamageMult; }
+    float BaseDmage() const { return _damage; }
+    // Adrenaline raises the damage towards damage × multiplier; it never lowers it.
+    float Damage() const;
+    float Adrenalin() const { return _adrenalin; }
+    void SetAdrenalin(float value);
+    // Not the engine's IsAlive (which says the object still exists): false when dead or waiting for a revive.
+    bool Alive() const { return _isAlive; }
+    ECharState CurrentState() const { return _currentState; }
+    int Combo() const { return _combo; }
+
+    void Initiate(ESkin skin, const std::vector<EElement>& elements, const std::vector<float>& amounts);
+    void SetHealth(float newHealth);
+    void ApplyDamage(float damage, bool selfDamage);
+    void ApplyDamage(float damage, const glm::vec3& damagePosition, bool selfDamage);
+    void ApplyFatalDamage();
+    void Kill(const glm::vec3& damageVelocity, bool isSelf);
+    void Revive(bool isRevived);
+    void Move(float forward, float axis);
+    void StartMoving();
+    void Attack();
+    void EndAttack();
+    void MakeDamage(int attackIndex);
+    void StartCombat(Character* target);
+    void SetState(ECharState newState);
+    void MakeCosmeticHit();
+    void DebugSetSpeed(float newSpeed);
+
+    void OnDestroy() override;
+
+private:
+    float _health = 0.f;
+    float _maxHealth = 0.f;
+    float _attackSpeed = 0.f;
+    float _damage = 0.f;
+    float _maxDamageMult = 0.f;
+    bool _isAlive = false;
+    float _adrenalin = 0.f;
+    ECharState _currentState = ECharState::Run;
+    engine::Ref<Character> _attackTarget;
+    float _attackTimeStamp = 0.f;
+    int _combo = 0;
+    bool _subscribedToHub = false;
+};

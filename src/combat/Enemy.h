@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "combat/EnemySetup.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+
+class Pawn;
+
+// An enemy standing on the path. The first body that runs into it knocks it away as a ragdoll,
+// which adds its cost to the level's money; it disappears a little later.
+class Enemy : public engine::Component {
+public:
+    engine::Ref<Pawn> pawn;
+    std::shared_ptr<const EnemySetup> setup;
+
+    bool Alive() const { return _isAlive; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Routine DeathRoutine(float heroSpeed, float heroX);
+
+    bool _isAlive = true;
+};
