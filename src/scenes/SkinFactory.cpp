@@ -1,0 +1,510 @@
+#include "scenes/SkinFactory.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "anim/AnimContent.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "math/Rotation.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/MeshFilter.h"
+#include "render/MeshRenderer.h"
+#include "render/Shader.h"
+#include "store/JsonUtil.h"
+#include "visuals/CopyPose.h"
+#include "visuals/SkinManager.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr std::array<std::pair<ESkin, const char*>, 6> kSkinNames{{{ESkin::Hero, "Hero"},
+                                                                  {ESkin::Shark, "Shark"},
+                                                                  {ESkin::Brute, "Brute"},
+                                                                  {ESkin::Pig, "Pig"},
+                                                                  {ESkin::IronHand, "IronHand"},
+                                                                  {ESkin::Clown, "Clown"}}};
+
+enum class Shape { Box, Sphere, Capsule, Cylinder, Cone };
+constexpr std::array<std::pair<Shape, const char*>, 5> kShapeNames{{{Shape::Box, "box"},
+                                                                   {Shape::Sphere, "sphere"},
+                                                                   {Shape::Capsule, "capsule"},
+                                                                   {Shape::Cylinder, "cylinder"},
+                                                                   {Shape::Cone, "cone"}}};
+
+struct Part {
+    std::string bone;
+    Shape shape = Shape::Box;
+    glm::vec3 size{0.1f};
+    glm::vec3 at{0.f};
+    glm::vec3 rotation{0.f};  // Euler degrees
+    glm::vec4 color{1.f};
+};
+
+// Multipliers on the rig's bone offsets, so one skeleton serves bodies of many builds.
+struct Proportions {
+    float legs = 1.f;       // thigh to foot, with the hips raised or lowered to keep the feet down
+    float torso = 1.f;      // hips to neck
+    float neck = 1.f;       // neck to head
+    float arms = 1.f;       // shoulder to hand
+    float shoulders = 1.f;  // chest to shoulder, sideways
+    float hipWidth = 1.f;   // hips to thigh, sideways
+};
+
+struct Body {
+    std::string name;
+    bool rotationOnly = true;
+    Proportions proportions;
+    std::vector<Part> parts;
+};
+
+std::string Field(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+std::string Item(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+std::string Kind(const Json& v) {
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a string";
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "an array";
+    return "null";
+}
+
+// Keeps the first thing wrong with a file as "<file>: <field>: <what>".
+class Reader {
+public:
+    explicit Reader(const fs::path& file) : _file(file.string()) {}
+
+    bool Fail(const std::string& path, const std::string& message) {
+        if (_error.empty()) _error = _file + ": " + (path.empty() ? "" : path + ": ") + message;
+        return false;
+    }
+    const std::string& error() const { return _error; }
+
+    std::optional<Json> Open(const fs::path& file) {
+        std::string error;
+        auto json = engine::JsonUtil::ReadFile(file, error);
+        if (!json) {
+            _error = error;
+            return std::nullopt;
+        }
+        if (!json->is_object()) {
+            Fail("", "the top level must be an object, not " + Kind(*json));
+            return std::nullopt;
+        }
+        return json;
+    }
+
+    // Every key must be known, so a misspelt field is an error rather than a silent default.
+    bool Object(const Json& v, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        if (!v.is_object()) return Fail(path, "expected an object, not " + Kind(v));
+        for (const auto& [key, value] : v.items())
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return Fail(Field(path, key), "unknown field");
+        return true;
+    }
+    const Json* Required(const Json& object, const std::string& path, const char* key) {
+        auto it = object.find(key);
+        if (it == object.end()) {
+            Fail(Field(path, key), "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+    static const Json* Optional(const Json& object, const char* key) {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    bool Number(const Json& v, const std::string& path, float& out) {
+        if (!v.is_number()) return Fail(path, "expected a number, not " + Kind(v));
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1.0e6) return Fail(path, "the number is out of range");
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool Positive(const Json& v, const std::string& path, float& out) {
+        if (!Number(v, path, out)) return false;
+        if (out <= 0.f) return Fail(path, "must be greater than 0");
+        return true;
+    }
+    bool Bool(const Json& v, const std::string& path, bool& out) {
+        if (!v.is_boolean()) return Fail(path, "expected true or false, not " + Kind(v));
+        out = v.get<bool>();
+        return true;
+    }
+    bool Text(const Json& v, const std::string& path, std::string& out) {
+        if (!v.is_string()) return Fail(path, "expected a string, not " + Kind(v));
+        out = v.get<std::string>();
+        if (out.empty()) return Fail(path, "must not be empty");
+        return true;
+    }
+    bool Vec3(const Json& v, const std::string& path, glm::vec3& out) {
+        if (!v.is_array() || v.size() != 3) return Fail(path, "expected an array of 3 numbers");
+        for (std::size_t i = 0; i < 3; ++i)
+            if (!Number(v[i], Item(path, i), out[static_cast<int>(i)])) return false;
+        return true;
+    }
+
+private:
+    std::string _file;
+    std::string _error;
+};
+
+bool HexColor(const std::string& text, glm::vec4& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    float channels[4] = {0.f, 0.f, 0.f, 1.f};
+    for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+        int value = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+            const char ch = text[k];
+            int digit;
+            if (ch >= '0' && ch <= '9') {
+                digit = ch - '0';
+            } else if (ch >= 'a' && ch <= 'f') {
+                digit = ch - 'a' + 10;
+            } else if (ch >= 'A' && ch <= 'F') {
+                digit = ch - 'A' + 10;
+            } else {
+                return false;
+            }
+            value = value * 16 + digit;
+        }
+        channels[c] = static_cast<float>(value) / 255.f;
+    }
+    out = glm::vec4(channels[0], channels[1], channels[2], channels[3]);
+    return true;
+}
+
+bool ReadProportions(Reader& r, const Json& v, const std::string& path, Proportions& p) {
+    if (!r.Object(v, path, {"legs", "torso", "neck", "arms", "shoulders", "hipWidth"})) return false;
+    const std::pair<const char*, float*> fields[] = {{"legs", &p.legs},   {"torso", &p.torso},
+                                                     {"neck", &p.neck},   {"arms", &p.arms},
+                                                     {"shoulders", &p.shoulders}, {"hipWidth", &p.hipWidth}};
+    for (const auto& [key, out] : fields) {
+        const Json* f = Reader::Optional(v, key);
+        if (f && !r.Positive(*f, Field(path, key), *out)) return false;
+        if (f && *out > 4.f) return r.Fail(Field(path, key), "must be at most 4");
+    }
+    return true;
+}
+
+bool ReadPalette(Reader& r, const Json& v, const std::string& path, std::map<std::string, glm::vec4>& palette) {
+    if (!v.is_object()) return r.Fail(path, "expected an object of colour names, not " + Kind(v));
+    for (const auto& [key, value] : v.items()) {
+        std::string text;
+        if (!r.Text(value, Field(path, key), text)) return false;
+        glm::vec4 color;
+        if (!HexColor(text, color)) return r.Fail(Field(path, key), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text + "\"");
+        palette[key] = color;
+    }
+    return true;
+}
+
+// "LeftHand" <-> "RightHand"; empty for a bone without a side.
+std::string Mirrored(const std::string& bone) {
+    if (bone.rfind("Left", 0) == 0) return "Right" + bone.substr(4);
+    if (bone.rfind("Right", 0) == 0) return "Left" + bone.substr(5);
+    return {};
+}
+
+bool ReadPart(Reader& r, const Json& v, const std::string& path, const engine::Rig& rig,
+              const std::map<std::string, glm::vec4>& palette, std::vector<Part>& parts) {
+    if (!r.Object(v, path, {"bone", "shape", "size", "at", "rotation", "color", "mirror"})) return false;
+    Part part;
+    const Json* f;
+    if (!(f = r.Required(v, path, "bone")) || !r.Text(*f, Field(path, "bone"), part.bone)) return false;
+    if (rig.IndexOf(part.bone) < 0) return r.Fail(Field(path, "bone"), "the rig has no bone '" + part.bone + "'");
+
+    std::string shape;
+    if (!(f = r.Required(v, path, "shape")) || !r.Text(*f, Field(path, "shape"), shape)) return false;
+    auto known = std::find_if(kShapeNames.begin(), kShapeNames.end(), [&](const auto& s) { return shape == s.second; });
+    if (known == kShapeNames.end())
+        return r.Fail(Field(path, "shape"), "unknown shape '" + shape + "' (box, sphere, capsule, cylinder or cone)");
+    part.shape = known->first;
+
+    if (!(f = r.Required(v, path, "size")) || !r.Vec3(*f, Field(path, "size"), part.size)) return false;
+    for (int i = 0; i < 3; ++i)
+        if (part.size[i] <= 0.f) return r.Fail(Item(Field(path, "size"), static_cast<std::size_t>(i)), "must be greater than 0");
+    if ((f = Reader::Optional(v, "at")) && !r.Vec3(*f, Field(path, "at"), part.at)) return false;
+    if ((f = Reader::Optional(v, "rotation")) && !r.Vec3(*f, Field(path, "rotation"), part.rotation)) return false;
+
+    std::string color;
+    if (!(f = r.Required(v, path, "color")) || !r.Text(*f, Field(path, "color"), color)) return false;
+    if (auto named = palette.find(color); named != palette.end()) {
+        part.color = named->second;
+    } else if (!HexColor(color, part.color)) {
+        return r.Fail(Field(path, "color"), "'" + color + "' is neither a palette name nor a colour \"#RRGGBB\"");
+    }
+
+    bool mirror = false;
+    if ((f = Reader::Optional(v, "mirror")) && !r.Bool(*f, Field(path, "mirror"), mirror)) return false;
+    parts.push_back(part);
+    if (!mirror) return true;
+
+    // The same part on the other side: bones named Left/Right swap, the rest reflect across x = 0.
+    Part other = part;
+    const std::string twin = Mirrored(part.bone);
+    if (!twin.empty()) {
+        if (rig.IndexOf(twin) < 0) return r.Fail(Field(path, "mirror"), "the rig has no bone '" + twin + "'");
+        other.bone = twin;
+    } else if (part.at.x == 0.f) {
+        return r.Fail(Field(path, "mirror"), "a part on the middle of '" + part.bone + "' has nothing to mirror");
+    }
+    other.at.x = -part.at.x;
+    other.rotation.y = -part.rotation.y;
+    other.rotation.z = -part.rotation.z;
+    parts.push_back(other);
+    return true;
+}
+
+bool ReadBody(Reader& r, const Json& v, const std::string& path, const engine::Rig& rig, Body& body) {
+    if (!r.Object(v, path, {"name", "rotationOnly", "proportions", "palette", "parts"})) return false;
+    const Json* f;
+    if (!(f = r.Required(v, path, "name")) || !r.Text(*f, Field(path, "name"), body.name)) return false;
+    if ((f = Reader::Optional(v, "rotationOnly")) && !r.Bool(*f, Field(path, "rotationOnly"), body.rotationOnly)) return false;
+    if ((f = Reader::Optional(v, "proportions")) && !ReadProportions(r, *f, Field(path, "proportions"), body.proportions))
+        return false;
+    std::map<std::string, glm::vec4> palette;
+    if ((f = Reader::Optional(v, "palette")) && !ReadPalette(r, *f, Field(path, "palette"), palette)) return false;
+    if (!(f = r.Required(v, path, "parts"))) return false;
+    const std::string partsPath = Field(path, "parts");
+    if (!f->is_array() || f->empty()) return r.Fail(partsPath, "expected a non-empty array of parts");
+    for (std::size_t i = 0; i < f->size(); ++i)
+        if (!ReadPart(r, (*f)[i], Item(partsPath, i), rig, palette, body.parts)) return false;
+    return true;
+}
+
+glm::vec3 Offset(const engine::Rig& rig, const char* bone) {
+    const int index = rig.IndexOf(bone);
+    return index >= 0 ? rig.bones()[static_cast<std::size_t>(index)].position : glm::vec3(0.f);
+}
+
+// The body's own copy of the rig: same bones, offsets stretched by its proportions.
+engine::Rig Proportioned(const engine::Rig& rig, const Proportions& p) {
+    const float legLength = std::fabs(Offset(rig, "LeftLowerLeg").y) + std::fabs(Offset(rig, "LeftFoot").y);
+    engine::Rig out;
+    for (const engine::RigBone& bone : rig.bones()) {
+        glm::vec3 position = bone.position;
+        const std::string& n = bone.name;
+        const auto is = [&](std::string_view suffix) {
+            return n == "Left" + std::string(suffix) || n == "Right" + std::string(suffix);
+        };
+        if (n == "Hips") {
+            position.y += (p.legs - 1.f) * legLength;
+        } else if (n == "Spine" || n == "Chest" || n == "Neck") {
+            position *= p.torso;
+        } else if (n == "Head") {
+            position *= p.neck;
+        } else if (is("UpperArm")) {
+            position.x *= p.shoulders;
+            position.y *= p.torso;
+        } else if (is("LowerArm") || is("Hand")) {
+            position *= p.arms;
+        } else if (is("UpperLeg")) {
+            position.x *= p.hipWidth;
+        } else if (is("LowerLeg") || is("Foot")) {
+            position *= p.legs;
+        }
+        const std::string parent = bone.parent >= 0 ? rig.bones()[static_cast<std::size_t>(bone.parent)].name : "";
+        out.AddBone(bone.name, parent, position, bone.rotation);
+    }
+    return out;
+}
+
+// Unit-sized, so the part's size scales it; a capsule is made at its size to keep its caps round.
+std::shared_ptr<engine::Mesh> Primitive(const Part& part) {
+    switch (part.shape) {
+        case Shape::Box: return engine::Mesh::Box(glm::vec3(1.f));
+        case Shape::Sphere: return engine::Mesh::Sphere(0.5f, 14, 10);
+        case Shape::Capsule: {
+            const float width = std::max(part.size.x, part.size.z);
+            return engine::Mesh::Capsule(width * 0.5f, std::max(part.size.y, width), 12, 4);
+        }
+        case Shape::Cylinder: return engine::Mesh::Cylinder(0.5f, 1.f, 14);
+        case Shape::Cone: return engine::Mesh::Cone(0.5f, 1.f, 14);
+    }
+    return engine::Mesh::Box(glm::vec3(1.f));
+}
+
+glm::mat4 Placement(const Part& part) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), part.at) * glm::mat4_cast(engine::Rotation::Euler(part.rotation));
+    if (part.shape == Shape::Capsule) {
+        // A capsule keeps round caps: its width sets the radius and its height the length.
+        const float width = std::max(part.size.x, part.size.z);
+        return m * glm::scale(glm::mat4(1.f), glm::vec3(part.size.x / width, 1.f, part.size.z / width));
+    }
+    return m * glm::scale(glm::mat4(1.f), part.size);
+}
+
+// What one body template shares between all its copies.
+struct BodyTemplate {
+    Body body;
+    engine::Rig rig;
+    std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;  // per bone
+    std::shared_ptr<engine::Material> material;
+};
+
+std::shared_ptr<BodyTemplate> MakeTemplate(Body body, const engine::Rig& rig) {
+    auto t = std::make_shared<BodyTemplate>();
+    t->rig = Proportioned(rig, body.proportions);
+    for (const Part& part : body.parts) {
+        auto& mesh = t->meshes[part.bone];
+        if (!mesh) {
+            mesh = std::make_shared<engine::Mesh>();
+            mesh->name = body.name + "_" + part.bone;
+        }
+        mesh->Append(*Primitive(part), Placement(part), part.color);
+    }
+    for (auto& [bone, mesh] : t->meshes) mesh->RecalculateBounds();
+    t->material = std::make_shared<engine::Material>(engine::Shader::Body);
+    t->material->name = body.name;
+    t->material->SetColor(glm::vec4(1.f));  // the parts carry their colours in the vertices
+    t->body = std::move(body);
+    return t;
+}
+
+engine::GameObject& BuildBody(const BodyTemplate& t) {
+    engine::GameObject& root = engine::GameObject::Create(t.body.name);
+    engine::GameObject* rigRoot = t.rig.Build(&root.transform());
+    std::map<std::string, engine::Transform*> bones;
+    std::vector<engine::Transform*> stack{&rigRoot->transform()};
+    while (!stack.empty()) {
+        engine::Transform* node = stack.back();
+        stack.pop_back();
+        bones.emplace(node->gameObject().name(), node);
+        for (engine::Transform* child : node->children()) stack.push_back(child);
+    }
+    for (const auto& [bone, mesh] : t.meshes) {
+        engine::GameObject& go = bones.at(bone)->gameObject();
+        go.AddComponent<engine::MeshFilter>().mesh = mesh;
+        go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(t.material);
+    }
+
+    auto& pose = root.AddComponent<CopyPose>();
+    pose.copyTo.Reset(&rigRoot->transform());
+    pose.rootName = t.rig.bones().front().name;
+    pose.hipsName = "Hips";
+    pose.rotationOnly = t.body.rotationOnly;
+    auto& manager = root.AddComponent<SkinManager>();
+    manager.copyPose.Reset(&pose);
+    return root;
+}
+
+}  // namespace
+
+bool SkinFactory::ParseSkin(std::string_view name, ESkin& skin) {
+    for (const auto& [kind, text] : kSkinNames)
+        if (name == text) {
+            skin = kind;
+            return true;
+        }
+    return false;
+}
+
+const char* SkinFactory::SkinName(ESkin skin) {
+    for (const auto& [kind, text] : kSkinNames)
+        if (kind == skin) return text;
+    return "?";
+}
+
+bool SkinFactory::LoadSkin(const fs::path& file, const engine::Rig& rig, std::shared_ptr<SkinSetup>& setup,
+                           std::string& error) {
+    Reader r(file);
+    auto json = r.Open(file);
+    if (!json) {
+        error = r.error();
+        return false;
+    }
+    Body body;
+    ESkin kind = ESkin::Hero;
+    std::string kindName;
+    const Json* f;
+    bool ok = r.Object(*json, "", {"skin", "skinManager"}) && (f = r.Required(*json, "", "skin")) &&
+              r.Text(*f, "skin", kindName);
+    if (ok && !ParseSkin(kindName, kind))
+        ok = r.Fail("skin", "unknown skin '" + kindName + "' (Hero, Shark, Brute, Pig, IronHand or Clown)");
+    ok = ok && (f = r.Required(*json, "", "skinManager")) && ReadBody(r, *f, "skinManager", rig, body);
+    if (!ok) {
+        error = r.error();
+        return false;
+    }
+    if (rig.empty() || rig.IndexOf("Hips") < 0) {
+        error = file.string() + ": the rig has no Hips bone for the body to follow";
+        return false;
+    }
+
+    auto shared = MakeTemplate(std::move(body), rig);
+    setup = std::make_shared<SkinSetup>();
+    setup->skin = kind;
+    setup->skinManager.name = shared->body.name;
+    setup->skinManager.build = [shared]() -> engine::GameObject& { return BuildBody(*shared); };
+    return true;
+}
+
+bool SkinFactory::Load(const fs::path& skinsDir, const engine::Rig& rig, SkinsDataSetup& out,
+                       std::vector<std::string>& errors) {
+    const fs::path catalogue = skinsDir / CatalogueFile;
+    Reader r(catalogue);
+    auto json = r.Open(catalogue);
+    const Json* list = nullptr;
+    if (json && r.Object(*json, "", {"skins"}) && (list = r.Required(*json, "", "skins")) && !list->is_array())
+        r.Fail("skins", "expected an array of skin file names, not " + Kind(*list));
+    if (!r.error().empty()) {
+        errors.push_back(r.error());
+        return false;
+    }
+
+    bool ok = true;
+    std::map<ESkin, std::string> seen;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        std::string name;
+        if (!r.Text((*list)[i], Item("skins", i), name)) {
+            errors.push_back(r.error());
+            return false;
+        }
+        const fs::path file = skinsDir / (name + ".json");
+        std::shared_ptr<SkinSetup> setup;
+        std::string error;
+        if (!LoadSkin(file, rig, setup, error)) {
+            errors.push_back(error);
+            ok = false;
+            continue;
+        }
+        if (auto [it, fresh] = seen.emplace(setup->Skin(), name); !fresh) {
+            errors.push_back(catalogue.string() + ": " + Item("skins", i) + ": skin " + SkinName(setup->Skin()) +
+                             " is already given by '" + it->second + "'");
+            ok = false;
+            continue;
+        }
+        out.skins.push_back(std::move(setup));
+    }
+    return ok;
+}
+
+bool SkinFactory::LoadFromContent(const fs::path& contentDir, SkinsDataSetup& out, std::vector<std::string>& errors) {
+    engine::Rig rig;
+    std::string error;
+    if (!engine::AnimContent::LoadRig(contentDir / "anim" / "rig.json", rig, error)) {
+        errors.push_back(error);
+        return false;
+    }
+    return Load(contentDir / "assets" / "skins", rig, out, errors);
+}
+
+bool SkinFactory::Validate(const fs::path& contentDir, std::vector<std::string>& errors) {
+    SkinsDataSetup setup;
+    return LoadFromContent(contentDir, setup, errors);
+}

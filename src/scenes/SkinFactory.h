@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "anim/Rig.h"
+#include "visuals/ESkin.h"
+#include "visuals/SkinsDataSetup.h"
+
+// Builds the skin bodies from content/assets/skins/. SkinsDataSetup.json lists the skin files in
+// catalogue order; each <Name>.json is one skin: its kind and its body (proportions of its own copy
+// of the rig, a palette, and the primitive parts fixed to the bones). The factories it makes share
+// one mesh per bone and one material between all copies of a body.
+// Loaders never throw: a bad file gives false and a message naming the file and the field.
+class SkinFactory {
+public:
+    static constexpr std::string_view CatalogueFile = "SkinsDataSetup.json";
+
+    // Every skin the catalogue lists; true when all loaded. Skins that load are kept either way.
+    static bool Load(const std::filesystem::path& skinsDir, const engine::Rig& rig, SkinsDataSetup& out,
+                     std::vector<std::string>& errors);
+    // The shipped catalogue: the rig of <content>/anim/rig.json and the skins of <content>/assets/skins.
+    static bool LoadFromContent(const std::filesystem::path& contentDir, SkinsDataSetup& out,
+                                std::vector<std::string>& errors);
+    static bool LoadSkin(const std::filesystem::path& file, const engine::Rig& rig,
+                         std::shared_ptr<SkinSetup>& setup, std::string& error);
+    // What --validate-content runs for the skins.
+    static bool Validate(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+
+    static bool ParseSkin(std::string_view name, ESkin& skin);
+    static const char* SkinName(ESkin skin);
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+
+// Makes a skin's rig follow the pawn's rig after the frame's animation, matching bones by name.
+// The root and hips bones are handled apart: the root may come from a root-motion source, and with
+// rotationOnly the hips offset is rescaled so a shorter or taller body keeps its feet on the ground.
+class CopyPose : public engine::Component {
+public:
+    engine::Ref<engine::Transform> copyFrom;
+    engine::Ref<engine::Transform> copyTo;
+    bool isUseRootMotion = false;
+    engine::Ref<engine::Transform> rootMotionTransform;
+    std::string rootName = "Root";
+    std::string hipsName = "Hips";
+    bool rotationOnly = false;
+
+    std::vector<engine::Ref<engine::Transform>> copyFromTransforms;
+    std::vector<engine::Ref<engine::Transform>> copyToTransforms;
+    engine::Ref<engine::Transform> copyFromRootTransforms;
+    engine::Ref<engine::Transform> copyToRootTransforms;
+    engine::Ref<engine::Transform> copyFromHipsTransforms;
+    engine::Ref<engine::Transform> copyToHipsTransforms;
+    float hipsScale = 1.f;
+
+    void Initiate(engine::Transform* copyFromTransform, bool useRootMotion, engine::Transform* motionTransform);
+    // Matches the bones of copyFrom and copyTo again.
+    void Initiate();
+    void SetEnabled(bool newEnabled) { _isEnabled = newEnabled; }
+    bool IsEnabled() const { return _isEnabled; }
+    // A new source with the same bone names; the bones matched before are kept.
+    void SetCopyFromTransform(engine::Transform* newFromTransform) { copyFrom.Reset(newFromTransform); }
+
+    void LateUpdate() override;
+
+private:
+    void Clear();
+
+    bool _isEnabled = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/Prefab.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "render/ParticleSystem.h"
+
+// A fixed set of effect instances taken in turn, so playing an effect creates nothing: with more
+// effects in flight than instances, the oldest is cleared and started again.
+class ParticlesPool {
+public:
+    // Makes `size` instances of the template under `parent` (the scene's top level when null).
+    void Create(const engine::Prefab& effectTemplate, int size, engine::Transform* parent);
+    // Moves the next instance to `position`, restarts it and moves the turn on. Returns the instance
+    // played, or null when the pool is empty or that instance is gone.
+    engine::ParticleSystem* PlayAt(const glm::vec3& position);
+
+    const std::vector<engine::Ref<engine::ParticleSystem>>& Instances() const { return _particlesPool; }
+    int CurrentIndex() const { return _currentPoolIndex; }
+
+private:
+    std::vector<engine::Ref<engine::ParticleSystem>> _particlesPool;
+    std::vector<engine::Ref<engine::Transform>> _instanceRoots;  // what moves, pairwise with the pool
+    int _currentPoolIndex = 0;
+};

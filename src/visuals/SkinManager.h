@@ -1,0 +1,21 @@
+#pragma once
+#include "character/ECharMoveState.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "visuals/CharElementArrays.h"
+#include "visuals/CopyPose.h"
+
+// The root of a skin body: it follows the pawn's pose through its pose copier. Element layers
+// come with a layer controller on the body; a body without one shows no layers.
+class SkinManager : public engine::Component {
+public:
+    engine::Ref<CopyPose> copyPose;
+
+    void Initiate(CharElementList elements, CharAmounts amounts, engine::Transform* pawnRoot, bool useRootMotion,
+                  engine::Transform* motionTransform);
+    void SetElements(float fireElement, float stoneElement);
+    ECharMoveState GetMoveState(int layer) const;
+    // Called when the character dies. The body's effects end with the ragdoll as they are.
+    void DisableVfx() {}
+};

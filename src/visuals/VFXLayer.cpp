@@ -1,0 +1,27 @@
+#include "visuals/VFXLayer.h"
+
+#include "core/Transform.h"
+
+engine::Ref<engine::Transform>& VFXLayer::LayerSlot() {
+    static engine::Ref<engine::Transform> slot;
+    return slot;
+}
+
+engine::Transform* VFXLayer::LayerTransform() { return LayerSlot().get(); }
+
+void VFXLayer::Initiate(engine::Transform* copyFrom) {
+    _copyFrom.Reset(copyFrom);
+    transform().SetParent(copyFrom, false);
+    transform().SetLocalPosition(offset);
+    LayerSlot().Reset(&transform());
+}
+
+void VFXLayer::PlayElementParticles(int elementIndex) {
+    if (elementIndex < 0 || elementIndex >= static_cast<int>(_elementsParticles.size())) return;
+    if (engine::ParticleSystem* particles = _elementsParticles[static_cast<std::size_t>(elementIndex)].get())
+        particles->Play(true);
+}
+
+void VFXLayer::OnDestroy() {
+    if (LayerSlot().get() == &transform()) LayerSlot().Reset();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "flow/SceneSingleton.h"
+#include "render/ParticleSystem.h"
+
+// A node that rides along with the hero and carries the pickup particles, so a pickup's effect plays
+// around the hero however fast it runs.
+class VFXLayer : public SceneSingleton<VFXLayer> {
+public:
+    glm::vec3 offset{0.f, 1.f, 0.f};
+
+    // Where one-shot pickup effects are played; null when no layer exists.
+    static engine::Transform* LayerTransform();
+
+    void Initiate(engine::Transform* copyFrom);
+    // Plays the particles of the level's element slot; a slot without any does nothing.
+    void PlayElementParticles(int elementIndex);
+
+    const std::vector<engine::Ref<engine::ParticleSystem>>& ElementsParticles() const { return _elementsParticles; }
+
+    void OnDestroy() override;
+
+private:
+    static engine::Ref<engine::Transform>& LayerSlot();
+
+    std::vector<engine::Ref<engine::ParticleSystem>> _elementsParticles;
+    engine::Ref<engine::Transform> _copyFrom;
+};
