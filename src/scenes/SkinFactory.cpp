@@ -13,6 +13,7 @@
 
 #include "anim/AnimContent.h"
 #include "core/GameObject.h"
+#include "core/Log.h"
 #include "core/Transform.h"
 #include "math/Rotation.h"
 #include "render/Material.h"
@@ -502,6 +503,14 @@ bool SkinFactory::LoadFromContent(const fs::path& contentDir, SkinsDataSetup& ou
         return false;
     }
     return Load(contentDir / "assets" / "skins", rig, out, errors);
+}
+
+std::shared_ptr<const SkinsDataSetup> SkinFactory::LoadCatalogue(const fs::path& contentDir) {
+    auto data = std::make_shared<SkinsDataSetup>();
+    std::vector<std::string> errors;
+    LoadFromContent(contentDir, *data, errors);
+    for (const std::string& error : errors) engine::Log::Error(error);
+    return data;
 }
 
 bool SkinFactory::Validate(const fs::path& contentDir, std::vector<std::string>& errors) {

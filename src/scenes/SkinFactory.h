@@ -26,6 +26,8 @@ public:
                                 std::vector<std::string>& errors);
     static bool LoadSkin(const std::filesystem::path& file, const engine::Rig& rig,
                          std::shared_ptr<SkinSetup>& setup, std::string& error);
+    // For level builders: the shipped catalogue, every error logged; what loaded is kept.
+    static std::shared_ptr<const SkinsDataSetup> LoadCatalogue(const std::filesystem::path& contentDir);
     // What --validate-content runs for the skins.
     static bool Validate(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
 

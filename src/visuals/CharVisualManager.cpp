@@ -25,7 +25,13 @@ void CharVisualManager::ReloadSkin(ESkin newSkin) {
 
 void CharVisualManager::LoadSkin() {
     std::shared_ptr<const SkinSetup> setup;
-    if (!SkinsLibrary::TryGetSkin(defaultSkin, setup)) return;
+    if (!SkinsLibrary::TryGetSkin(defaultSkin, setup)) {
+        // Without any library (a test rig, a tool scene) there is nothing to report.
+        if (SkinsLibrary::Instance())
+            engine::Log::Warning("no skin setup for skin kind " + std::to_string(static_cast<int>(defaultSkin)) +
+                                 "; the current body stays");
+        return;
+    }
 
     if (SkinManager* old = _skin.get()) engine::Destroy(old->gameObject());
     _skin.Reset();

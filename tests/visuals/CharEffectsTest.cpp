@@ -5,6 +5,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "anim/AnimationSystem.h"
+#include "anim/Animator.h"
+#include "character/CharMovement.h"
+#include "character/PathManager.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Random.h"
@@ -13,6 +17,7 @@
 #include "support/World.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharPumpingVfx.h"
+#include "visuals/CharStepsVfx.h"
 #include "visuals/VFXLayer.h"
 #include "visuals/VfxTemplates.h"
 
@@ -124,6 +129,101 @@ TEST_F(Combat, HitsStayWhereTheyLandedAndAnEmptyPoolPlaysNothing) {
     none.DamageVfx(0, &target);
     none.DamageVfx(2, nullptr);
     EXPECT_TRUE(none.Pool().Instances().empty());
+}
+
+// A level whose path climbs a hill, a hero on it at a chosen distance, and a second character whose
+// feet kick up the dust.
+struct Steps : ::testing::Test {
+    test::World world;
+    GameObject& pathGo = GameObject::Create("Path");
+    BezierPathComponent& path = pathGo.AddComponent<BezierPathComponent>();
+    GameObject& hero = GameObject::Create("Hero");
+    CharMovement& heroMovement = hero.AddComponent<CharMovement>();
+    Transform& pawn = Node("EnemyPawn", nullptr, glm::vec3(2.f, 5.f, 40.f));
+    CharStepsVfx& vfx = pawn.gameObject().AddComponent<CharStepsVfx>();
+
+    Steps() {
+        path.path = BezierPath({{0.f, 0.f, 0.f}, {0.f, 2.f, 20.f}, {0.f, 8.f, 40.f}, {0.f, 9.f, 60.f}});
+        GameObject::Create("PathManager").AddComponent<PathManager>().paths.emplace_back(&path);
+        hero.SetTag("Player");
+        PlaceHero(25.f);
+        vfx.leftFoot.Reset(&Node("LeftFoot", &pawn, glm::vec3(-0.1f, 0.06f, 0.3f)));
+        vfx.rightFoot.Reset(&Node("RightFoot", &pawn, glm::vec3(0.1f, 0.4f, -0.2f)));
+        vfx.effectTemplate = VfxTemplates::StepPuff();
+        vfx.poolSize = 2;
+    }
+    void PlaceHero(float distance) {
+        CharMovementData data;
+        data.startPosition = distance;
+        heroMovement.Initiate(data, nullptr);
+    }
+    glm::vec3 Last() {
+        const int used = (vfx.Pool().CurrentIndex() + 1) % 2;
+        return vfx.Pool().Instances().at(static_cast<std::size_t>(used))->transform().position();
+    }
+};
+
+TEST_F(Steps, PuffSitsUnderTheFootAtThePathsHeightAtTheHerosDistance) {
+    world.Step();
+    ASSERT_EQ(vfx.Pool().Instances().size(), 2u);
+    struct Case {
+        float heroDistance;
+        int stepIndex;
+        glm::vec2 footXZ;
+    };
+    const Case cases[] = {{25.f, 0, {1.9f, 40.3f}}, {25.f, 1, {2.1f, 39.8f}}, {50.f, 7, {2.1f, 39.8f}}, {5.f, 0, {1.9f, 40.3f}}};
+    for (const Case& c : cases) {
+        PlaceHero(c.heroDistance);
+        vfx.Step(c.stepIndex);
+        const glm::vec3 at = Last();
+        EXPECT_NEAR(at.x, c.footXZ.x, 1e-5f) << c.stepIndex;
+        EXPECT_NEAR(at.z, c.footXZ.y, 1e-5f) << c.stepIndex;
+        EXPECT_NEAR(at.y, path.GetPointAtDistance(c.heroDistance).y, 1e-4f) << "at distance " << c.heroDistance;
+        EXPECT_TRUE(vfx.Pool().Instances()[static_cast<std::size_t>((vfx.Pool().CurrentIndex() + 1) % 2)]->isPlaying());
+    }
+    EXPECT_GT(path.GetPointAtDistance(50.f).y, path.GetPointAtDistance(5.f).y + 3.f) << "the cases climb the hill";
+}
+
+TEST_F(Steps, FootstepEventsOfTheRunClipPlayTheSteps) {
+    AnimationSystem animation(world.engine);
+    auto clip = std::make_shared<AnimationClip>("Run", 0.5f, true);
+    clip->AddCurve("Hips").AddPositionKey(0.f, glm::vec3(0.f, 1.f, 0.f));
+    AnimationEvent left, right;
+    left.time = 0.1f;
+    right.time = 0.35f;
+    left.functionName = right.functionName = CharStepsVfx::kFootStepEvent;
+    left.functionHash = right.functionHash = Animator::StringToHash(CharStepsVfx::kFootStepEvent);
+    left.intParameter = 0;
+    right.intParameter = 1;
+    clip->AddEvent(left);
+    clip->AddEvent(right);
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddLayer("Base").AddState("Run", clip);
+    pawn.gameObject().AddComponent<Animator>().SetController(controller);
+    vfx.SetEnabled(false);
+    vfx.SetEnabled(true);  // picks the animator up
+
+    world.Step(12);  // 0.2 s: the left foot
+    EXPECT_EQ(vfx.Pool().CurrentIndex(), 1);
+    EXPECT_NEAR(Last().z, 40.3f, 1e-5f);
+    world.Step(10);  // 0.37 s: the right foot
+    EXPECT_EQ(vfx.Pool().CurrentIndex(), 0);
+    EXPECT_NEAR(Last().z, 39.8f, 1e-5f);
+
+    vfx.SetEnabled(false);
+    world.Step(30);
+    EXPECT_EQ(vfx.Pool().CurrentIndex(), 0) << "a disabled effect hears no footsteps";
+}
+
+TEST_F(Steps, WithoutAHeroThePuffStaysUnderTheFoot) {
+    hero.SetTag("Untagged");
+    world.Step();
+    vfx.Step(1);
+    EXPECT_NEAR(Last().y, 5.4f, 1e-5f);
+    // The hero may come later (spawned after the enemy).
+    hero.SetTag("Player");
+    vfx.Step(0);
+    EXPECT_NEAR(Last().y, path.GetPointAtDistance(25.f).y, 1e-4f);
 }
 
 TEST(CharPumpingVfx, BurstsOnEveryRaiseWhileActiveOnly) {

@@ -126,6 +126,7 @@ TEST_F(Visuals, UnknownKindKeepsTheCurrentBody) {
     EXPECT_TRUE(shark);
     EXPECT_TRUE(shark->copyPose->IsEnabled());
     EXPECT_EQ(LiveBodies().size(), 1u);
+    EXPECT_TRUE(world.log.Contains("no skin setup for skin kind 4"));
 
     // Nothing at all on a first load of an unknown kind; the rest of the call still runs.
     GameObject& other = GameObject::Create("Other");

@@ -1,0 +1,293 @@
+#include "scenes/CharacterFactory.h"
+
+#include "anim/AnimContent.h"
+#include "anim/Animator.h"
+#include "character/AnimNotify.h"
+#include "character/CharEnemySetup.h"
+#include "character/CharMovement.h"
+#include "character/CharPlayerSetup.h"
+#include "character/Character.h"
+#include "character/Pawn.h"
+#include "character/SetupReader.h"
+#include "combat/Enemy.h"
+#include "combat/EnemySetup.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/CharacterJoint.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
+#include "store/JsonUtil.h"
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+enum class Shape { Box, Capsule };
+
+// One ragdoll bone. Limbs hang along -y from their bone, so capsules run along y below it.
+struct RagdollPart {
+    const char* bone;
+    const char* parent;  // the bone whose body this one hangs from; null for the pelvis
+    Shape shape;
+    glm::vec3 center;
+    glm::vec3 size;  // box size, or (radius, height, -) for a capsule
+    float mass;
+    float lowTwist, highTwist, swing1, swing2;
+};
+
+constexpr RagdollPart kRagdoll[] = {
+    {"Hips", nullptr, Shape::Box, {0.f, 0.05f, 0.f}, {0.32f, 0.22f, 0.2f}, 3.f, 0, 0, 0, 0},
+    {"Chest", "Hips", Shape::Box, {0.f, 0.1f, 0.f}, {0.34f, 0.3f, 0.2f}, 3.f, -20, 20, 30, 20},
+    {"Head", "Chest", Shape::Capsule, {0.f, 0.1f, 0.f}, {0.11f, 0.3f, 0.f}, 1.f, -40, 40, 40, 30},
+    {"LeftUpperArm", "Chest", Shape::Capsule, {0.f, -0.14f, 0.f}, {0.05f, 0.34f, 0.f}, 1.f, -30, 30, 80, 60},
+    {"LeftLowerArm", "LeftUpperArm", Shape::Capsule, {0.f, -0.16f, 0.f}, {0.045f, 0.4f, 0.f}, 0.75f, -10, 130, 10, 10},
+    {"RightUpperArm", "Chest", Shape::Capsule, {0.f, -0.14f, 0.f}, {0.05f, 0.34f, 0.f}, 1.f, -30, 30, 80, 60},
+    {"RightLowerArm", "RightUpperArm", Shape::Capsule, {0.f, -0.16f, 0.f}, {0.045f, 0.4f, 0.f}, 0.75f, -10, 130, 10, 10},
+    {"LeftUpperLeg", "Hips", Shape::Capsule, {0.f, -0.21f, 0.f}, {0.07f, 0.48f, 0.f}, 1.5f, -20, 70, 30, 20},
+    {"LeftLowerLeg", "LeftUpperLeg", Shape::Capsule, {0.f, -0.24f, 0.f}, {0.06f, 0.52f, 0.f}, 1.f, -120, 0, 10, 10},
+    {"RightUpperLeg", "Hips", Shape::Capsule, {0.f, -0.21f, 0.f}, {0.07f, 0.48f, 0.f}, 1.5f, -20, 70, 30, 20},
+    {"RightLowerLeg", "RightUpperLeg", Shape::Capsule, {0.f, -0.24f, 0.f}, {0.06f, 0.52f, 0.f}, 1.f, -120, 0, 10, 10},
+};
+
+void SetLayerRecursively(GameObject& go, int layer) {
+    go.SetLayer(layer);
+    for (Transform* child : go.transform().children()) SetLayerRecursively(child->gameObject(), layer);
+}
+
+// Bodies start kinematic and touch nothing, so the animated bones pass through the world until
+// the pawn switches the ragdoll on.
+void AddRagdoll(Transform& rigRoot) {
+    for (const RagdollPart& part : kRagdoll) {
+        Transform* bone = rigRoot.gameObject().name() == part.bone ? &rigRoot : nullptr;
+        if (!bone) {
+            for (Transform* t : rigRoot.gameObject().GetComponentsInChildren<Transform>(true))
+                if (t->gameObject().name() == part.bone) {
+                    bone = t;
+                    break;
+                }
+        }
+        if (!bone) continue;
+        GameObject& go = bone->gameObject();
+        auto& body = go.AddComponent<engine::Rigidbody>();
+        body.SetMass(part.mass);
+        body.SetIsKinematic(true);
+        body.SetDetectCollisions(false);
+        if (part.shape == Shape::Box) {
+            auto& box = go.AddComponent<engine::BoxCollider>();
+            box.SetCenter(part.center);
+            box.SetSize(part.size);
+        } else {
+            auto& capsule = go.AddComponent<engine::CapsuleCollider>();
+            capsule.SetCenter(part.center);
+            capsule.SetRadius(part.size.x);
+            capsule.SetHeight(part.size.y);
+            capsule.SetDirection(1);
+        }
+        if (!part.parent) continue;
+        engine::Rigidbody* parentBody = nullptr;
+        for (Transform* above = bone->parent(); above && !parentBody; above = above->parent())
+            if (above->gameObject().name() == part.parent) parentBody = above->gameObject().GetComponent<engine::Rigidbody>();
+        auto& joint = go.AddComponent<engine::CharacterJoint>();
+        joint.SetConnectedBody(parentBody);
+        joint.SetAxis({0.f, 1.f, 0.f});
+        joint.SetSwingAxis({1.f, 0.f, 0.f});
+        joint.SetLowTwistLimit(part.lowTwist);
+        joint.SetHighTwistLimit(part.highTwist);
+        joint.SetSwing1Limit(part.swing1);
+        joint.SetSwing2Limit(part.swing2);
+    }
+}
+
+struct BodyParts {
+    Pawn* pawn;
+    AnimNotify* notify;
+};
+
+// The animated body under `owner`: the rig, its animator and the pawn that drives it.
+BodyParts BuildBody(GameObject& owner, const engine::Rig& rig,
+                    const std::shared_ptr<const engine::AnimatorController>& controller, bool ragdoll,
+                    bool ragdollOnStart, int tiltFrames) {
+    GameObject& body = GameObject::Create("Pawn");
+    body.transform().SetParent(&owner.transform(), false);
+    GameObject* rigRoot = rig.Build(&body.transform());
+    if (rigRoot && ragdoll) AddRagdoll(rigRoot->transform());
+    auto& animator = body.AddComponent<engine::Animator>();
+    animator.SetController(controller);
+    auto& notify = body.AddComponent<AnimNotify>();
+    auto& pawn = body.AddComponent<Pawn>();
+    pawn.animator.Reset(&animator);
+    pawn.root.Reset(&body.transform());
+    pawn.isUseRagdoll = ragdoll;
+    pawn.isUseRagdollOnStart = ragdollOnStart;
+    pawn.tintFramesForMediate = tiltFrames;
+    return {&pawn, &notify};
+}
+
+GameObject& BuildFighter(const std::string& name, const CharacterAsset& asset, const engine::Rig& rig,
+                         const std::shared_ptr<const engine::AnimatorController>& controller) {
+    GameObject& root = GameObject::Create(name);
+    const BodyParts parts = BuildBody(root, rig, controller, asset.isUseRagdoll, asset.isUseRagdollOnStart,
+                                      asset.tintFramesForMediate);
+    auto& movement = root.AddComponent<CharMovement>();
+    movement.transform.Reset(&root.transform());
+    movement.raycastLayer = engine::Physics::LayerBit(CharacterFactory::kGroundLayer);
+    auto& character = root.AddComponent<Character>();
+    character.pawn.Reset(parts.pawn);
+    character.movement.Reset(&movement);
+    character.animNotify.Reset(parts.notify);
+    character.characterSetup = asset.setup;
+    character.deathDamageVelocity = asset.deathDamageVelocity;
+    character.deathUpVelocity = asset.deathUpVelocity;
+    character.hasRevive = asset.hasRevive;
+    SetLayerRecursively(root, CharacterFactory::kCharacterLayer);
+    return root;
+}
+
+bool ReadFile(const fs::path& file, nlohmann::ordered_json& json, std::string& error) {
+    std::string problem;
+    auto parsed = engine::JsonUtil::ReadFile(file, problem);
+    if (!parsed) {
+        error = problem;
+        return false;
+    }
+    json = std::move(*parsed);
+    return true;
+}
+
+}  // namespace
+
+bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, CharacterAsset& out, std::string& error) {
+    nlohmann::ordered_json json;
+    if (!ReadFile(file, json, error)) return false;
+    CharacterAsset asset;
+    std::shared_ptr<CharSetup> setup;
+    if (player) setup = std::make_shared<CharPlayerSetup>();
+    else setup = std::make_shared<CharEnemySetup>();
+    SetupReader read(json, "");
+    std::string problem;
+    if (const auto* section = read.Object("setup", true)) {
+        if (!CharSetup::FromJson(*section, *setup, problem, "setup")) {
+            error = file.string() + ": " + problem;
+            return false;
+        }
+    }
+    if (const auto* section = read.Object("character", false)) {
+        SetupReader c(*section, "character");
+        c.Optional("deathDamageVelocity", asset.deathDamageVelocity);
+        c.Optional("deathUpVelocity", asset.deathUpVelocity);
+        c.Optional("hasRevive", asset.hasRevive);
+        c.Finish();
+        read.Adopt(c);
+    }
+    if (const auto* section = read.Object("pawn", false)) {
+        SetupReader p(*section, "pawn");
+        p.Optional("isUseRagdoll", asset.isUseRagdoll);
+        p.Optional("isUseRagdollOnStart", asset.isUseRagdollOnStart);
+        p.Optional("tintFramesForMediate", asset.tintFramesForMediate);
+        p.Finish();
+        read.Adopt(p);
+        if (read.ok() && asset.tintFramesForMediate < 1) {
+            error = file.string() + ": pawn.tintFramesForMediate: expected 1 or more";
+            return false;
+        }
+    }
+    read.Finish();
+    if (!read.ok()) {
+        error = file.string() + ": " + read.error();
+        return false;
+    }
+    asset.setup = std::move(setup);
+    out = std::move(asset);
+    return true;
+}
+
+bool CharacterFactory::LoadEnemySetup(const fs::path& file, EnemySetup& out, std::string& error) {
+    nlohmann::ordered_json json;
+    if (!ReadFile(file, json, error)) return false;
+    SetupReader read(json, "");
+    std::string problem;
+    EnemySetup setup;
+    if (const auto* section = read.Object("setup", true)) {
+        if (!EnemySetup::FromJson(*section, setup, problem, "setup")) {
+            error = file.string() + ": " + problem;
+            return false;
+        }
+    }
+    read.Finish();
+    if (!read.ok()) {
+        error = file.string() + ": " + read.error();
+        return false;
+    }
+    out = setup;
+    return true;
+}
+
+bool CharacterFactory::Load(const fs::path& contentDir, std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    engine::AnimContent anim;
+    anim.Load(contentDir / "anim", errors);
+    _rig = std::make_shared<engine::Rig>(anim.rig());
+    _controller = anim.controller(kControllerName);
+    if (!_controller)
+        errors.push_back((contentDir / "anim" / "controllers" / (std::string(kControllerName) + ".json")).string() +
+                         ": the controller every fighter uses is missing");
+    if (_rig->empty()) errors.push_back((contentDir / "anim" / "rig.json").string() + ": the rig has no bones");
+
+    std::string error;
+    if (!LoadCharacterAsset(contentDir / kHeroFile, true, _hero, error)) errors.push_back(error);
+    error.clear();
+    if (!LoadCharacterAsset(contentDir / kBossFile, false, _boss, error)) errors.push_back(error);
+    error.clear();
+    auto pathEnemy = std::make_shared<EnemySetup>();
+    if (LoadEnemySetup(contentDir / kPathEnemyFile, *pathEnemy, error)) _pathEnemy = std::move(pathEnemy);
+    else errors.push_back(error);
+    return errors.size() == before;
+}
+
+bool CharacterFactory::Validate(const fs::path& contentDir, std::vector<std::string>& errors) {
+    CharacterFactory factory;
+    return factory.Load(contentDir, errors);
+}
+
+engine::Prefab CharacterFactory::HeroPrefab() const {
+    return {"Hero", [rig = _rig, controller = _controller, asset = _hero]() -> GameObject& {
+                GameObject& hero = BuildFighter("Hero", asset, *rig, controller);
+                hero.SetTag("Player");
+                // Pickups and path enemies are static triggers: they see the hero through a body.
+                auto& body = hero.AddComponent<engine::Rigidbody>();
+                body.SetIsKinematic(true);
+                body.SetUseGravity(false);
+                auto& pickupVolume = hero.AddComponent<engine::CapsuleCollider>();
+                pickupVolume.SetIsTrigger(true);
+                pickupVolume.SetRadius(0.4f);
+                pickupVolume.SetHeight(1.8f);
+                pickupVolume.SetCenter({0.f, 0.9f, 0.f});
+                return hero;
+            }};
+}
+
+engine::Prefab CharacterFactory::BossPrefab() const {
+    return {"Boss", [rig = _rig, controller = _controller, asset = _boss]() -> GameObject& {
+                return BuildFighter("Boss", asset, *rig, controller);
+            }};
+}
+
+engine::Prefab CharacterFactory::PathEnemyPrefab() const {
+    return {"PathEnemy", [rig = _rig, controller = _controller, setup = _pathEnemy]() -> GameObject& {
+                GameObject& root = GameObject::Create("PathEnemy");
+                const BodyParts parts = BuildBody(root, *rig, controller, true, false, 7);
+                auto& volume = root.AddComponent<engine::BoxCollider>();
+                volume.SetIsTrigger(true);
+                volume.SetSize({1.f, 1.8f, 0.6f});
+                volume.SetCenter({0.f, 0.9f, 0.f});
+                auto& enemy = root.AddComponent<Enemy>();
+                enemy.pawn.Reset(parts.pawn);
+                enemy.setup = setup;
+                SetLayerRecursively(root, CharacterFactory::kCharacterLayer);
+                return root;
+            }};
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "anim/Animator.h"
+#include "core/Component.h"
+#include "core/Prefab.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "visuals/ParticlesPool.h"
+
+class CharMovement;
+
+// Dust puffs under the feet of a running character, on the footstep events of its run clip. The
+// puffs sit on the path's surface at the hero's distance, so they never float over a dip or sink
+// into a rise, whichever character steps.
+class CharStepsVfx : public engine::Component {
+public:
+    static constexpr const char* kFootStepEvent = "FootStep";
+
+    engine::Ref<engine::Transform> leftFoot;
+    engine::Ref<engine::Transform> rightFoot;
+    engine::Prefab effectTemplate;
+    int poolSize = 6;
+    // The hero's path movement; found by the hero's "Player" tag when not set.
+    engine::Ref<CharMovement> heroMovement;
+
+    // stepIndex: 0 left foot, any other value the right.
+    void Step(int stepIndex);
+
+    const ParticlesPool& Pool() const { return _particlesPool; }
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void OnFootStep(const engine::AnimationEvent& e) { Step(e.intParameter); }
+    CharMovement* Hero();
+
+    ParticlesPool _particlesPool;
+    engine::Ref<engine::Animator> _animator;
+};
