@@ -1,0 +1,33 @@
+#include "character/FollowTransform.h"
+
+#include "core/Transform.h"
+#include "math/Rotation.h"
+
+namespace {
+
+engine::Ref<FollowTransform>& Instance() {
+    static engine::Ref<FollowTransform> instance;
+    return instance;
+}
+
+}  // namespace
+
+FollowTransform::FollowTransform() { Instance().Reset(this); }
+
+float FollowTransform::CameraAngle() {
+    const FollowTransform* follower = Instance().get();
+    return follower ? follower->_cameraAngle : 0.f;
+}
+
+void FollowTransform::Awake() { _cameraAngle = transform().eulerAngles().y; }
+
+void FollowTransform::FixedUpdate() {
+    if (!IsFollow) return;
+    engine::Transform& own = transform();
+    if (const engine::Transform* followed = followTransform.get()) own.SetPosition(followed->position());
+    if (fallowRotation) {
+        const glm::vec3 euler = own.eulerAngles();
+        own.SetRotation(engine::Rotation::Euler(euler.x, _cameraAngle, euler.z));
+    }
+    _cameraAngle = own.eulerAngles().y;
+}

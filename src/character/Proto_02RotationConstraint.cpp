@@ -1,0 +1,10 @@
+#include "character/Proto_02RotationConstraint.h"
+
+#include "core/Transform.h"
+#include "math/Rotation.h"
+
+namespace Proto_02 {
+
+void RotationConstraint::FixedUpdate() { transform().SetRotation(engine::Rotation::Euler(rotation)); }
+
+}  // namespace Proto_02
