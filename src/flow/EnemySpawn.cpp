@@ -1,0 +1,19 @@
+#include "flow/EnemySpawn.h"
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Transform.h"
+
+void EnemySpawn::Awake() {
+    if (enemies.empty()) {
+        engine::Log::Error("EnemySpawn '" + gameObject().name() + "' has no enemy templates");
+    } else {
+        const int pick = engine::Random::Range(0, static_cast<int>(enemies.size()));
+        const engine::Transform& spawn = transform();
+        engine::GameObject& copy = engine::Instantiate(enemies[static_cast<std::size_t>(pick)], spawn.position(),
+                                                       spawn.rotation(), spawn.parent());
+        copy.transform().Rotate(rotationOffset);
+    }
+    gameObject().SetActive(false);
+}

@@ -1,0 +1,72 @@
+#include "flow/PlayerSpawnController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "character/Character.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "elements/EElement.h"
+#include "flow/GameEventManager.h"
+#include "flow/PlayerSpawn.h"
+#include "persistence/PlayerData.h"
+#include "visuals/ESkin.h"
+
+Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTemplate) {
+    Unsubscribe();
+    _spawns.clear();
+    for (PlayerSpawn* spawn : engine::FindObjectsOfType<PlayerSpawn>()) {
+        spawn->CheckPointActivated.Add(this, &PlayerSpawnController::OnCheckPointActivated);
+        _spawns.emplace_back(spawn);
+    }
+    // Stable, so points of equal order keep the order they were found in.
+    std::stable_sort(_spawns.begin(), _spawns.end(),
+                     [](const engine::Ref<PlayerSpawn>& a, const engine::Ref<PlayerSpawn>& b) {
+                         return a->Order() < b->Order();
+                     });
+    if (_spawns.empty()) {
+        engine::Log::Error("PlayerSpawnController: the level has no PlayerSpawn; no hero is spawned");
+        return nullptr;
+    }
+
+    // A checkpoint remembered from another level (left by other means than a win) may lie past
+    // this level's list; such a level starts from its beginning.
+    int index = PlayerData::Instance().spawnIndex.Value();
+    if (index < 0 || index >= static_cast<int>(_spawns.size())) index = 0;
+    _spawnPointIndex = index;
+
+    Character* hero = _spawns[static_cast<std::size_t>(index)]->SpawnCharacter(characterTemplate);
+    if (!hero) {
+        engine::Log::Error("PlayerSpawnController: the hero template holds no Character");
+        return nullptr;
+    }
+
+    // The wardrobe and the level's element choice arrive with the inventory and the element
+    // generator; until then the hero wears the starting skin and gathers Fire and Stone.
+    const ESkin skin = ESkin::Hero;
+    const std::vector<EElement> elements{EElement::Fire, EElement::Stone};
+    const std::vector<float> amounts(elements.size(), 0.f);
+    hero->Initiate(skin, elements, amounts);
+
+    // The HUD joins later and is replayed these, so it starts empty.
+    GameEventManager& hub = GameEventManager::Instance();
+    hub.OnPlayerElementsUpdated(0.f, 0.f);
+    hub.OnPlayerAdrenalinUpdated(0.f);
+    return hero;
+}
+
+void PlayerSpawnController::OnCheckPointActivated(PlayerSpawn* checkPoint) {
+    const auto it = std::find_if(_spawns.begin(), _spawns.end(),
+                                 [&](const engine::Ref<PlayerSpawn>& s) { return s.get() == checkPoint; });
+    if (it == _spawns.end()) return;
+    _spawnPointIndex = static_cast<int>(it - _spawns.begin());
+    PlayerData::Instance().spawnIndex.SetValue(_spawnPointIndex);
+}
+
+void PlayerSpawnController::OnDestroy() { Unsubscribe(); }
+
+void PlayerSpawnController::Unsubscribe() {
+    // Points already destroyed read as null and are skipped.
+    for (const engine::Ref<PlayerSpawn>& spawn : _spawns)
+        if (spawn) spawn->CheckPointActivated.Remove(this, &PlayerSpawnController::OnCheckPointActivated);
+}

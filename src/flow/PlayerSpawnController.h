@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "core/Ref.h"
+#include "flow/SceneSingleton.h"
+
+namespace engine {
+struct Prefab;
+}
+class Character;
+class PlayerSpawn;
+
+// Spawns the hero at the checkpoint reached last and remembers each checkpoint the hero passes.
+// The remembered index lives in the player data in memory only: a restarted level keeps it, a won
+// level resets it, and quitting the game forgets it.
+class PlayerSpawnController : public SceneSingleton<PlayerSpawnController> {
+public:
+    // Collects the level's spawn points and returns the new hero, initiated with its skin and the
+    // level's two elements. Null when the level has no spawn point or the template no Character.
+    Character* Initiate(const engine::Prefab& characterTemplate);
+    void OnCheckPointActivated(PlayerSpawn* checkPoint);
+
+    // By order along the level.
+    const std::vector<engine::Ref<PlayerSpawn>>& Spawns() const { return _spawns; }
+
+    void OnDestroy() override;
+
+private:
+    void Unsubscribe();
+
+    std::vector<engine::Ref<PlayerSpawn>> _spawns;
+    int _spawnPointIndex = 0;
+};
