@@ -38,7 +38,11 @@ std::string CommandLine::Usage() {
            "                          what the stand-in ad service does when an ad is asked for\n"
            "  --seed N                seed of the random source, for repeatable runs\n"
            "  --validate-content      load every content file, list what is wrong and exit\n"
-           "                          (0 when everything loads, 1 otherwise)\n";
+           "                          (0 when everything loads, 1 otherwise)\n"
+           "  --screenshot FILE       run --frames frames (default 30) in a window at a fixed 1/60 s\n"
+           "                          step, write the last one to FILE as a PNG and quit\n"
+           "  --level-file FILE       play the level described by FILE\n"
+           "  --stats                 print the median frame time and the draw calls per frame at exit\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -97,10 +101,35 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.seed = n;
         } else if (a == "--validate-content") {
             out.validateContent = true;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            out.screenshot = v;
+        } else if (a == "--level-file") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--level-file needs a file name";
+                return false;
+            }
+            out.levelFile = v;
+        } else if (a == "--stats") {
+            out.stats = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (!out.screenshot.empty() && out.headless) {
+        error = "--screenshot draws in a window and cannot be combined with --headless";
+        return false;
+    }
+    if (!out.screenshot.empty() && !out.frames) out.frames = 30;
+    if (!out.screenshot.empty() && *out.frames < 1) {
+        error = "--screenshot needs at least one frame (--frames 1 or more)";
+        return false;
     }
     return true;
 }

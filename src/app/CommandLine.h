@@ -18,6 +18,9 @@ struct CommandLine {
     engine::AdPolicy ads = engine::AdPolicy::Watch;
     std::optional<std::uint32_t> seed;
     bool validateContent = false;  // load every content file, list what is wrong, exit
+    std::filesystem::path screenshot;  // write the last frame here as a PNG
+    std::filesystem::path levelFile;   // build the level scene from this file
+    bool stats = false;                // print frame-time and draw-call figures at exit
 
     // Fills `out`; on a bad argument returns false with a message naming it.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

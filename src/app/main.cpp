@@ -1,4 +1,8 @@
+#include <SDL.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <system_error>
@@ -6,12 +10,21 @@
 #include "ads/OstrelApp.h"
 #include "anim/AnimContent.h"
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
+#include "app/LevelSceneHook.h"
+#include "app/WindowInput.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneManager.h"
 #include "scenes/LevelFile.h"
+#include "render/Font.h"
+#include "render/gl/FreeTypeFontSource.h"
+#include "render/gl/GlContext.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/Screenshot.h"
+#include "scenes/DemoScene.h"
 #include "scenes/PersistentScene.h"
 #include "sdk/LocalSdk.h"
 #include "sdk/SdkFrameSystem.h"
@@ -23,6 +36,10 @@ namespace {
 std::atomic<bool> quitRequested{false};
 
 void OnSignal(int) { quitRequested = true; }
+
+// A stall (a breakpoint, a slow disk) never moves the game on by more than this in one frame.
+constexpr float kMaxFrameSeconds = 0.1f;
+constexpr float kFixedStep = 1.f / 60.f;
 
 std::filesystem::path FindContent(const char* argv0) {
     namespace fs = std::filesystem;
@@ -49,6 +66,97 @@ int ValidateContent(const std::filesystem::path& content) {
     }
     std::printf("stormstride: all content in %s loads\n", content.c_str());
     return 0;
+}
+
+// The scene the window opens on: the level of --level-file when a level builder is linked in,
+// else the demo scene.
+bool LoadStartScene(const CommandLine& cmd) {
+    if (!cmd.levelFile.empty()) {
+        if (LevelSceneBuilder& build = LevelSceneHook()) {
+            std::string scene, error;
+            if (!build(cmd.levelFile, scene, error)) {
+                std::fprintf(stderr, "stormstride: %s: %s\n", cmd.levelFile.c_str(), error.c_str());
+                return false;
+            }
+            engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive);
+            return true;
+        }
+        engine::Log::Warning("this build cannot build a level from a file yet; showing the demo scene instead of " +
+                             cmd.levelFile.string());
+    }
+    DemoScene::Register();
+    engine::SceneManager::LoadScene(DemoScene::Name(), engine::LoadSceneMode::Additive);
+    return true;
+}
+
+int RunHeadless(const CommandLine& cmd, engine::Engine& engine, FrameStats& stats) {
+    for (long frame = 0; !quitRequested && (!cmd.frames || frame < *cmd.frames); ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Tick(kFixedStep);
+        stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), 0);
+    }
+    return 0;
+}
+
+int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext& context, FrameStats& stats) {
+    engine::GlRenderer renderer;
+    std::string error;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "stormstride: the renderer could not start: %s\n", error.c_str());
+        return 1;
+    }
+    if (auto source = engine::FreeTypeFontSource::OpenSystemFont(error)) {
+        engine::Log::Info("text font: " + source->Describe());
+        engine::Font::SetDefault(std::make_shared<engine::Font>(std::move(source)));
+    } else {
+        engine::Log::Error("text will not show: " + error);
+    }
+    engine::Log::Info("drawing with " + context.rendererName());
+    glm::ivec2 size = context.drawableSize();
+    renderer.SetDrawableSize(size.x, size.y);
+    int exitCode = LoadStartScene(cmd) ? 0 : 1;
+    engine.AddSystem(&renderer);
+
+    // Screenshots step at a fixed rate so the same frame count shows the same moment.
+    const bool screenshot = !cmd.screenshot.empty();
+    WindowInput input(context);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long frame = 0; exitCode == 0 && !quitRequested && (!cmd.frames || frame < *cmd.frames);) {
+        if (!input.Pump(engine.input())) break;
+        if (input.paused() && !screenshot) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const float dt = screenshot ? kFixedStep
+                                    : std::clamp(static_cast<float>(static_cast<double>(start - last) / frequency), 0.f,
+                                                 kMaxFrameSeconds);
+        last = start;
+        size = context.drawableSize();
+        renderer.SetDrawableSize(size.x, size.y);
+        engine.Tick(dt);
+        ++frame;
+        if (screenshot && cmd.frames && frame == *cmd.frames) {
+            if (!engine::Screenshot::Save(renderer, cmd.screenshot, error)) {
+                std::fprintf(stderr, "stormstride: %s\n", error.c_str());
+                exitCode = 1;
+            }
+        }
+        context.Swap();
+        stats.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency, renderer.lastFrame().drawCalls);
+        // Without vsync, keep to the frame rate the game asked for instead of spinning.
+        const int target = engine::Application::targetFrameRate;
+        if (!screenshot && !cmd.stats && context.swapInterval() == 0 && target > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+            const double wait = 1.0 / target - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    engine.RemoveSystem(&renderer);
+    engine::Font::SetDefault(nullptr);
+    return exitCode;
 }
 
 }  // namespace
@@ -79,6 +187,10 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetContentPath(content);
     if (cmd.validateContent) return ValidateContent(content);
+    if (!cmd.levelFile.empty() && !std::filesystem::is_regular_file(cmd.levelFile)) {
+        std::fprintf(stderr, "stormstride: --level-file: %s is not a readable file\n", cmd.levelFile.c_str());
+        return 1;
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(cmd.dataDir, ec);
@@ -88,10 +200,22 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetPersistentDataPath(cmd.dataDir);
     engine::Log::SetLogFile(cmd.dataDir / "game.log");
+
+    std::unique_ptr<engine::GlContext> context;
     if (!cmd.headless) {
-        engine::Log::Info("this build has no window yet; running the headless loop");
+        context = engine::GlContext::Open({}, error);
+        if (!context) {
+            if (!cmd.screenshot.empty()) {
+                std::fprintf(stderr, "stormstride: --screenshot needs a display, and none could be opened: %s\n",
+                             error.c_str());
+                engine::Log::SetLogFile({});
+                return 1;
+            }
+            std::fprintf(stderr, "stormstride: no display could be opened (%s); running without a window\n",
+                         error.c_str());
+        }
     }
-    engine::Application::isHeadless = true;
+    engine::Application::isHeadless = context == nullptr;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -107,6 +231,7 @@ int main(int argc, char** argv) {
     OstrelApp::init();
 
     int exitCode = 0;
+    FrameStats stats;
     {
         engine::Engine engine;
         engine::SdkFrameSystem sdkSystem;
@@ -114,10 +239,11 @@ int main(int argc, char** argv) {
         RegisterPersistentScene();
         engine::SceneManager::LoadScene(PersistentSceneName());
 
-        const float step = 1.f / 60.f;
-        for (long frame = 0; !quitRequested && (!cmd.frames || frame < *cmd.frames); ++frame) engine.Tick(step);
+        exitCode = context ? RunWindow(cmd, engine, *context, stats) : RunHeadless(cmd, engine, stats);
         engine.RemoveSystem(&sdkSystem);
     }
+    context.reset();
+    if (cmd.stats) std::printf("stormstride: %s\n", stats.Report().c_str());
     engine::PlayerPrefs::Flush();
     engine::PlayerPrefs::SetStore(nullptr);
     engine::Log::SetLogFile({});

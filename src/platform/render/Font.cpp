@@ -18,6 +18,7 @@ void Font::SetDefault(std::shared_ptr<Font> font) { DefaultFont() = std::move(fo
 Font::Font(std::unique_ptr<FontSource> source, int atlasSize)
     : _source(std::move(source)), _atlas(std::make_shared<Texture2D>(atlasSize, atlasSize, glm::vec4(1, 1, 1, 0))) {
     _atlas->name = "font atlas";
+    _atlas->wrapMode = TextureWrapMode::Clamp;
     Reset();
 }
 

@@ -1,0 +1,6 @@
+#include "app/LevelSceneHook.h"
+
+LevelSceneBuilder& LevelSceneHook() {
+    static LevelSceneBuilder hook;
+    return hook;
+}

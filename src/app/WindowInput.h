@@ -1,0 +1,39 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <SDL.h>
+
+namespace engine {
+class GlContext;
+class Input;
+}  // namespace engine
+
+// Turns the window's events into the game's input and tells when the game should pause.
+// The mouse is the one finger (left button); a touch screen works too, and the mouse events SDL
+// makes up from touches are dropped so a tap never counts twice. Positions are drawable pixels
+// from the lower-left corner.
+class WindowInput {
+public:
+    explicit WindowInput(engine::GlContext& context) : _context(context) {}
+
+    // Handles every waiting event; false once the player closed the window.
+    bool Pump(engine::Input& input);
+    // Minimised, in the background or without focus.
+    bool paused() const { return _minimized || _background || !_focused; }
+
+private:
+    void Handle(const SDL_Event& e, engine::Input& input);
+    void OnPauseChange(bool wasPaused, engine::Input& input);
+    glm::vec2 FromWindow(float x, float y) const;
+    glm::vec2 FromNormalized(float x, float y) const;
+
+    engine::GlContext& _context;
+    bool _quit = false;
+    bool _focused = true;
+    bool _minimized = false;
+    bool _background = false;
+    bool _mouseDown = false;
+    bool _fingerDown = false;
+    SDL_FingerID _finger = 0;
+    glm::vec2 _last{0.f};
+};

@@ -1,0 +1,67 @@
+#include "render/gl/GlContext.h"
+
+#include <SDL.h>
+
+#include "render/gl/GlHeaders.h"
+
+namespace engine {
+
+std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<GlContext> c(new GlContext());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene is drawn off screen with its own depth; the window only shows the final image.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    c->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    if (!c->_window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    c->_context = SDL_GL_CreateContext(c->_window);
+    if (!c->_context) {
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(c->_window, static_cast<SDL_GLContext>(c->_context));
+    // Adaptive vsync where the driver has it: a late frame tears instead of waiting a whole refresh.
+    if (SDL_GL_SetSwapInterval(-1) == 0) {
+        c->_swapInterval = -1;
+    } else if (SDL_GL_SetSwapInterval(1) == 0) {
+        c->_swapInterval = 1;
+    }
+    const GLubyte* name = glGetString(GL_RENDERER);
+    c->_renderer = name ? reinterpret_cast<const char*>(name) : "unknown";
+    return c;
+}
+
+GlContext::~GlContext() {
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 GlContext::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 GlContext::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {w, h};
+}
+
+void GlContext::Swap() { SDL_GL_SwapWindow(_window); }
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+// An SDL window with an OpenGL ES 3.0 context: portrait, resizable and high-DPI aware, drawing
+// in drawable pixels (which differ from window units on high-DPI screens).
+class GlContext {
+public:
+    struct Options {
+        int width = 540;
+        int height = 1170;
+        std::string title = "Stormstride";
+        bool resizable = true;
+    };
+
+    // Null with SDL's reason when no display or no GL ES 3 context can be had.
+    static std::unique_ptr<GlContext> Open(const Options& options, std::string& error);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    SDL_Window* window() const { return _window; }
+    glm::ivec2 drawableSize() const;
+    glm::ivec2 windowSize() const;
+    void Swap();
+    // -1 adaptive, 1 every refresh, 0 none.
+    int swapInterval() const { return _swapInterval; }
+    const std::string& rendererName() const { return _renderer; }
+
+private:
+    GlContext() = default;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    int _swapInterval = 0;
+    std::string _renderer;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "render/gl/GlInterface.h"
+
+#include <glm/mat3x3.hpp>
+
+#include "render/Font.h"
+#include "render/gl/GlProgram.h"
+#include "render/gl/GlTextures.h"
+#include "render/gl/Shaders.h"
+#include "ui/Canvas.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+#include "ui/RectTransformUtility.h"
+
+namespace engine {
+
+GlInterface::~GlInterface() {
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vertices) glDeleteBuffers(1, &_vertices);
+    if (_indices) glDeleteBuffers(1, &_indices);
+}
+
+bool GlInterface::Init(std::string& error) {
+    _program = std::make_unique<GlProgram>();
+    if (!_program->Build("Interface", shaders::Interface().vertex, shaders::Interface().fragment, error)) {
+        error = "Interface: " + error;
+        return false;
+    }
+    glGenVertexArrays(1, &_vao);
+    glBindVertexArray(_vao);
+    glGenBuffers(1, &_vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    const GLsizei stride = sizeof(UIVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glGenBuffers(1, &_indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    glBindVertexArray(0);
+    return true;
+}
+
+bool GlInterface::Build() {
+    _allVertices.clear();
+    _allIndices.clear();
+    _batches.clear();
+    Font* font = Font::Default();
+    const std::uint64_t generation = font ? font->generation() : 0;
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        canvas->Refresh();
+        graphics.clear();
+        canvas->CollectGraphics(graphics);
+        for (const Graphic* g : graphics) {
+            const RectTransform* rt = g->rectTransform();
+            if (!rt) continue;
+            _element.Clear();
+            g->PopulateMesh(_element);
+            if (_element.indices.empty()) continue;
+            const Texture* texture = g->mainTexture();
+            const bool plain = texture == nullptr && font;
+            if (plain) texture = font->atlas().get();
+            const glm::mat3 toScreen = RectTransformUtility::ElementToScreen(*rt, *canvas);
+            const auto base = static_cast<std::uint32_t>(_allVertices.size());
+            for (UIVertex v : _element.vertices) {
+                v.position = glm::vec2(toScreen * glm::vec3(v.position, 1.f));
+                if (plain) v.uv = font->whiteUv();
+                _allVertices.push_back(v);
+            }
+            if (_batches.empty() || _batches.back().texture != texture)
+                _batches.push_back({texture, _allIndices.size(), 0});
+            for (std::uint32_t i : _element.indices) _allIndices.push_back(base + i);
+            _batches.back().indexCount += _element.indices.size();
+        }
+    }
+    return !font || font->generation() == generation;
+}
+
+void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls, int& triangles) {
+    // A wiped atlas makes the labels built before it stale: build once more.
+    if (!Build()) Build();
+    if (_allIndices.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program->id());
+    glUniform2f(_program->Uniform("u_ScreenSize"), static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allVertices.size() * sizeof(UIVertex)), _allVertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allIndices.size() * sizeof(std::uint32_t)),
+                 _allIndices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : _batches) {
+        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(b.firstIndex * sizeof(std::uint32_t)));
+        ++drawCalls;
+        triangles += static_cast<int>(b.indexCount / 3);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace engine

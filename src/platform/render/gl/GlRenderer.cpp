@@ -1,0 +1,553 @@
+#include "render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <array>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/ParticleSystem.h"
+#include "render/RenderTexture.h"
+#include "render/Renderer.h"
+#include "render/Screen.h"
+#include "render/Shader.h"
+#include "render/gl/GlInterface.h"
+#include "render/gl/GlMeshes.h"
+#include "render/gl/GlProgram.h"
+#include "render/gl/Shaders.h"
+
+namespace engine {
+namespace {
+
+// Instanced draws are split so one upload stays a modest size.
+constexpr std::size_t kMaxInstances = 1024;
+
+float ResolveFloat(const Material& m, int id, float fallback) {
+    if (m.HasFloat(id)) return m.GetFloat(id);
+    Shader::TryGetGlobalFloat(id, fallback);
+    return fallback;
+}
+
+glm::vec4 ResolveVector(const Material& m, int id, glm::vec4 fallback) {
+    if (m.HasVector(id)) return m.GetVector(id);
+    Shader::TryGetGlobalVector(id, fallback);
+    return fallback;
+}
+
+bool ResolveTexture(const Material& m, int id) {
+    std::shared_ptr<Texture> t;
+    return m.GetTexture(id) || (Shader::TryGetGlobalTexture(id, t) && t);
+}
+
+// Which optional parts of its shader a material's values switch on.
+unsigned FeaturesOf(const Material& m) {
+    using namespace shaders;
+    static const int lodFade = Shader::PropertyToID("_LodFade"), dissolution = Shader::PropertyToID("_Dissolution"),
+                     mainTex = Shader::PropertyToID("_MainTex"), detailTex = Shader::PropertyToID("_DetailTex"),
+                     normalTex = Shader::PropertyToID("_NormalTex"), reflectionTex = Shader::PropertyToID("_ReflectionTex"),
+                     reflectivity = Shader::PropertyToID("_Reflectivity"), light1 = Shader::PropertyToID("_Layer_Amount_01"),
+                     light2 = Shader::PropertyToID("_Layer_Amount_02"), lit1 = Shader::PropertyToID("_LayerLit_Amount_01"),
+                     lit2 = Shader::PropertyToID("_LayerLit_Amount_02"),
+                     gradient = Shader::PropertyToID("_CameraDistGradientColor"),
+                     specular = Shader::PropertyToID("_Specular");
+    unsigned f = 0;
+    if (ResolveFloat(m, lodFade, 1.f) < 1.f || ResolveFloat(m, dissolution, 0.f) > 0.f) f |= kClip;
+    if (ResolveTexture(m, mainTex)) f |= kMainTex;
+    if (ResolveTexture(m, detailTex)) f |= kDetailTex;
+    if (ResolveTexture(m, normalTex)) f |= kNormalTex;
+    if (ResolveFloat(m, reflectivity, 0.f) > 0.f && ResolveTexture(m, reflectionTex)) f |= kReflection;
+    if (ResolveFloat(m, light1, 0.f) > 0.f) f |= kLight1;
+    if (ResolveFloat(m, light2, 0.f) > 0.f) f |= kLight2;
+    if (ResolveFloat(m, lit1, 0.f) > 0.f) f |= kLit1;
+    if (ResolveFloat(m, lit2, 0.f) > 0.f) f |= kLit2;
+    if (ResolveVector(m, gradient, glm::vec4(0.f)).a > 0.f) f |= kGradient;
+    if (ResolveFloat(m, specular, 0.f) > 0.f) f |= kSpecular;
+    return f & SupportedFeatures(m.shaderName());
+}
+
+
+using Planes = std::array<glm::vec4, 6>;
+
+Planes FrustumPlanes(const glm::mat4& m) {
+    Planes p;
+    for (int i = 0; i < 3; ++i) {
+        p[static_cast<std::size_t>(i * 2)] = glm::vec4(m[0][3] + m[0][i], m[1][3] + m[1][i], m[2][3] + m[2][i], m[3][3] + m[3][i]);
+        p[static_cast<std::size_t>(i * 2 + 1)] =
+            glm::vec4(m[0][3] - m[0][i], m[1][3] - m[1][i], m[2][3] - m[2][i], m[3][3] - m[3][i]);
+    }
+    return p;
+}
+
+bool Visible(const Planes& planes, const Bounds& b) {
+    for (const glm::vec4& pl : planes) {
+        const glm::vec3 n(pl);
+        const glm::vec3 far = b.center + glm::vec3(n.x >= 0 ? b.extents.x : -b.extents.x, n.y >= 0 ? b.extents.y : -b.extents.y,
+                                                   n.z >= 0 ? b.extents.z : -b.extents.z);
+        if (glm::dot(n, far) + pl.w < 0.f) return false;
+    }
+    return true;
+}
+
+bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (!_ready) return;
+    _interface.reset();
+    _meshes.reset();
+    _programs.clear();
+    _blit.reset();
+    GlTextures::FreeTarget(_scene);
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteBuffers(1, &_particleCorners);
+    glDeleteVertexArrays(1, &_particleVao);
+    glDeleteVertexArrays(1, &_emptyVao);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    // The plain variant of every shader must build; the others are made when a material asks.
+    for (std::string_view name : {Shader::Body, Shader::Unlit, Shader::Particle, Shader::PostProcess})
+        if (!Program(name, 0, &error)) return false;
+    _blit = std::make_unique<GlProgram>();
+    if (!_blit->Build("Blit", shaders::Blit().vertex, shaders::Blit().fragment, error)) {
+        error = "Blit: " + error;
+        return false;
+    }
+
+    glGenBuffers(1, &_instanceBuffer);
+    _meshes = std::make_unique<GlMeshes>(_instanceBuffer);
+
+    // The particle quad: four corners as a strip, centre, size and colour per instance.
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &_particleVao);
+    glBindVertexArray(_particleVao);
+    glGenBuffers(1, &_particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &_emptyVao);
+
+    _interface = std::make_unique<GlInterface>();
+    if (!_interface->Init(error)) return false;
+
+    _defaultMaterial = std::make_unique<Material>(Shader::Body);
+    _defaultMaterial->name = "default";
+    // Front faces run clockwise on screen in this left-handed world (see Mesh).
+    glFrontFace(GL_CW);
+    _ready = true;
+    return true;
+}
+
+void GlRenderer::SetDrawableSize(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+    // Cameras and canvases read the screen size; it must be the size drawn at.
+    Screen::SetSize(_width, _height);
+}
+
+GlProgram* GlRenderer::Program(std::string_view shaderName, unsigned features, std::string* error) {
+    std::string key(shaderName);
+    key += '#' + std::to_string(features);
+    if (auto it = _programs.find(key); it != _programs.end()) return it->second.get();
+    const ShaderSource* src = shaders::Find(shaderName);
+    if (!src) return nullptr;
+    auto p = std::make_unique<GlProgram>();
+    std::string why;
+    if (!p->Build(key, src->vertex, src->fragment, why, shaders::Defines(features))) {
+        if (error) *error = key + ": " + why;
+        Log::Error("renderer: shader " + key + " does not build: " + why);
+        // Remember the failure so it is not tried every frame; the plain variant stands in.
+        _programs.emplace(key, nullptr);
+        return nullptr;
+    }
+    return _programs.emplace(key, std::move(p)).first->second.get();
+}
+
+GlProgram* GlRenderer::ProgramFor(const Material& material) {
+    std::string_view name = material.shaderName();
+    if (!shaders::Find(name)) {
+        if (std::find(_warned.begin(), _warned.end(), material.shaderName()) == _warned.end()) {
+            _warned.push_back(material.shaderName());
+            Log::Warning("renderer: no shader named '" + material.shaderName() + "'; drawing with " +
+                         std::string(Shader::Body));
+        }
+        name = Shader::Body;
+    }
+    // Features are worked out once per material change (or change of globals).
+    auto& cached = _materialPrograms[material.id()];
+    if (cached.program && cached.version == material.version() && cached.globals == Shader::globalsVersion()) {
+        cached.lastUsed = _frame;
+        return cached.program;
+    }
+    GlProgram* p = Program(name, FeaturesOf(material));
+    if (!p) p = Program(name, 0);
+    cached = {material.version(), Shader::globalsVersion(), p, _frame};
+    return p;
+}
+
+void GlRenderer::Draw(GLenum mode, GLsizei count, GLsizei instances, bool indexed, int trianglesPerInstance) {
+    if (indexed) {
+        glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, instances);
+    } else {
+        glDrawArraysInstanced(mode, 0, count, instances);
+    }
+    ++_stats.drawCalls;
+    _stats.triangles += trianglesPerInstance * instances;
+}
+
+void GlRenderer::Render() {
+    if (!_ready || _width <= 0 || _height <= 0) return;
+    ++_frame;
+    _stats = RenderStats{};
+    _textures.SetFrame(_frame);
+    if (_scene.width != _width || _scene.height != _height) GlTextures::MakeTarget(_scene, _width, _height, true, false);
+
+    _renderers.clear();
+    for (Renderer* r : FindObjectsOfType<Renderer>()) _renderers.push_back(r);
+    _particleSystems = FindObjectsOfType<ParticleSystem>();
+    _light = nullptr;
+    for (Light* l : FindObjectsOfType<Light>())
+        if (l->type == LightType::Directional) {
+            _light = l;
+            break;
+        }
+
+    std::vector<Camera*> offscreen, onscreen;
+    for (Camera* c : Camera::allCameras()) (c->targetTexture ? offscreen : onscreen).push_back(c);
+    auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(offscreen.begin(), offscreen.end(), byDepth);
+    std::stable_sort(onscreen.begin(), onscreen.end(), byDepth);
+
+    for (Camera* c : offscreen) {
+        const GlTextures::Target& t = _textures.RenderTarget(*c->targetTexture);
+        RenderCamera(*c, t.framebuffer, t.width, t.height, true);
+    }
+    if (onscreen.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
+        glViewport(0, 0, _width, _height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (Camera* c : onscreen) RenderCamera(*c, _scene.framebuffer, _width, _height, true);
+
+    // The colour grade of the top camera that has one; the others' images are already under it.
+    const Material* post = nullptr;
+    for (Camera* c : onscreen)
+        if (c->postProcessMaterial) post = c->postProcessMaterial.get();
+    // Straight into the window's back buffer: one full-screen copy less than drawing off screen.
+    if (post) {
+        FullScreen(*Program(Shader::PostProcess, 0), _scene.color, 0, post);
+    } else {
+        FullScreen(*_blit, _scene.color, 0, nullptr);
+    }
+
+    _interface->Render(0, _width, _height, _textures, _stats.drawCalls, _stats.triangles);
+
+    if (_frame % 120 == 0) {
+        _textures.Collect(_frame);
+        _meshes->Collect(_frame);
+        std::erase_if(_materialPrograms, [this](const auto& e) { return _frame - e.second.lastUsed > 300; });
+    }
+}
+
+void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColorAllowed) {
+    ++_stats.cameras;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == CameraClearFlags::SolidColor && clearColorAllowed) {
+        const glm::vec4 bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags != CameraClearFlags::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    Pass pass;
+    pass.view = camera.worldToCameraMatrix();
+    pass.proj = camera.projectionMatrix();
+    pass.viewProj = pass.proj * pass.view;
+    pass.position = camera.transform().position();
+    pass.right = camera.transform().right();
+    pass.up = camera.transform().up();
+    pass.width = width;
+    pass.height = height;
+    pass.stamp = ++_passStamp;
+
+    Collect(camera, pass);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Opaque objects that share program, material and mesh go together as one instanced draw; the
+    // draws then run nearest first, so the depth test spares the pixels of what lies behind.
+    std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material != b.material) return a.material->id() < b.material->id();
+        if (a.gpu != b.gpu) return a.gpu < b.gpu;
+        return a.distance < b.distance;
+    });
+    _groups.clear();
+    for (std::size_t i = 0; i < _opaque.size();) {
+        std::size_t j = i + 1;
+        while (j < _opaque.size() && _opaque[j].program == _opaque[i].program && _opaque[j].material == _opaque[i].material &&
+               _opaque[j].gpu == _opaque[i].gpu)
+            ++j;
+        _groups.push_back({i, j, _opaque[i].queue, _opaque[i].distance});
+        i = j;
+    }
+    std::sort(_groups.begin(), _groups.end(), [](const Group& a, const Group& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
+    });
+    _ordered.clear();
+    for (const Group& g : _groups) _ordered.insert(_ordered.end(), _opaque.begin() + static_cast<std::ptrdiff_t>(g.begin),
+                                                   _opaque.begin() + static_cast<std::ptrdiff_t>(g.end));
+    _opaque.swap(_ordered);
+    std::stable_sort(_blended.begin(), _blended.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance > b.distance;
+    });
+    glDisable(GL_BLEND);
+    DrawItems(_opaque, pass, false);
+    DrawItems(_blended, pass, true);
+    DrawParticles(camera, pass);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Collect(const Camera& camera, const Pass& pass) {
+    _opaque.clear();
+    _blended.clear();
+    const Planes planes = FrustumPlanes(pass.viewProj);
+    for (const Renderer* r : _renderers) {
+        if (!InMask(camera.cullingMask, r->gameObject().layer())) continue;
+        const Mesh* mesh = r->mesh();
+        if (!mesh) continue;
+        const Bounds b = r->bounds();
+        if (!Visible(planes, b)) continue;
+        const GlMeshes::Gpu* gpu = _meshes->Get(*mesh, _frame);
+        if (!gpu) continue;
+        ++_stats.renderers;
+        const glm::vec3 d = b.center - pass.position;
+        const float distance = glm::dot(d, d);
+        const glm::mat4& model = r->transform().localToWorldMatrix();
+        const auto& mats = r->sharedMaterials();
+        auto add = [&](const Material* m) {
+            if (!m) m = _defaultMaterial.get();
+            Item item{ProgramFor(*m), m, mesh, gpu, model, distance, m->renderQueue(), r->sortingOrder};
+            (m->renderMode() == RenderMode::Opaque ? _opaque : _blended).push_back(item);
+        };
+        if (mats.empty()) add(nullptr);
+        for (const auto& m : mats) add(m.get());
+    }
+}
+
+void GlRenderer::DrawItems(std::vector<Item>& items, const Pass& pass, bool blended) {
+    glDepthMask(blended ? GL_FALSE : GL_TRUE);
+    for (std::size_t i = 0; i < items.size();) {
+        const Item& first = items[i];
+        std::size_t j = i + 1;
+        while (j < items.size() && j - i < kMaxInstances && items[j].program == first.program &&
+               items[j].material == first.material && items[j].gpu == first.gpu)
+            ++j;
+        _instanceData.clear();
+        for (std::size_t k = i; k < j; ++k) {
+            const float* m = glm::value_ptr(items[k].model);
+            _instanceData.insert(_instanceData.end(), m, m + 16);
+        }
+        const Material& mat = *first.material;
+        if (blended) {
+            glEnable(GL_BLEND);
+            if (mat.renderMode() == RenderMode::Additive) {
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        if (mat.doubleSided()) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        BeginProgram(*first.program, pass);
+        ApplyMaterial(*first.program, mat);
+        const auto* gpu = static_cast<const GlMeshes::Gpu*>(first.gpu);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), _instanceData.data(),
+                     GL_STREAM_DRAW);
+        glBindVertexArray(gpu->vao);
+        Draw(GL_TRIANGLES, gpu->indexCount, static_cast<GLsizei>(j - i), true, gpu->indexCount / 3);
+        i = j;
+    }
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles(const Camera& camera, const Pass& pass) {
+    static Material additive = [] {
+        Material m(Shader::Particle);
+        m.name = "default particle";
+        m.SetRenderMode(RenderMode::Additive);
+        return m;
+    }();
+    // One draw per material: all systems that share it go together.
+    std::vector<std::pair<const Material*, std::vector<float>>> groups;
+    for (ParticleSystem* ps : _particleSystems) {
+        if (ps->particleCount() == 0 || !InMask(camera.cullingMask, ps->gameObject().layer())) continue;
+        const Material* m = ps->material ? ps->material.get() : &additive;
+        auto it = std::find_if(groups.begin(), groups.end(), [m](const auto& g) { return g.first == m; });
+        if (it == groups.end()) {
+            groups.emplace_back(m, std::vector<float>{});
+            it = groups.end() - 1;
+        }
+        const glm::mat4 toWorld = ps->simulationToWorld();
+        for (const Particle& p : ps->particles()) {
+            const glm::vec3 w = glm::vec3(toWorld * glm::vec4(p.position, 1.f));
+            const glm::vec4 c = ps->ColorOf(p);
+            it->second.insert(it->second.end(), {w.x, w.y, w.z, ps->SizeOf(p), c.r, c.g, c.b, c.a});
+        }
+    }
+    if (groups.empty()) return;
+    GlProgram& program = *Program(Shader::Particle, 0);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    for (auto& [m, data] : groups) {
+        const bool add = m->renderMode() != RenderMode::Transparent;
+        if (add) {
+            glBlendFunc(GL_ONE, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        BeginProgram(program, pass);
+        ApplyMaterial(program, *m);
+        glUniform1f(program.Uniform("u_UseTexture"), m->mainTexture() ? 1.f : 0.f);
+        glUniform1f(program.Uniform("u_Additive"), add ? 1.f : 0.f);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBindVertexArray(_particleVao);
+        const auto count = static_cast<GLsizei>(data.size() / 8);
+        _stats.particles += count;
+        Draw(GL_TRIANGLE_STRIP, 4, count, false, 2);
+    }
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::BeginProgram(GlProgram& program, const Pass& pass) {
+    glUseProgram(program.id());
+    if (program.lastPass == pass.stamp) return;
+    program.lastPass = pass.stamp;
+    glUniformMatrix4fv(program.Uniform("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glUniform3fv(program.Uniform("u_CameraPos"), 1, glm::value_ptr(pass.position));
+    glUniform3fv(program.Uniform("u_CameraRight"), 1, glm::value_ptr(pass.right));
+    glUniform3fv(program.Uniform("u_CameraUp"), 1, glm::value_ptr(pass.up));
+    glUniform1f(program.Uniform("u_Time"), Time::time());
+    // Without a light in the scene a soft light from above and behind keeps shapes readable.
+    glm::vec3 dir = glm::normalize(glm::vec3(0.35f, -1.f, 0.45f));
+    glm::vec4 color(0.85f, 0.85f, 0.85f, 1.f);
+    if (_light) {
+        dir = _light->direction();
+        color = _light->color * _light->intensity;
+    }
+    glUniform3fv(program.Uniform("u_LightDir"), 1, glm::value_ptr(dir));
+    glUniform4fv(program.Uniform("u_LightColor"), 1, glm::value_ptr(color));
+}
+
+void GlRenderer::ApplyMaterial(GlProgram& program, const Material& m) {
+    const bool same = program.lastMaterial == m.id() && program.lastMaterialVersion == m.version() &&
+                      program.lastGlobals == Shader::globalsVersion();
+    for (const GlProgram::Param& p : program.params()) {
+        if (p.unit >= 0) {
+            std::shared_ptr<Texture> t = m.GetTexture(p.propertyId);
+            if (!t) Shader::TryGetGlobalTexture(p.propertyId, t);
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(p.unit));
+            glBindTexture(GL_TEXTURE_2D, t ? _textures.Get(t.get()) : (p.flatNormalTexture ? _textures.FlatNormal() : _textures.White()));
+            continue;
+        }
+        if (same) continue;
+        if (p.type == GL_FLOAT) {
+            float v = p.defaultFloat;
+            if (m.HasFloat(p.propertyId)) {
+                v = m.GetFloat(p.propertyId);
+            } else {
+                Shader::TryGetGlobalFloat(p.propertyId, v);
+            }
+            glUniform1f(p.location, v);
+        } else if (p.type == GL_FLOAT_VEC4 || p.type == GL_FLOAT_VEC3 || p.type == GL_FLOAT_VEC2) {
+            glm::vec4 v = p.defaultVector;
+            if (m.HasVector(p.propertyId)) {
+                v = m.GetVector(p.propertyId);
+            } else {
+                Shader::TryGetGlobalVector(p.propertyId, v);
+            }
+            if (p.type == GL_FLOAT_VEC4) glUniform4fv(p.location, 1, glm::value_ptr(v));
+            if (p.type == GL_FLOAT_VEC3) glUniform3fv(p.location, 1, glm::value_ptr(v));
+            if (p.type == GL_FLOAT_VEC2) glUniform2fv(p.location, 1, glm::value_ptr(v));
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    program.lastMaterial = m.id();
+    program.lastMaterialVersion = m.version();
+    program.lastGlobals = Shader::globalsVersion();
+}
+
+void GlRenderer::FullScreen(GlProgram& program, GLuint source, GLuint framebuffer, const Material* material) {
+    static const Material neutral(Shader::PostProcess);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program.id());
+    ApplyMaterial(program, material ? *material : neutral);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(0, program.SamplerUnit("u_Source"))));
+    glBindTexture(GL_TEXTURE_2D, source);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_emptyVao);
+    Draw(GL_TRIANGLES, 3, 1, false, 1);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+}
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!_ready || _frame == 0) return false;
+    width = _width;
+    height = _height;
+    const auto row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

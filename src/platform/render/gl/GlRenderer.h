@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "core/EngineSystem.h"
+#include "render/gl/GlHeaders.h"
+#include "render/gl/GlTextures.h"
+
+namespace engine {
+
+class Camera;
+class GlMeshes;
+class GlProgram;
+class GlInterface;
+class Light;
+class Material;
+class Mesh;
+class ParticleSystem;
+class Renderer;
+
+// What one frame cost the GPU side.
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+    int renderers = 0;  // drawn after culling, per camera summed
+    int particles = 0;
+};
+
+// The OpenGL ES 3.0 renderer, run by the engine after LateUpdate. Each frame: cameras with a target
+// texture render first, then the screen cameras in depth order into the scene image; the scene image
+// reaches the window's back buffer through the top camera's post-process material (or unchanged);
+// interface canvases draw over it. The caller swaps. Meshes that share a material draw as one
+// instanced call.
+class GlRenderer final : public EngineSystem {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL ES 3 context; false with a message when a shader does not build.
+    bool Init(std::string& error);
+    // The window's drawable size in pixels.
+    void SetDrawableSize(int width, int height);
+    void Render() override;
+    // The frame just drawn (call before swapping), top row first, RGBA.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    const RenderStats& lastFrame() const { return _stats; }
+
+private:
+    struct Item {
+        GlProgram* program;
+        const Material* material;
+        const Mesh* mesh;
+        const void* gpu;
+        glm::mat4 model;
+        float distance;
+        int queue;
+        int sortingOrder;
+    };
+    struct Group {
+        std::size_t begin, end;
+        int queue;
+        float nearest;
+    };
+    struct Pass {
+        glm::mat4 view, proj, viewProj;
+        glm::vec3 position, right, up;
+        int width, height;
+        std::uint64_t stamp;
+    };
+
+    // The variant of a shader with these features, built on first use; null when it does not build.
+    GlProgram* Program(std::string_view shaderName, unsigned features, std::string* error = nullptr);
+    // The program for a material: its shader (Body for an unknown name) with the features it uses.
+    GlProgram* ProgramFor(const Material& material);
+    void RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColorAllowed);
+    void Collect(const Camera& camera, const Pass& pass);
+    void DrawItems(std::vector<Item>& items, const Pass& pass, bool blended);
+    void DrawParticles(const Camera& camera, const Pass& pass);
+    void BeginProgram(GlProgram& program, const Pass& pass);
+    void ApplyMaterial(GlProgram& program, const Material& material);
+    void FullScreen(GlProgram& program, GLuint source, GLuint framebuffer, const Material* material);
+    void Draw(GLenum mode, GLsizei count, GLsizei instances, bool indexed, int trianglesPerInstance);
+
+    struct MaterialProgram {
+        std::uint64_t version = 0;
+        std::uint64_t globals = 0;
+        GlProgram* program = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> _programs;
+    std::unordered_map<std::uint64_t, MaterialProgram> _materialPrograms;
+    std::unique_ptr<GlProgram> _blit;
+    std::unique_ptr<GlInterface> _interface;
+    std::unique_ptr<GlMeshes> _meshes;
+    GlTextures _textures;
+    GlTextures::Target _scene;
+    GLuint _instanceBuffer = 0;
+    GLuint _particleVao = 0, _particleCorners = 0, _emptyVao = 0;
+    std::unique_ptr<Material> _defaultMaterial;
+    std::vector<Item> _opaque, _blended, _ordered;
+    std::vector<Group> _groups;
+    std::vector<float> _instanceData;
+    std::vector<const Renderer*> _renderers;
+    std::vector<ParticleSystem*> _particleSystems;
+    const Light* _light = nullptr;
+    std::vector<std::string> _warned;
+    int _width = 0, _height = 0;
+    std::uint64_t _frame = 0;
+    std::uint64_t _passStamp = 0;
+    bool _ready = false;
+    RenderStats _stats;
+};
+
+}  // namespace engine
