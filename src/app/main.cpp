@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "ads/OstrelApp.h"
-#include "anim/AnimContent.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/LevelSceneHook.h"
@@ -18,7 +17,9 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneManager.h"
+#include "scenes/CharacterFactory.h"
 #include "scenes/LevelFile.h"
+#include "scenes/SkinFactory.h"
 #include "render/Font.h"
 #include "render/gl/FreeTypeFontSource.h"
 #include "render/gl/GlContext.h"
@@ -57,8 +58,14 @@ std::filesystem::path FindContent(const char* argv0) {
 // Every content check in one place: a bad file is listed with its field, and nothing is started.
 int ValidateContent(const std::filesystem::path& content) {
     std::vector<std::string> errors;
-    engine::AnimContent::Validate(content / "anim", errors);
+    CharacterFactory::Validate(content, errors);  // the animation folder with it
+    SkinFactory::Validate(content, errors);
     LevelFile::ValidateLevels(content, errors);
+    // Fighters and skins both read the rig; a bad rig is one error, not two.
+    std::vector<std::string> unique;
+    for (std::string& e : errors)
+        if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(std::move(e));
+    errors = std::move(unique);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty()) {
         std::fprintf(stderr, "stormstride: %zu content error(s) in %s\n", errors.size(), content.c_str());

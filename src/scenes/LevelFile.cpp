@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "math/Mathf.h"
+#include "scenes/CharacterFactory.h"
 #include "scenes/Prefabs.h"
 #include "store/JsonUtil.h"
 
@@ -158,8 +159,8 @@ public:
         if (!r.Object(root, "", {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
                                  "enemies", "finish", "camera", "atmosphere"}))
             return false;
-        return ReadPath(root) && ReadFighter(root, "hero", _level.heroCharacter) &&
-               ReadFighter(root, "boss", _level.bossCharacter) && ReadRoad(root) && ReadSpawnPoints(root) &&
+        return ReadPath(root) && ReadFighter(root, "hero", true, _level.heroCharacter) &&
+               ReadFighter(root, "boss", false, _level.bossCharacter) && ReadRoad(root) && ReadSpawnPoints(root) &&
                ReadZones(root) && ReadObstacles(root) && ReadPickups(root) && ReadEnemies(root) && ReadFinish(root) &&
                ReadCamera(root) && ReadAtmosphere(root);
     }
@@ -175,7 +176,7 @@ private:
         return true;
     }
 
-    bool ReadFighter(const Json& root, const char* key, std::string& name) {
+    bool ReadFighter(const Json& root, const char* key, bool isHero, std::string& name) {
         const Json* j = r.Get(root, "", key, true);
         if (!j || !r.Object(*j, key, {"character"}) || !r.Text(*j, key, "character", name)) return false;
         const std::string at = Field(key, "character");
@@ -184,6 +185,9 @@ private:
         std::error_code ec;
         const fs::path file = LevelFile::CharacterAssetPath(_contentDir, name);
         if (!fs::is_regular_file(file, ec)) return r.Fail(at, "no character asset '" + name + "' (" + file.string() + ")");
+        CharacterAsset asset;
+        std::string error;
+        if (!CharacterFactory::LoadCharacterAsset(file, isHero, asset, error)) return r.Fail(at, error);
         return true;
     }
 

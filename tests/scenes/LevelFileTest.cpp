@@ -20,13 +20,9 @@ public:
         _path = pattern;
         fs::create_directories(_path / "assets" / "characters");
         fs::create_directories(_path / "levels");
-        for (const char* name : {"hero", "boss"}) {
-            const fs::path shipped = fs::path(STORMSTRIDE_SOURCE_CONTENT) / "assets" / "characters" / (std::string(name) + ".json");
-            if (fs::exists(shipped))
-                fs::copy_file(shipped, LevelFile::CharacterAssetPath(_path, name));
-            else
-                std::ofstream(LevelFile::CharacterAssetPath(_path, name)) << "{}";
-        }
+        for (const char* name : {"hero", "boss"})
+            fs::copy_file(LevelFile::CharacterAssetPath(STORMSTRIDE_SOURCE_CONTENT, name),
+                          LevelFile::CharacterAssetPath(_path, name));
     }
     ~ContentDir() {
         std::error_code ec;
@@ -35,6 +31,9 @@ public:
     ContentDir(const ContentDir&) = delete;
     ContentDir& operator=(const ContentDir&) = delete;
 
+    void WriteCharacter(const std::string& name, const std::string& text) const {
+        std::ofstream(LevelFile::CharacterAssetPath(_path, name), std::ios::binary) << text;
+    }
     fs::path WriteLevel(const std::string& name, const std::string& text) const {
         const fs::path file = LevelFile::LevelsDir(_path) / name;
         std::ofstream(file, std::ios::binary) << text;
@@ -182,6 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "atmosphere.indirectLightColor: expected an array of 4 numbers"},
         BadCase{"TopLevelNotAnObject", [](Json& j) { j = Json::array(); }, "expected an object, not an array"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelFileTest, ABrokenCharacterAssetIsNamedWithTheLevelField) {
+    ContentDir content;
+    content.WriteCharacter("boss", R"({"setup": {"speed": 1}})");
+    const fs::path file = content.WriteLevel("Small.json", SmallLevel().dump());
+    LevelFile level;
+    std::string error;
+    EXPECT_FALSE(LevelFile::Load(file, content.path(), level, error));
+    EXPECT_NE(error.find("Small.json: boss.character: "), std::string::npos) << error;
+    EXPECT_NE(error.find("boss.json: setup."), std::string::npos) << error;
+}
+
+TEST(LevelFileTest, TheShippedLevelsLoad) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(LevelFile::ValidateLevels(STORMSTRIDE_SOURCE_CONTENT, errors)) << (errors.empty() ? "" : errors[0]);
+}
 
 TEST(LevelFileTest, UnreadableFilesNameTheFile) {
     ContentDir content;
