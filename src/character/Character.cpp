@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "character/AnimNotify.h"
+#include "character/CharModifier.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
 #include "character/Pawn.h"
@@ -12,6 +13,7 @@
 #include "core/Transform.h"
 #include "flow/GameEventManager.h"
 #include "math/Mathf.h"
+#include "visuals/CharVisualManager.h"
 
 namespace {
 // As game engines normalise: a vector too short to have a direction has none.
@@ -34,12 +36,13 @@ void Character::SetAdrenalin(float value) {
     GameEventManager::Instance().OnPlayerAdrenalinUpdated(_adrenalin);
 }
 
-void Character::Initiate(ESkin skin, const std::vector<EElement>& elements, const std::vector<float>& amounts) {
+void Character::Initiate(ESkin skin, CharElementList elements, CharAmounts amounts) {
     if (!characterSetup) return;
     if (movement) {
         movement->Initiate(characterSetup->MovementData(), pawn.get());
         movement->OnOverThePrecipice.Add(this, &Character::ApplyFatalDamage);
     }
+    if (charVisualManager) charVisualManager->Initiate(skin, std::move(elements), std::move(amounts));
     const CharCombatData combat = characterSetup->CombatData();
     _health = combat.health;
     _maxHealth = combat.health;
@@ -54,6 +57,10 @@ void Character::Initiate(ESkin skin, const std::vector<EElement>& elements, cons
     // Both fighters hear every revive decision.
     GameEventManager::Instance().ReviveClicked.Add(this, &Character::Revive);
     _subscribedToHub = true;
+}
+
+void Character::SetNewSkin(ESkin skin) {
+    if (charVisualManager) charVisualManager->ReloadSkin(skin);
 }
 
 void Character::OnDestroy() {
@@ -110,6 +117,8 @@ void Character::Kill(const glm::vec3& damageVelocity, bool isSelf) {
         return;
     }
     if (pawn) pawn->EnableRagdoll(true, damageVelocity);
+    if (charVisualManager)
+        if (SkinManager* skin = charVisualManager->Skin()) skin->DisableVfx();
     OnCharacterDied.Invoke(isSelf);
 }
 
@@ -151,12 +160,42 @@ void Character::MakeDamage(int attackIndex) {
     Character* target = _attackTarget.get();
     if (!target) return;
     target->ApplyDamage(Damage(), gameObject().transform().position(), false);
+    if (pawn && target->pawn) pawn->PlayDamageVfx(attackIndex, target->pawn->transform());
 }
 
 void Character::StartCombat(Character* target) {
     if (!target) return;
     _attackTarget.Reset(target);
     SetState(ECharState::Combat);
+}
+
+void Character::AddModifier(CharModifier* modifier) {
+    _hasModifiers = true;
+    _modifiers.emplace_back(modifier);
+}
+
+void Character::RemoveModifier(CharModifier* modifier) {
+    for (auto it = _modifiers.begin(); it != _modifiers.end(); ++it)
+        if (it->get() == modifier) {
+            _modifiers.erase(it);
+            return;
+        }
+}
+
+void Character::LateUpdate() {
+    if (!_hasModifiers) return;
+    // A modifier may leave the list while it is processed: walk a copy.
+    _modifiersSnapshot.assign(_modifiers.begin(), _modifiers.end());
+    float sum = 0.f;
+    for (const auto& ref : _modifiersSnapshot) {
+        CharModifier* modifier = ref.get();
+        if (!modifier) continue;  // destroyed with its object
+        sum += modifier->Speed();
+        modifier->ProcessModifier();
+    }
+    _modifiersSnapshot.clear();
+    std::erase_if(_modifiers, [](const engine::Ref<CharModifier>& m) { return !m; });
+    if (movement) movement->SpeedModifier = sum;
 }
 
 void Character::SetState(ECharState newState) {

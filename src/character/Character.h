@@ -8,15 +8,17 @@
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Ref.h"
-#include "elements/EElement.h"
+#include "visuals/CharElementArrays.h"
 #include "visuals/ESkin.h"
 
 namespace engine {
 class Transform;
 }
 class AnimNotify;
+class CharModifier;
 class CharMovement;
 class CharSetup;
+class CharVisualManager;
 class Pawn;
 
 // Every fighter of a level, the hero on the path and the boss at the finish alike: health,
@@ -26,6 +28,7 @@ class Character : public engine::Component {
 public:
     engine::Ref<Pawn> pawn;
     engine::Ref<CharMovement> movement;
+    engine::Ref<CharVisualManager> charVisualManager;
     engine::Ref<AnimNotify> animNotify;
     std::shared_ptr<CharSetup> characterSetup;
     float deathDamageVelocity = 1.f;
@@ -52,7 +55,10 @@ public:
     ECharState CurrentState() const { return _currentState; }
     int Combo() const { return _combo; }
 
-    void Initiate(ESkin skin, const std::vector<EElement>& elements, const std::vector<float>& amounts);
+    // `amounts` has one entry per element; both arrays are the character's own and are shared
+    // with its look, not copied.
+    void Initiate(ESkin skin, CharElementList elements, CharAmounts amounts);
+    void SetNewSkin(ESkin skin);
     void SetHealth(float newHealth);
     void ApplyDamage(float damage, bool selfDamage);
     void ApplyDamage(float damage, const glm::vec3& damagePosition, bool selfDamage);
@@ -65,10 +71,15 @@ public:
     void EndAttack();
     void MakeDamage(int attackIndex);
     void StartCombat(Character* target);
+    // Duplicates are kept; removing takes out the first occurrence.
+    void AddModifier(CharModifier* modifier);
+    void RemoveModifier(CharModifier* modifier);
     void SetState(ECharState newState);
     void MakeCosmeticHit();
     void DebugSetSpeed(float newSpeed);
 
+    // After every frame: the sum of the modifiers' speeds goes to the movement.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -78,6 +89,9 @@ private:
     float _damage = 0.f;
     float _maxDamageMult = 0.f;
     bool _isAlive = false;
+    bool _hasModifiers = false;  // the list exists from the first AddModifier
+    std::vector<engine::Ref<CharModifier>> _modifiers;
+    std::vector<engine::Ref<CharModifier>> _modifiersSnapshot;  // kept, so a frame allocates nothing
     float _adrenalin = 0.f;
     ECharState _currentState = ECharState::Run;
     engine::Ref<Character> _attackTarget;

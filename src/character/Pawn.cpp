@@ -8,6 +8,7 @@
 #include "math/Rotation.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
+#include "visuals/CharCombatVfx.h"
 
 namespace {
 constexpr const char* kAttackStates[4] = {"Attack_01", "Attack_02", "Attack_03", "Attack_04"};
@@ -74,6 +75,10 @@ void Pawn::SetTilt(float zSpeed) {
     const float avg = sum / static_cast<float>(frames);
     transform().SetLocalRotation(engine::Rotation::Euler(0.f, -std::min(avg * 5.f, 70.f), std::min(avg * 1.5f, 15.f)));
     _tiltsFrame = (_tiltsFrame + 1) % frames;
+}
+
+void Pawn::PlayDamageVfx(int index, engine::Transform& target) {
+    if (combatVfx) combatVfx->DamageVfx(index, &target);
 }
 
 void Pawn::Awake() {

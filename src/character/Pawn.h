@@ -7,6 +7,8 @@
 #include "core/Component.h"
 #include "core/Ref.h"
 
+class CharCombatVfx;
+
 namespace engine {
 class Collider;
 class Rigidbody;
@@ -23,6 +25,7 @@ public:
 
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Transform> root;
+    engine::Ref<CharCombatVfx> combatVfx;
     bool isUseRagdoll = false;
     bool isUseRagdollOnStart = false;
     int tintFramesForMediate = 7;
@@ -44,6 +47,7 @@ public:
     void EnableRagdoll(bool newEnable, const glm::vec3& velocity);
     void SetSpeed(float zSpeed);
     void SetTilt(float zSpeed);
+    void PlayDamageVfx(int index, engine::Transform& target);
 
     void Awake() override;
 

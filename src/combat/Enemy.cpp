@@ -10,6 +10,7 @@
 #include "persistence/PlayerData.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
+#include "visuals/CharVisualManager.h"
 
 namespace {
 const EnemySetup& SetupOrDefault(const std::shared_ptr<const EnemySetup>& setup) {
@@ -24,6 +25,14 @@ Character* CharacterOf(engine::Collider& collider) {
     return collider.gameObject().GetComponentInParent<Character>();
 }
 }  // namespace
+
+void Enemy::Awake() {
+    // Loading the body alone would leave it standing where the enemy stood while the pawn flies
+    // off: the pose copy only starts when the body is initiated (with no elements here).
+    if (CharVisualManager* visuals = visualManager.get())
+        visuals->Initiate(visuals->defaultSkin, std::make_shared<const std::vector<EElement>>(),
+                          std::make_shared<std::vector<float>>());
+}
 
 void Enemy::OnTriggerEnter(engine::Collider& other) {
     if (!_isAlive) return;

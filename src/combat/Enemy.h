@@ -6,6 +6,7 @@
 #include "core/Ref.h"
 #include "core/Routine.h"
 
+class CharVisualManager;
 class Pawn;
 
 // An enemy standing on the path. The first body that runs into it knocks it away as a ragdoll,
@@ -13,10 +14,12 @@ class Pawn;
 class Enemy : public engine::Component {
 public:
     engine::Ref<Pawn> pawn;
+    engine::Ref<CharVisualManager> visualManager;
     std::shared_ptr<const EnemySetup> setup;
 
     bool Alive() const { return _isAlive; }
 
+    void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:

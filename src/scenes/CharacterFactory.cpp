@@ -19,6 +19,10 @@
 #include "physics/Physics.h"
 #include "physics/Rigidbody.h"
 #include "store/JsonUtil.h"
+#include "visuals/CharCombatVfx.h"
+#include "visuals/CharStepsVfx.h"
+#include "visuals/CharVisualManager.h"
+#include "visuals/VfxTemplates.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -27,6 +31,9 @@ using engine::Transform;
 namespace {
 
 enum class Shape { Box, Capsule };
+
+// The look of the small enemies on the path.
+constexpr ESkin kPathEnemySkin = ESkin::Brute;
 
 // One ragdoll bone. Limbs hang along -y from their bone, so capsules run along y below it.
 struct RagdollPart {
@@ -53,6 +60,13 @@ constexpr RagdollPart kRagdoll[] = {
     {"RightLowerLeg", "RightUpperLeg", Shape::Capsule, {0.f, -0.24f, 0.f}, {0.06f, 0.52f, 0.f}, 1.f, -120, 0, 10, 10},
 };
 
+Transform* FindBone(Transform& root, const std::string& name) {
+    if (root.gameObject().name() == name) return &root;
+    for (Transform* child : root.children())
+        if (Transform* found = FindBone(*child, name)) return found;
+    return nullptr;
+}
+
 void SetLayerRecursively(GameObject& go, int layer) {
     go.SetLayer(layer);
     for (Transform* child : go.transform().children()) SetLayerRecursively(child->gameObject(), layer);
@@ -62,14 +76,7 @@ void SetLayerRecursively(GameObject& go, int layer) {
 // the pawn switches the ragdoll on.
 void AddRagdoll(Transform& rigRoot) {
     for (const RagdollPart& part : kRagdoll) {
-        Transform* bone = rigRoot.gameObject().name() == part.bone ? &rigRoot : nullptr;
-        if (!bone) {
-            for (Transform* t : rigRoot.gameObject().GetComponentsInChildren<Transform>(true))
-                if (t->gameObject().name() == part.bone) {
-                    bone = t;
-                    break;
-                }
-        }
+        Transform* bone = FindBone(rigRoot, part.bone);
         if (!bone) continue;
         GameObject& go = bone->gameObject();
         auto& body = go.AddComponent<engine::Rigidbody>();
@@ -105,6 +112,7 @@ void AddRagdoll(Transform& rigRoot) {
 struct BodyParts {
     Pawn* pawn;
     AnimNotify* notify;
+    Transform* rigRoot;
 };
 
 // The animated body under `owner`: the rig, its animator and the pawn that drives it.
@@ -124,7 +132,32 @@ BodyParts BuildBody(GameObject& owner, const engine::Rig& rig,
     pawn.isUseRagdoll = ragdoll;
     pawn.isUseRagdollOnStart = ragdollOnStart;
     pawn.tintFramesForMediate = tiltFrames;
-    return {&pawn, &notify};
+    if (rigRoot) {
+        Transform& bones = rigRoot->transform();
+        auto& hits = body.AddComponent<CharCombatVfx>();
+        hits.leftHand.Reset(FindBone(bones, "LeftHand"));
+        hits.rightHand.Reset(FindBone(bones, "RightHand"));
+        hits.leftFoot.Reset(FindBone(bones, "LeftFoot"));
+        hits.rightFoot.Reset(FindBone(bones, "RightFoot"));
+        hits.effectTemplate = VfxTemplates::HitSparks();
+        pawn.combatVfx.Reset(&hits);
+        auto& steps = body.AddComponent<CharStepsVfx>();
+        steps.leftFoot.Reset(FindBone(bones, "LeftFoot"));
+        steps.rightFoot.Reset(FindBone(bones, "RightFoot"));
+        steps.effectTemplate = VfxTemplates::StepPuff();
+    }
+    return {&pawn, &notify, rigRoot ? &rigRoot->transform() : nullptr};
+}
+
+// The visible body follows the pawn's bones; the pawn object itself carries the running tilt and
+// the winner's root motion, so the body's root follows that object.
+CharVisualManager& AddVisuals(GameObject& owner, const BodyParts& parts, ESkin skin) {
+    auto& visuals = owner.AddComponent<CharVisualManager>();
+    visuals.pawnRoot.Reset(parts.rigRoot);
+    visuals.isUseRootMotion = true;
+    visuals.rootMotionTransform.Reset(&parts.pawn->transform());
+    visuals.defaultSkin = skin;
+    return visuals;
 }
 
 GameObject& BuildFighter(const std::string& name, const CharacterAsset& asset, const engine::Rig& rig,
@@ -135,9 +168,11 @@ GameObject& BuildFighter(const std::string& name, const CharacterAsset& asset, c
     auto& movement = root.AddComponent<CharMovement>();
     movement.transform.Reset(&root.transform());
     movement.raycastLayer = engine::Physics::LayerBit(CharacterFactory::kGroundLayer);
+    CharVisualManager& visuals = AddVisuals(root, parts, ESkin::Hero);
     auto& character = root.AddComponent<Character>();
     character.pawn.Reset(parts.pawn);
     character.movement.Reset(&movement);
+    character.charVisualManager.Reset(&visuals);
     character.animNotify.Reset(parts.notify);
     character.characterSetup = asset.setup;
     character.deathDamageVelocity = asset.deathDamageVelocity;
@@ -257,6 +292,9 @@ engine::Prefab CharacterFactory::HeroPrefab() const {
     return {"Hero", [rig = _rig, controller = _controller, asset = _hero]() -> GameObject& {
                 GameObject& hero = BuildFighter("Hero", asset, *rig, controller);
                 hero.SetTag("Player");
+                auto* movement = hero.GetComponent<CharMovement>();
+                for (CharStepsVfx* steps : hero.GetComponentsInChildren<CharStepsVfx>(true))
+                    steps->heroMovement.Reset(movement);
                 // Pickups and path enemies are static triggers: they see the hero through a body.
                 auto& body = hero.AddComponent<engine::Rigidbody>();
                 body.SetIsKinematic(true);
@@ -284,8 +322,10 @@ engine::Prefab CharacterFactory::PathEnemyPrefab() const {
                 volume.SetIsTrigger(true);
                 volume.SetSize({1.f, 1.8f, 0.6f});
                 volume.SetCenter({0.f, 0.9f, 0.f});
+                CharVisualManager& visuals = AddVisuals(root, parts, kPathEnemySkin);
                 auto& enemy = root.AddComponent<Enemy>();
                 enemy.pawn.Reset(parts.pawn);
+                enemy.visualManager.Reset(&visuals);
                 enemy.setup = setup;
                 SetLayerRecursively(root, CharacterFactory::kCharacterLayer);
                 return root;

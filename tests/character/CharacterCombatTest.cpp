@@ -68,7 +68,7 @@ TEST_F(CombatTest, EffectiveDamageGrowsWithAdrenalineAndNeverDropsBelowTheBase) 
     announced.clear();
     for (const Case& k : cases) {
         c.characterSetup = Setup(100.f, 10.f, 0.25f, k.multiplier);
-        c.Initiate(ESkin::Hero, {}, {});
+        c.Initiate(ESkin::Hero, nullptr, nullptr);
         c.SetAdrenalin(k.adrenalin);
         EXPECT_FLOAT_EQ(c.Damage(), k.expected) << "multiplier " << k.multiplier << " adrenalin " << k.adrenalin;
         EXPECT_FLOAT_EQ(c.BaseDmage(), 10.f);

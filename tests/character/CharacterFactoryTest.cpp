@@ -6,11 +6,17 @@
 #include "CharacterWorld.h"
 #include "anim/Animator.h"
 #include "character/AnimNotify.h"
+#include "combat/Enemy.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/CharacterJoint.h"
 #include "physics/Physics.h"
 #include "physics/Rigidbody.h"
+#include "render/ParticleSystem.h"
+#include "scenes/SkinFactory.h"
+#include "visuals/CharCombatVfx.h"
+#include "visuals/CharVisualManager.h"
+#include "visuals/SkinsLibrary.h"
 
 using namespace engine;
 using chartest::CharacterTest;
@@ -104,6 +110,69 @@ TEST_F(FactoryTest, ARunningHeroIsSeenByTriggersOnThePath) {
     ASSERT_TRUE(StepUntil([&] { return !log.entered.empty(); }, 300));
     EXPECT_EQ(log.entered, std::vector<std::string>{"Hero"});
     EXPECT_LT(c.Movement()->DistanceTraveled(), 9.f);
+}
+
+class LookTest : public CharacterTest {
+protected:
+    LookTest() {
+        AddRoad("road", 0.f, -3.f, 3.f, -10.f, 100.f);
+        static const auto catalogue = SkinFactory::LoadCatalogue(STORMSTRIDE_SOURCE_CONTENT);
+        GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = catalogue;
+    }
+};
+
+TEST_F(LookTest, AFighterWearsItsSkinFollowsItsPawnAndChangesSkinOnRequest) {
+    Character& c = SpawnHero();
+    CharVisualManager& visuals = *c.charVisualManager;
+    SkinManager* first = visuals.Skin();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->transform().IsChildOf(c.transform()));
+    EXPECT_EQ(first->copyPose->copyFrom.get(), visuals.pawnRoot.get());
+    EXPECT_TRUE(first->copyPose->IsEnabled());
+    c.SetNewSkin(ESkin::Hero);  // the kind it wears: nothing changes
+    EXPECT_EQ(visuals.Skin(), first);
+    c.SetNewSkin(ESkin::Pig);
+    Step();
+    ASSERT_NE(visuals.Skin(), nullptr);
+    EXPECT_NE(visuals.Skin(), first);
+    EXPECT_EQ(visuals.defaultSkin, ESkin::Pig);
+}
+
+TEST_F(LookTest, ABlowThrowsSparksAtTheStruckFighterAtTheHeightOfTheStrikingLimb) {
+    auto heroSetup = HeroSetup();
+    heroSetup->startPosition = 10.f;
+    auto bossSetup = HeroSetup();
+    bossSetup->startPosition = 14.f;
+    Character& hero = SpawnHero(heroSetup);
+    Character& boss = Spawn(chartest::Content().BossPrefab(), bossSetup);
+    Step();
+    hero.StartCombat(&boss);
+    boss.StartCombat(&hero);
+    Step(10);
+    const ParticlesPool& pool = hero.pawn->combatVfx->Pool();
+    ASSERT_FALSE(pool.Instances().empty());
+    for (const auto& p : pool.Instances()) EXPECT_FALSE(p->isPlaying());
+    hero.MakeDamage(1);  // the right hand lands
+    const glm::vec3 target = boss.pawn->transform().position();
+    const float handHeight = hero.pawn->combatVfx->rightHand->position().y;
+    int playing = 0;
+    for (const auto& p : pool.Instances()) {
+        if (!p->isPlaying()) continue;
+        ++playing;
+        const glm::vec3 at = p->transform().position();
+        const float radius = hero.pawn->combatVfx->randomPositionRadius + 1e-4f;
+        EXPECT_LE(glm::length(at - glm::vec3(target.x, handHeight, target.z)), radius);
+    }
+    EXPECT_EQ(playing, 1);
+    EXPECT_LT(boss.Health(), boss.MaxHealth());
+}
+
+TEST_F(LookTest, AKnockedAwayPathEnemysBodyFollowsItsRagdoll) {
+    GameObject& go = Instantiate(chartest::Content().PathEnemyPrefab(), glm::vec3(0.f, 0.f, 20.f),
+                                 glm::quat(1.f, 0.f, 0.f, 0.f));
+    Enemy& enemy = *go.GetComponent<Enemy>();
+    ASSERT_NE(enemy.visualManager->Skin(), nullptr);
+    EXPECT_TRUE(enemy.visualManager->Skin()->copyPose->IsEnabled());
 }
 
 }  // namespace

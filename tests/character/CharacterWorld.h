@@ -92,7 +92,7 @@ protected:
         engine::GameObject& go = engine::Instantiate(prefab);
         Character& c = *go.GetComponent<Character>();
         c.characterSetup = std::move(setup);
-        c.Initiate(ESkin::Hero, {}, {});
+        c.Initiate(ESkin::Hero, std::make_shared<const std::vector<EElement>>(), std::make_shared<std::vector<float>>());
         return c;
     }
     Character& SpawnHero(std::shared_ptr<CharSetup> setup = HeroSetup()) {

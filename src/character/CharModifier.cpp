@@ -1,0 +1,26 @@
+#include "character/CharModifier.h"
+
+#include "character/Character.h"
+#include "character/Pawn.h"
+#include "core/Transform.h"
+#include "render/ParticleSystem.h"
+#include "visuals/VFXLayer.h"
+
+void CharModifier::Awake() { _isUseParticles = static_cast<bool>(applyParticles); }
+
+void CharModifier::ApplyModifier(Character& character) {
+    if (isMakeCharacterHit && character.pawn) character.pawn->MakeHit();
+    if (_isUseParticles) {
+        if (engine::ParticleSystem* particles = applyParticles.get()) {
+            // On the layer that rides with the hero, so the effect keeps up with the run.
+            if (engine::Transform* layer = VFXLayer::LayerTransform()) {
+                particles->transform().SetPosition(layer->position());
+                particles->transform().SetParent(layer, true);
+            }
+            particles->Play();
+        }
+    }
+    character.AddModifier(this);
+}
+
+void CharModifier::RemoveModifier(Character& character) { character.RemoveModifier(this); }
