@@ -5,6 +5,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "anim/AnimationSystem.h"
 #include "character/CharInput.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
@@ -14,6 +19,7 @@
 #include "character/PlayerController.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Prefab.h"
 #include "core/Transform.h"
 #include "flow/GameEventManager.h"
 #include "input/ScriptedInputSource.h"
@@ -21,6 +27,7 @@
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
+#include "scenes/CharacterFactory.h"
 #include "support/World.h"
 
 namespace controltest {
@@ -36,8 +43,20 @@ public:
     }
 };
 
-// A small level: a straight path along +z over a box road, the hub phases, the finger reader and a
-// hero driven by the player's controller. The finger is scripted down the real input path.
+// The shipped fighters (rig, animation controller, bodies with ragdoll bones), read once.
+inline const CharacterFactory& Fighters() {
+    static const CharacterFactory factory = [] {
+        CharacterFactory f;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(f.Load(STORMSTRIDE_SOURCE_CONTENT, errors)) << (errors.empty() ? "" : errors.front());
+        return f;
+    }();
+    return factory;
+}
+
+// A small level: a straight path along +z over a box road, the hub phases, the finger reader and
+// the shipped hero driven by the player's controller. The finger is scripted down the real input
+// path.
 class RunnerLevel {
 public:
     static constexpr float kLevelWidth = 6.f;   // the hero stays within ±3 of the centre line
@@ -50,9 +69,10 @@ public:
         world.engine.input().AddSource(&finger);
         engine::GameObject::Create("hub driver").AddComponent<FrameHub>();
 
-        auto& road = engine::GameObject::Create("road").AddComponent<engine::BoxCollider>();
-        road.SetSize({kLevelWidth + 4.f, 1.f, kRoadLength + 40.f});
-        road.transform().SetPosition({0.f, -0.5f, kRoadLength * 0.5f});
+        engine::GameObject& roadObject = engine::GameObject::Create("road");
+        roadObject.SetLayer(CharacterFactory::kGroundLayer);
+        roadObject.transform().SetPosition({0.f, -0.5f, kRoadLength * 0.5f});
+        roadObject.AddComponent<engine::BoxCollider>().SetSize({kLevelWidth + 4.f, 1.f, kRoadLength + 40.f});
 
         auto& path = engine::GameObject::Create("path").AddComponent<engine::BezierPathComponent>();
         path.path = engine::BezierPath(pathPoints);
@@ -60,7 +80,7 @@ public:
         manager.paths.emplace_back(&path);
 
         input = &engine::GameObject::Create("input").AddComponent<CharInput>();
-        hero = &MakeCharacter("hero", true);
+        hero = &MakeCharacter(true);
         controller = hero->GetComponent<PlayerController>();
     }
     ~RunnerLevel() {
@@ -68,9 +88,9 @@ public:
         world.engine.RemoveSystem(&physics);
     }
 
-    // A fighter as the character prefabs lay it out: the character and its path movement on the
-    // root, the body (pawn) on a child, so the running tilt never turns the moved object.
-    Character& MakeCharacter(const char* name, bool player, float startPosition = 0.f) {
+    // The hero (with the player's controller) or the boss, from the shipped prefabs, with values
+    // that make the arithmetic of these tests easy, initiated as its driver would.
+    Character& MakeCharacter(bool player, float startPosition = 0.f) {
         auto setup = std::make_shared<CharSetup>();
         setup->acceleration = 20.f;
         setup->speed = 10.f;
@@ -83,23 +103,12 @@ public:
         setup->attackSpeed = 0.3f;
         setup->adrenalinMultiplier = 2.f;
 
-        Character* character;
-        {
-            engine::BuildScope scope;
-            engine::GameObject& go = engine::GameObject::Create(name);
-            if (player) go.SetTag("Player");
-            engine::GameObject& body = engine::GameObject::Create(std::string(name) + " body");
-            body.transform().SetParent(&go.transform(), false);
-            auto& pawn = body.AddComponent<Pawn>();
-            pawn.root = &body.transform();
-            character = &go.AddComponent<Character>();
-            character->pawn = &pawn;
-            character->movement = &go.AddComponent<CharMovement>();
-            character->characterSetup = setup;
-            if (player) go.AddComponent<PlayerController>();
-        }
-        character->Initiate(ESkin::Hero, {}, {});
-        return *character;
+        engine::GameObject& go = engine::Instantiate(player ? Fighters().HeroPrefab() : Fighters().BossPrefab());
+        if (player) go.AddComponent<PlayerController>();
+        Character& character = *go.GetComponent<Character>();
+        character.characterSetup = setup;
+        character.Initiate(ESkin::Hero, {}, {});
+        return character;
     }
 
     // Screen pixels for a fraction of the width, at mid height.
@@ -112,6 +121,7 @@ public:
     int Frame() const { return engine::Time::frameCount(); }
 
     test::World world;
+    engine::AnimationSystem animation{world.engine};
     engine::PhysicsWorld physics;
     engine::ScriptedInputSource finger;
     CharInput* input = nullptr;

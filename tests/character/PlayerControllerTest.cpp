@@ -78,30 +78,33 @@ TEST(PlayerController, DraggingMovesTheHeroSidewaysWithinHalfTheLevelWidth) {
 
 TEST(PlayerController, ATapInTheFightStrikesAndOutsideItDoesNothing) {
     RunnerLevel level;
-    Character& enemy = level.MakeCharacter("enemy", false, 30.f);
+    Character& enemy = level.MakeCharacter(false, 30.f);
+    engine::Animator& animator = *level.hero->pawn->animator;
     level.world.Step(2);
 
     level.finger.Tap(level.Frame() + 1, RunnerLevel::At(0.5f));
-    level.world.Step(3);
+    level.world.Step(60);
     EXPECT_EQ(level.hero->Combo(), 0);  // running: the request is ignored
+    EXPECT_FALSE(animator.GetCurrentStateInfo(0).IsName("Attack_01"));
 
     level.hero->StartCombat(&enemy);
     level.finger.Tap(level.Frame() + 1, RunnerLevel::At(0.5f));
-    level.world.Step(3);
+    level.world.Step();
     EXPECT_EQ(level.hero->Combo(), 1);
-    level.finger.Tap(level.Frame() + 1, RunnerLevel::At(0.7f));
-    level.world.Step(3);
-    EXPECT_EQ(level.hero->Combo(), 2);
-
-    // The blow the first tap started lands on the enemy.
-    level.hero->animNotify = nullptr;
-    level.hero->MakeDamage(0);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Attack_01"));
+    // The blow lands when the clip gets there.
+    ASSERT_TRUE(level.world.StepUntil([&] { return enemy.Health() < 100.f; }, 120));
     EXPECT_FLOAT_EQ(enemy.Health(), 90.f);
+
+    level.finger.Tap(level.Frame() + 1, RunnerLevel::At(0.7f));
+    level.world.Step();
+    EXPECT_EQ(level.hero->Combo(), 2);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Attack_02"));
 }
 
 TEST(PlayerController, TheWalkToTheFightSpotIgnoresDragsButTapsStillStrikeOnceTheFightBegins) {
     RunnerLevel level;
-    Character& enemy = level.MakeCharacter("enemy", false, 60.f);
+    Character& enemy = level.MakeCharacter(false, 60.f);
     HubLog& log = ListenToHub();
     level.world.Step();
     GameEventManager::Instance().OnGamePlayStarted();
@@ -148,7 +151,7 @@ TEST(PlayerController, HealthDeathAndTheReviveDecisionReachTheHub) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunnerLevel level;
-        Character& enemy = level.MakeCharacter("enemy", false, 30.f);
+        Character& enemy = level.MakeCharacter(false, 30.f);
         HubLog& log = ListenToHub();
         level.world.Step(2);
         level.hero->StartCombat(&enemy);
