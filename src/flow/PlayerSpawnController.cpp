@@ -1,6 +1,7 @@
 #include "flow/PlayerSpawnController.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "character/Character.h"
@@ -44,9 +45,9 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     // The wardrobe and the level's element choice arrive with the inventory and the element
     // generator; until then the hero wears the starting skin and gathers Fire and Stone.
     const ESkin skin = ESkin::Hero;
-    const std::vector<EElement> elements{EElement::Fire, EElement::Stone};
-    const std::vector<float> amounts(elements.size(), 0.f);
-    hero->Initiate(skin, elements, amounts);
+    auto elements = std::make_shared<const std::vector<EElement>>(std::vector<EElement>{EElement::Fire, EElement::Stone});
+    auto amounts = std::make_shared<std::vector<float>>(elements->size(), 0.f);
+    hero->Initiate(skin, std::move(elements), std::move(amounts));
 
     // The HUD joins later and is replayed these, so it starts empty.
     GameEventManager& hub = GameEventManager::Instance();

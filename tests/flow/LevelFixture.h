@@ -5,22 +5,33 @@
 
 #include <glm/vec3.hpp>
 
+#include "ads/AdsTestSdk.h"
+#include "character/CameraController.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
 #include "character/Character.h"
 #include "character/PathManager.h"
+#include "character/PlayerController.h"
 #include "core/GameObject.h"
 #include "core/Prefab.h"
 #include "core/SceneManager.h"
 #include "core/Transform.h"
+#include "flow/FinishController.h"
+#include "flow/GameController.h"
+#include "flow/GameEventManager.h"
 #include "flow/PlayerSpawn.h"
 #include "flow/PlayerSpawnController.h"
 #include "path/BezierPathComponent.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Physics.h"
+#include "persistence/PlayerData.h"
 #include "physics/Rigidbody.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "store/PlayerPrefs.h"
+#include "visuals/CharVisualManager.h"
+#include "visuals/VFXLayer.h"
+#include "visuals/PathObjectPlacer.h"
 
 namespace leveltest {
 
@@ -62,6 +73,7 @@ engine::Prefab HeroTemplate(std::shared_ptr<CharSetup> setup, Extra extra) {
                               movement.raycastLayer = engine::Physics::LayerBit(kGroundLayer);
                               auto& character = go.AddComponent<Character>();
                               character.movement.Reset(&movement);
+                              character.charVisualManager.Reset(&go.AddComponent<CharVisualManager>());
                               character.characterSetup = setup;
                               extra(go);
                               return go;
@@ -125,11 +137,114 @@ protected:
         return spawn;
     }
 
+    // A trigger box across the road at `z` carrying a T, set up by `setup` before it wakes.
+    template <class T, class F>
+    T& AddTriggerVolume(const std::string& name, float z, float depth, F setup) {
+        engine::BuildScope scope;
+        engine::GameObject& go = engine::GameObject::Create(name);
+        go.SetLayer(kTriggerLayer);
+        go.transform().SetPosition({0.f, 1.f, z});
+        auto& box = go.AddComponent<engine::BoxCollider>();
+        box.SetIsTrigger(true);
+        box.SetSize({8.f, 2.f, depth});
+        T& component = go.AddComponent<T>();
+        setup(component);
+        return component;
+    }
+
     static bool IsLit(const PlayerSpawn& spawn) { return spawn.isActive && spawn.vfxMesh->activeSelf(); }
 
     PlayerSpawnController& AddSpawnController() {
         return engine::GameObject::Create("PlayerSpawnController").AddComponent<PlayerSpawnController>();
     }
+};
+
+// A whole level as the game has it, in its own scene on top of a persistent scene that holds
+// the player data: a 200-unit road, the default spawn at its start, the finish line, the boss
+// ten units past it, the fight camera point, the camera rig and the level flow. The SDK runs
+// with the shipped remote defaults.
+struct LevelLayout {
+    float heroStart = 0.f;
+    float finishAt = 50.f;
+    float enemyOffset = 2.f;
+};
+
+class FlowTest : public LevelTest {
+protected:
+    using Level = LevelLayout;
+
+    void SetUp() override {
+        adstest::StartSdk();
+        _persistent = engine::SceneManager::CreateScene("Persistent");
+        engine::SceneManager::SetActiveScene(_persistent);
+        PlayerData::Instance();
+    }
+    void TearDown() override { engine::LocalSdk::Reset(adstest::Options()); }
+
+    // Registers the level (build index 1) and loads it on top; its first frame spawns the hero.
+    void LoadLevel(Level level = {}) {
+        _level = level;
+        engine::SceneManager::Register("Level", 1, [this](engine::Scene) { BuildLevel(_level); });
+        engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
+        world.Step();
+    }
+
+    // Unloads the level that is on, as leaving it would, and waits until it is gone.
+    void UnloadLevel() {
+        const engine::AsyncOperation unload =
+            engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
+        world.StepUntil([&] { return unload.isDone(); }, 10);
+        engine::SceneManager::SetActiveScene(_persistent);
+    }
+
+    void BuildLevel(const Level& level) {
+        engine::BuildScope scope;
+        StraightPath();
+        Road();
+        AddSpawn("start", 0, 0.f, true);
+        AddSpawnController();
+
+        engine::GameObject& boss = engine::GameObject::Create("Boss");
+        auto& enemyPlacer = boss.AddComponent<PathObjectPlacer>();
+        auto& enemy = boss.AddComponent<Character>();
+        enemy.characterSetup = HeroSetup();
+        auto& finishPlacer = engine::GameObject::Create("FinishLine").AddComponent<PathObjectPlacer>();
+        finishPlacer.distance = level.finishAt;
+        engine::GameObject& fightCamera = engine::GameObject::Create("FightCamera");
+        auto& finish = engine::GameObject::Create("FinishController").AddComponent<FinishController>();
+        finish.finishPlacer.Reset(&finishPlacer);
+        finish.enemyPlacer.Reset(&enemyPlacer);
+        finish.enemy.Reset(&enemy);
+        finish.enemyOffset = level.enemyOffset;
+        finish.cameraTarget.Reset(&fightCamera.transform());
+
+        engine::GameObject::Create("CameraRig").AddComponent<CameraController>();
+        engine::GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
+        auto& flow = engine::GameObject::Create("GameController").AddComponent<GameController>();
+        flow.playerTemplate = HeroTemplate(HeroSetup(level.heroStart),
+                                           [](engine::GameObject& go) { go.AddComponent<PlayerController>(); });
+    }
+
+    static GameEventManager& Hub() { return GameEventManager::Instance(); }
+    static Character& Hero() { return *GameController::Player(); }
+    static PlayerData& Data() { return PlayerData::Instance(); }
+
+    // The analytics events of one name, in order.
+    static std::vector<nlohmann::ordered_json> Events(const std::string& name) {
+        std::vector<nlohmann::ordered_json> out;
+        for (const auto& e : engine::LocalSdk::Current().AnalyticsEvents())
+            if (e.value("event", "") == name) out.push_back(e);
+        return out;
+    }
+    // What the settings store holds for a key: the stored record's value, or null when never saved.
+    static nlohmann::ordered_json Stored(const std::string& key) {
+        const std::string text = engine::PlayerPrefs::GetString(key, "");
+        if (text.empty()) return nullptr;
+        return nlohmann::ordered_json::parse(text).at("m_Value");
+    }
+
+    engine::Scene _persistent;
+    Level _level;
 };
 
 }  // namespace leveltest

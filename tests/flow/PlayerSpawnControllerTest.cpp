@@ -142,7 +142,7 @@ TEST_F(PlayerSpawnControllerTest, OnlyTheHerosBodyLightsACheckpointAndNeverTheDe
     });
 }
 
-TEST_F(PlayerSpawnControllerTest, LateHudSubscribersAreReplayedAnEmptyStart) {
+TEST_F(PlayerSpawnControllerTest, TheHeroGathersFireAndStoneFromEmptyAndLateHudSubscribersAreReplayedThat) {
     StraightPath();
     AddSpawn("start", 0, 0.f, true);
     PlayerSpawnController& controller = AddSpawnController();
@@ -151,7 +151,14 @@ TEST_F(PlayerSpawnControllerTest, LateHudSubscribersAreReplayedAnEmptyStart) {
     hub.OnPlayerAdrenalinUpdated(0.7f);
     hub.OnPlayerElementsUpdated(0.3f, 0.4f);
 
-    ASSERT_NE(controller.Initiate(HeroTemplate()), nullptr);
+    Character* hero = controller.Initiate(HeroTemplate());
+    ASSERT_NE(hero, nullptr);
+    // The level has no element generator: the pair is Fire and Stone.
+    ASSERT_NE(hero->charVisualManager, nullptr);
+    ASSERT_NE(hero->charVisualManager->Elements(), nullptr);
+    EXPECT_EQ(*hero->charVisualManager->Elements(), (std::vector<EElement>{EElement::Fire, EElement::Stone}));
+    EXPECT_EQ(*hero->charVisualManager->Amounts(), (std::vector<float>{0.f, 0.f}));
+    EXPECT_EQ(hero->charVisualManager->defaultSkin, ESkin::Hero);
     std::vector<float> adrenaline;
     std::vector<std::pair<float, float>> elements;
     hub.PlayerAdrenalinUpdated.Add(this, [&](float a) { adrenaline.push_back(a); });

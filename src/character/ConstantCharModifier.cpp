@@ -1,0 +1,37 @@
+#include "character/ConstantCharModifier.h"
+
+#include "character/Character.h"
+#include "core/GameObject.h"
+#include "flow/GameController.h"
+#include "physics/Collider.h"
+#include "physics/Rigidbody.h"
+
+namespace {
+// Only the hero's own body counts: the tag sits on the object of its rigidbody.
+bool IsPlayerBody(const engine::Collider& other) {
+    const engine::Rigidbody* body = other.attachedRigidbody();
+    return (body ? body->gameObject() : other.gameObject()).CompareTag("Player");
+}
+}  // namespace
+
+void ConstantCharModifier::ApplyModifier(Character& character) {
+    SetSpeed(setup ? -setup->reduceBaseSpeed : 0.f);
+    CharModifier::ApplyModifier(character);
+}
+
+void ConstantCharModifier::RemoveModifier(Character& character) {
+    SetSpeed(0.f);
+    CharModifier::RemoveModifier(character);
+}
+
+void ConstantCharModifier::OnTriggerEnter(engine::Collider& other) {
+    if (!IsPlayerBody(other) || isActivated) return;
+    isActivated = true;
+    if (Character* hero = GameController::Player()) ApplyModifier(*hero);
+}
+
+void ConstantCharModifier::OnTriggerExit(engine::Collider& other) {
+    if (!IsPlayerBody(other) || !isActivated) return;
+    isActivated = false;
+    if (Character* hero = GameController::Player()) RemoveModifier(*hero);
+}

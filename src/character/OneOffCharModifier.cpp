@@ -1,0 +1,44 @@
+#include "character/OneOffCharModifier.h"
+
+#include "character/Character.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "flow/GameController.h"
+#include "physics/Collider.h"
+#include "physics/Rigidbody.h"
+
+namespace {
+// Only the hero's own body counts: the tag sits on the object of its rigidbody.
+bool IsPlayerBody(const engine::Collider& other) {
+    const engine::Rigidbody* body = other.attachedRigidbody();
+    return (body ? body->gameObject() : other.gameObject()).CompareTag("Player");
+}
+
+const OneOffCharModifierSetup& SetupOrDefault(const std::shared_ptr<const OneOffCharModifierSetup>& setup) {
+    static const OneOffCharModifierSetup defaults;
+    return setup ? *setup : defaults;
+}
+}  // namespace
+
+void OneOffCharModifier::ApplyModifier(Character& character) {
+    SetSpeed(-SetupOrDefault(setup).reduceBaseSpeed);
+    _timeStamp = engine::Time::time();
+    CharModifier::ApplyModifier(character);
+}
+
+void OneOffCharModifier::ProcessModifier() {
+    const OneOffCharModifierSetup& s = SetupOrDefault(setup);
+    const float k = (engine::Time::time() - _timeStamp) / s.resetTime;
+    if (k < 1.f) {
+        SetSpeed(-(1.f - k) * s.reduceBaseSpeed);
+        return;
+    }
+    SetSpeed(0.f);
+    if (Character* hero = GameController::Player()) RemoveModifier(*hero);
+}
+
+void OneOffCharModifier::OnTriggerEnter(engine::Collider& other) {
+    if (!IsPlayerBody(other) || isActivated) return;
+    isActivated = true;  // for good: the obstacle acts once per level
+    if (Character* hero = GameController::Player()) ApplyModifier(*hero);
+}
