@@ -238,12 +238,19 @@ private:
             const std::string at = Item("road", i);
             const Json& j = (*list)[i];
             LevelRoadPiece p;
-            if (!r.Object(j, at, {"prefab", "distance", "length", "width", "offset", "heightOffset"}) ||
+            if (!r.Object(j, at, {"prefab", "distance", "length", "width", "offset", "heightOffset", "rise"}) ||
                 !Prefab(j, at, LevelPrefabKind::Road, p.prefab) || !r.Number(j, at, "distance", p.distance) ||
                 !r.Number(j, at, "length", p.length) || !Span(p.distance, p.length, at) ||
                 !r.Number(j, at, "width", p.width) || !Positive(p.width, Field(at, "width")) ||
-                !r.Number(j, at, "offset", p.offset, false) || !r.Number(j, at, "heightOffset", p.heightOffset, false))
+                !r.Number(j, at, "offset", p.offset, false) || !r.Number(j, at, "heightOffset", p.heightOffset, false) ||
+                !r.Number(j, at, "rise", p.rise, false))
                 return false;
+            // A runner never stands lower than its path (ground below it reads as the path's own
+            // height), so a surface under the path would be ground nobody can reach.
+            if (p.heightOffset < 0.f) return r.Fail(Field(at, "heightOffset"), "must not be negative: the path is the lowest ground");
+            if (p.heightOffset + p.rise < 0.f)
+                return r.Fail(Field(at, "rise"), "takes the top below the path (heightOffset + rise is " +
+                                                     engine::Mathf::FormatFloat(p.heightOffset + p.rise) + ")");
             _level.road.push_back(std::move(p));
         }
         return true;

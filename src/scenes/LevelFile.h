@@ -25,7 +25,8 @@ struct LevelRoadPiece {
     float length = 0.f;    // path distance it covers
     float width = 0.f;
     float offset = 0.f;        // of its centre line, to the right
-    float heightOffset = 0.f;  // of its top surface above the path
+    float heightOffset = 0.f;  // of its top surface above the path, at its start
+    float rise = 0.f;          // how much the top climbs over the piece (a ramp)
 };
 
 // The level's start (isDefaultSpawn) or a checkpoint; the hero is placed again at the last one lit.

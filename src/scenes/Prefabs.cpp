@@ -6,6 +6,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "character/AdrenalinLifter.h"
+#include "character/ConstantCharModifier.h"
+#include "character/MoneyLifter.h"
+#include "character/OneOffCharModifier.h"
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "flow/EnemySpawn.h"
@@ -59,6 +63,22 @@ const std::shared_ptr<engine::Material>& PostLook() {
 }
 const std::shared_ptr<engine::Material>& LitGateLook() {
     static const auto m = Look("LitGate", {0.3f, 1.f, 0.6f, 0.85f}, engine::RenderMode::Additive, engine::Shader::Unlit);
+    return m;
+}
+const std::shared_ptr<engine::Material>& MudLook() {
+    static const auto m = Look("Mud", {0.35f, 0.22f, 0.1f, 0.7f}, engine::RenderMode::Transparent);
+    return m;
+}
+const std::shared_ptr<engine::Material>& BarrierLook() {
+    static const auto m = Look("Barrier", {0.95f, 0.55f, 0.1f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& CoinLook() {
+    static const auto m = Look("Coin", {1.f, 0.8f, 0.15f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& AdrenalinLook() {
+    static const auto m = Look("Adrenalin", {0.95f, 0.1f, 0.25f, 1.f});
     return m;
 }
 const std::shared_ptr<engine::Material>& FinishLook() {
@@ -116,21 +136,22 @@ PathObjectPlacer& Placed(GameObject& go, const LevelPlacement& at, bool isAlign 
     return placer;
 }
 
-// A quad strip between two edges sampled along z, facing `normal`.
+// A quad strip between two edges sampled along z, facing `normal`; the strip's height moves by
+// lift(z) (a ramp's slope).
+template <class Lift>
 void AddStrip(engine::Mesh& m, const std::vector<float>& zs, const glm::vec2& a, const glm::vec2& b,
-              const glm::vec3& normal) {
+              const glm::vec3& normal, Lift lift) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
     const float across = glm::length(b - a);
     for (float z : zs) {
-        m.positions.emplace_back(a.x, a.y, z);
-        m.positions.emplace_back(b.x, b.y, z);
+        m.positions.emplace_back(a.x, a.y + lift(z), z);
+        m.positions.emplace_back(b.x, b.y + lift(z), z);
         m.normals.push_back(normal);
         m.normals.push_back(normal);
         m.uvs.emplace_back(0.f, z / std::max(across, 1.f));
         m.uvs.emplace_back(1.f, z / std::max(across, 1.f));
     }
-    // Front faces wind so that (b − a) × (next row − a) points away from the normal, as the
-    // mesh primitives do.
+    // (b − a) × (c − a) points out of a front face, as the mesh primitives wind them.
     const glm::vec3 ab(b.x - a.x, b.y - a.y, 0.f);
     const bool flip = glm::dot(glm::cross(ab, glm::vec3(0.f, 0.f, 1.f)), normal) > 0.f;
     for (std::uint32_t i = 0; i + 1 < zs.size(); ++i) {
@@ -142,17 +163,17 @@ void AddStrip(engine::Mesh& m, const std::vector<float>& zs, const glm::vec2& a,
     }
 }
 
-void AddCap(engine::Mesh& m, float z, float w, float t, bool front) {
+void AddCap(engine::Mesh& m, float z, float w, float t, float lift, bool front) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
     const glm::vec3 n(0.f, 0.f, front ? 1.f : -1.f);
     for (const glm::vec2& c : {glm::vec2(-w, -t), glm::vec2(w, -t), glm::vec2(w, 0.f), glm::vec2(-w, 0.f)}) {
-        m.positions.emplace_back(c.x, c.y, z);
+        m.positions.emplace_back(c.x, c.y + lift, z);
         m.normals.push_back(n);
         m.uvs.emplace_back(c.x > 0.f ? 1.f : 0.f, c.y < 0.f ? 0.f : 1.f);
     }
-    // Seen from −z (the start cap) the quad winds as Mesh::Quad does; the end cap the other way.
+    // (b − a) × (c − a) points out of a front face.
     if (front)
-        m.indices.insert(m.indices.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     else
         m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
@@ -193,7 +214,7 @@ std::string Prefabs::NameList(LevelPrefabKind kind) {
     return list;
 }
 
-std::shared_ptr<engine::Mesh> Prefabs::RoadSlab(float width, float length, float thickness) {
+std::shared_ptr<engine::Mesh> Prefabs::RoadSlab(float width, float length, float rise, float thickness) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "RoadSlab";
     const int cuts = std::max(1, static_cast<int>(std::ceil(length)));
@@ -201,12 +222,14 @@ std::shared_ptr<engine::Mesh> Prefabs::RoadSlab(float width, float length, float
     zs.reserve(static_cast<std::size_t>(cuts) + 1);
     for (int i = 0; i <= cuts; ++i) zs.push_back(length * static_cast<float>(i) / static_cast<float>(cuts));
     const float w = width * 0.5f, t = thickness;
-    AddStrip(*m, zs, {-w, 0.f}, {w, 0.f}, {0.f, 1.f, 0.f});   // top
-    AddStrip(*m, zs, {w, 0.f}, {w, -t}, {1.f, 0.f, 0.f});     // right side
-    AddStrip(*m, zs, {-w, -t}, {-w, 0.f}, {-1.f, 0.f, 0.f});  // left side
-    AddStrip(*m, zs, {w, -t}, {-w, -t}, {0.f, -1.f, 0.f});    // bottom
-    AddCap(*m, 0.f, w, t, false);
-    AddCap(*m, length, w, t, true);
+    const auto lift = [&](float z) { return length > 0.f ? rise * z / length : 0.f; };
+    AddStrip(*m, zs, {-w, 0.f}, {w, 0.f}, {0.f, 1.f, 0.f}, lift);   // top
+    AddStrip(*m, zs, {w, 0.f}, {w, -t}, {1.f, 0.f, 0.f}, lift);     // right side
+    AddStrip(*m, zs, {-w, -t}, {-w, 0.f}, {-1.f, 0.f, 0.f}, lift);  // left side
+    AddStrip(*m, zs, {w, -t}, {-w, -t}, {0.f, -1.f, 0.f}, lift);    // bottom
+    AddCap(*m, 0.f, w, t, 0.f, false);
+    AddCap(*m, length, w, t, rise, true);
+    if (rise != 0.f) m->RecalculateNormals();  // the top and bottom tilt with the slope
     m->RecalculateBounds();
     m->MarkChanged();
     return m;
@@ -221,7 +244,7 @@ engine::Prefab Prefabs::Road(const LevelRoadPiece& piece) {
                                                                                                  : RoadLook());
                 auto& collider = go.AddComponent<engine::MeshCollider>();
                 auto& placer = go.AddComponent<PathMeshPlacer>();
-                placer.referenceMesh = RoadSlab(piece.width, piece.length);
+                placer.referenceMesh = RoadSlab(piece.width, piece.length, piece.rise);
                 placer.meshFilter.Reset(&filter);
                 placer.meshCollider.Reset(&collider);
                 placer.zScale = 1.f;
@@ -259,6 +282,80 @@ engine::Prefab Prefabs::SpawnPoint(const LevelSpawnPoint& point) {
                         Part(go, "Lit", engine::Mesh::Box({8.4f, 0.35f, 0.35f}), LitGateLook(), {0.f, 3.f, 0.f});
                     spawn.isUseVfxMesh = true;
                     spawn.vfxMesh.Reset(&lit);
+                }
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::Zone(const LevelZone& zone) {
+    return {zone.prefab, [zone]() -> GameObject& {
+                GameObject& go = GameObject::Create(zone.prefab);
+                go.SetLayer(kTriggerLayer);
+                // Placed at its middle, so the straight volume hugs the path on a bend.
+                LevelPlacement middle = zone.at;
+                middle.distance += zone.length * 0.5f;
+                Placed(go, middle);
+                auto& box = go.AddComponent<engine::BoxCollider>();
+                box.SetIsTrigger(true);
+                box.SetSize({zone.width, 3.f, zone.length});
+                box.SetCenter({0.f, 1.5f, 0.f});
+                Part(go, "Surface", engine::Mesh::Plane(zone.width, zone.length, 1, 4), MudLook(), {0.f, 0.03f, 0.f});
+                auto setup = std::make_shared<ConstantCharModifierSetup>();
+                setup->reduceBaseSpeed = zone.reduceBaseSpeed;
+                setup->reduceAdrenalinBySecond = zone.reduceAdrenalinBySecond;
+                auto& modifier = go.AddComponent<ConstantCharModifier>();
+                modifier.setup = std::move(setup);
+                modifier.isMakeCharacterHit = zone.isMakeCharacterHit;
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::Obstacle(const LevelObstacle& obstacle) {
+    return {obstacle.prefab, [obstacle]() -> GameObject& {
+                GameObject& go = GameObject::Create(obstacle.prefab);
+                go.SetLayer(kTriggerLayer);
+                Placed(go, obstacle.at);
+                auto& box = go.AddComponent<engine::BoxCollider>();
+                box.SetIsTrigger(true);
+                box.SetSize({2.6f, 1.6f, 0.6f});
+                box.SetCenter({0.f, 0.8f, 0.f});
+                for (float x : {-1.1f, 1.1f})
+                    Part(go, "Leg", engine::Mesh::Box({0.15f, 0.9f, 0.15f}), PostLook(), {x, 0.45f, 0.f});
+                Part(go, "Bar", engine::Mesh::Box({2.4f, 0.3f, 0.12f}), BarrierLook(), {0.f, 0.8f, 0.f});
+                auto setup = std::make_shared<OneOffCharModifierSetup>();
+                setup->reduceBaseSpeed = obstacle.reduceBaseSpeed;
+                setup->resetTime = obstacle.resetTime;
+                setup->reduceAdrenalin = obstacle.reduceAdrenalin;
+                auto& modifier = go.AddComponent<OneOffCharModifier>();
+                modifier.setup = std::move(setup);
+                modifier.isMakeCharacterHit = obstacle.isMakeCharacterHit;
+                modifier.applyParticles.Reset(&Burst(go, "Splinters", {0.95f, 0.6f, 0.2f, 1.f}, 16, {0.f, 0.8f, 0.f}));
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::Pickup(const LevelPickup& pickup) {
+    return {pickup.prefab, [pickup]() -> GameObject& {
+                GameObject& go = GameObject::Create(pickup.prefab);
+                go.SetLayer(kTriggerLayer);
+                Placed(go, pickup.at);
+                auto& volume = go.AddComponent<engine::SphereCollider>();
+                volume.SetIsTrigger(true);
+                volume.SetRadius(0.8f);
+                volume.SetCenter({0.f, 1.f, 0.f});
+                if (pickup.prefab == "MoneyLifter") {
+                    for (int i = 0; i < 3; ++i)
+                        Part(go, "Coin", engine::Mesh::Cylinder(0.35f, 0.1f), CoinLook(),
+                             {0.f, 0.7f + 0.12f * static_cast<float>(i), 0.f});
+                    auto& lifter = go.AddComponent<MoneyLifter>();
+                    lifter.amountReceived = pickup.amountReceived;
+                    lifter.applyParticles.Reset(&Burst(go, "Sparkle", {1.f, 0.85f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
+                } else {
+                    Part(go, "Orb", engine::Mesh::Sphere(0.4f), AdrenalinLook(), {0.f, 1.f, 0.f});
+                    auto& lifter = go.AddComponent<AdrenalinLifter>();
+                    lifter.amountReceived = pickup.amountReceived;
+                    lifter.isMakeCharacterHit = pickup.isMakeCharacterHit;
+                    lifter.applyParticles.Reset(&Burst(go, "Pulse", {1.f, 0.2f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
                 }
                 return go;
             }};

@@ -55,7 +55,8 @@ public:
     // The gate at the finish line with its PathObjectPlacer and confetti (ParticleSystems below it).
     static engine::Prefab FinishLine(const LevelFinish& finish);
 
-    // A straight slab along +z from 0 to `length`, its top at y = 0, cut every unit of length so
-    // that it bends smoothly.
-    static std::shared_ptr<engine::Mesh> RoadSlab(float width, float length, float thickness = kRoadThickness);
+    // A straight slab along +z from 0 to `length`, its top at y = 0 climbing to `rise` at the far
+    // end, cut every unit of length so that it bends smoothly.
+    static std::shared_ptr<engine::Mesh> RoadSlab(float width, float length, float rise = 0.f,
+                                                  float thickness = kRoadThickness);
 };
