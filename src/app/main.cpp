@@ -11,7 +11,6 @@
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/LevelSceneHook.h"
-#include "app/WindowInput.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -25,6 +24,7 @@
 #include "render/gl/GlContext.h"
 #include "render/gl/GlRenderer.h"
 #include "render/gl/Screenshot.h"
+#include "render/gl/WindowEvents.h"
 #include "scenes/DemoScene.h"
 #include "scenes/PersistentScene.h"
 #include "sdk/LocalSdk.h"
@@ -118,7 +118,7 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
     } else {
         engine::Log::Error("text will not show: " + error);
     }
-    engine::Log::Info("drawing with " + context.rendererName());
+    engine::Log::Info("drawing with " + context.rendererName() + " (" + context.videoDriver() + ")");
     glm::ivec2 size = context.drawableSize();
     renderer.SetDrawableSize(size.x, size.y);
     int exitCode = LoadStartScene(cmd) ? 0 : 1;
@@ -126,7 +126,7 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
 
     // Screenshots step at a fixed rate so the same frame count shows the same moment.
     const bool screenshot = !cmd.screenshot.empty();
-    WindowInput input(context);
+    engine::WindowEvents input(context);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; exitCode == 0 && !quitRequested && (!cmd.frames || frame < *cmd.frames);) {
@@ -210,7 +210,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::GlContext> context;
     if (!cmd.headless) {
-        context = engine::GlContext::Open({}, error);
+        engine::GlContext::Options options;
+        options.allowOffscreen = !cmd.screenshot.empty();
+        context = engine::GlContext::Open(options, error);
         if (!context) {
             if (!cmd.screenshot.empty()) {
                 std::fprintf(stderr, "stormstride: --screenshot needs a display, and none could be opened: %s\n",

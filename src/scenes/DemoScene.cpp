@@ -104,10 +104,10 @@ std::shared_ptr<RenderTexture> BuildWorld() {
     sun.AddComponent<Light>().intensity = 1.05f;
     sun.transform().SetEulerAngles({50.f, -35.f, 0.f});
 
-    // The road: one mesh, one material, many pieces; the renderer draws them in one call.
-    auto roadTexture = Texture2D::Stripes(64, 64, {1, 1, 1, 1}, {0.93f, 0.93f, 0.93f, 1}, 4);
-    auto road = Lit(Rgb(DemoScene::kRoad), roadTexture);
-    road->SetTextureScale("_MainTex", {1.f, 1.f});
+    // The road: one mesh, one material, many pieces; the renderer draws them in one call. Large
+    // areas stay untextured: a texture read on most of the screen is the dearest thing a software
+    // rasteriser does.
+    auto road = Lit(Rgb(DemoScene::kRoad));
     auto piece = Mesh::Box({6.f, 0.4f, 4.f});
     for (int i = 0; i < 45; ++i) Place("road", piece, road, {0.f, -0.2f, -10.f + 4.f * static_cast<float>(i)});
     auto rail = Mesh::Box({0.3f, 0.5f, 3.8f});
@@ -119,8 +119,7 @@ std::shared_ptr<RenderTexture> BuildWorld() {
     for (int i = 0; i < 45; ++i) Place("lane mark", stripe, stripeMat, {0.f, 0.01f, -9.f + 4.f * static_cast<float>(i)});
 
     // Grass on both sides, fading into the haze.
-    auto grass = Lit({0.36f, 0.62f, 0.30f, 1.f}, Texture2D::Noise(128, 128, {0.8f, 0.8f, 0.8f, 1}, {1, 1, 1, 1}, 8, 3, 11), 1.f);
-    grass->SetTextureScale("_MainTex", {8.f, 40.f});
+    auto grass = Lit({0.36f, 0.62f, 0.30f, 1.f});
     // Cut into cells: the haze is worked out at the corners.
     Place("ground", Mesh::Plane(120.f, 200.f, 6, 20), grass, {0.f, -0.45f, 80.f});
 

@@ -39,7 +39,7 @@ const std::array<Look, kElements> kElementLooks = {{
 const std::array<Look, kSkins> kSkinLooks = {{
     {"Hero", IconGlyph::Star, {0.20f, 0.50f, 0.95f, 1}},
     {"Shark", IconGlyph::Fin, {0.22f, 0.38f, 0.52f, 1}},
-    {"Brute", IconGlyph::Fist, {0.72f, 0.36f, 0.20f, 1}},
+    {"Brute", IconGlyph::Dumbbell, {0.72f, 0.36f, 0.20f, 1}},
     {"Pig", IconGlyph::Snout, {1.00f, 0.58f, 0.68f, 1}},
     {"IronHand", IconGlyph::Hand, {0.42f, 0.42f, 0.48f, 1}},
     {"Clown", IconGlyph::Smile, {0.88f, 0.18f, 0.58f, 1}},

@@ -37,8 +37,9 @@ public:
     float depth = 0.f;
     // Layers drawn: bit n for layer n.
     int cullingMask = ~0;
-    // When set, the camera's image reaches the screen through this material's shader (the colour
-    // grade); otherwise it is copied unchanged. Only screen cameras use it.
+    // When set, the camera's image reaches the screen graded by this material's "_PPExposure",
+    // "_PPBrightness" and "_PPContrast" (each falling back to the global of that name); otherwise
+    // unchanged. Only screen cameras use it.
     std::shared_ptr<Material> postProcessMaterial;
 
     // The target's size: the texture, else the screen.

@@ -55,9 +55,14 @@ bool InStar(vec2 p, int points, float outer, float inner) {
 bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
     const vec2 p(x, y);
     switch (glyph) {
-        case IconGlyph::Flame:
-            return (InCircle(p, {0.f, -0.25f}, 0.4f) || InPolygon(p, {{-0.4f, -0.2f}, {0.05f, 0.75f}, {0.4f, -0.2f}})) &&
-                   !InCircle(p, {0.12f, -0.3f}, 0.15f);
+        case IconGlyph::Flame: {
+            // Three tongues over a round base, with the inner flame cut out.
+            const bool outer = InCircle(p, {0.f, -0.3f}, 0.38f) ||
+                               InPolygon(p, {{-0.37f, -0.3f}, {-0.3f, 0.28f}, {-0.12f, 0.02f}, {0.03f, 0.72f},
+                                             {0.18f, 0.12f}, {0.33f, 0.38f}, {0.37f, -0.3f}});
+            const bool inner = InCircle(p, {0.f, -0.38f}, 0.14f) || InPolygon(p, {{-0.13f, -0.38f}, {0.f, 0.02f}, {0.13f, -0.38f}});
+            return outer && !inner;
+        }
         case IconGlyph::Hexagon: {
             const vec2 q = glm::abs(p);
             return q.y <= 0.52f && q.x * 0.866f + q.y * 0.5f <= 0.6f;
@@ -103,9 +108,9 @@ bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
             return InStar(p, 5, 0.7f, 0.3f);
         case IconGlyph::Fin:
             return InPolygon(p, {{-0.6f, -0.45f}, {0.6f, -0.45f}, {0.25f, -0.2f}, {0.0f, 0.65f}, {-0.35f, -0.2f}});
-        case IconGlyph::Fist:
-            return (std::abs(p.x) <= 0.5f && std::abs(p.y + 0.1f) <= 0.4f) || InCircle(p, {-0.37f, 0.33f}, 0.14f) ||
-                   InCircle(p, {-0.12f, 0.36f}, 0.14f) || InCircle(p, {0.13f, 0.36f}, 0.14f) || InCircle(p, {0.37f, 0.33f}, 0.14f);
+        case IconGlyph::Dumbbell:
+            return InBar(p, {-0.45f, 0.f}, {0.45f, 0.f}, 0.09f) || (std::abs(p.x) >= 0.3f && std::abs(p.x) <= 0.5f && std::abs(p.y) <= 0.42f) ||
+                   (std::abs(p.x) >= 0.5f && std::abs(p.x) <= 0.64f && std::abs(p.y) <= 0.26f);
         case IconGlyph::Snout:
             return InCircle(p, {0, 0}, 0.55f) && !InCircle(p, {-0.2f, 0.f}, 0.13f) && !InCircle(p, {0.2f, 0.f}, 0.13f);
         case IconGlyph::Hand:

@@ -12,7 +12,7 @@ namespace engine {
 // The picture on an icon's badge, drawn in white over the badge colour.
 enum class IconGlyph {
     Flame, Hexagon, Snowflake, Bolt, Ring, Sun, Skull, Heart, Prohibited, Drop, Bubbles, Gear, Leaf, Crescent,
-    Diamond, Star, Fin, Fist, Snout, Hand, Smile,
+    Diamond, Star, Fin, Dumbbell, Snout, Hand, Smile,
 };
 
 // Generated icons: a round badge in a colour with a white glyph, antialiased, each in its own cell

@@ -21,7 +21,7 @@ public:
     static constexpr std::string_view Unlit = "Stormstride/Unlit";
     // Camera-facing particle quads, additive or alpha blended by the material's render mode.
     static constexpr std::string_view Particle = "Stormstride/Particle";
-    // The full-screen colour grade from a camera's image to the screen.
+    // The colour grade a screen camera's image gets (Camera::postProcessMaterial).
     static constexpr std::string_view PostProcess = "Stormstride/PostProcess";
 
     static int PropertyToID(std::string_view name);

@@ -4,20 +4,53 @@
 
 #include "render/gl/GlHeaders.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace engine {
+namespace {
+
+// Leak reports can only name a library that is still loaded when the process ends. The GL driver is
+// unloaded when the display closes, which would leave the caches it never frees as nameless leaks
+// that no suppression can match; in sanitizer builds it stays loaded instead.
+void KeepGraphicsDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (!options.allowOffscreen && (name == "offscreen" || name == "dummy")) {
+        error = "SDL found only its '" + name + "' video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<GlContext> c(new GlContext());
+    c->_driver = name;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The scene is drawn off screen with its own depth; the window only shows the final image.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Screen cameras draw straight into the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     c->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -33,14 +66,15 @@ std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(c->_window, static_cast<SDL_GLContext>(c->_context));
+    KeepGraphicsDriverLoaded();
     // Adaptive vsync where the driver has it: a late frame tears instead of waiting a whole refresh.
     if (SDL_GL_SetSwapInterval(-1) == 0) {
         c->_swapInterval = -1;
     } else if (SDL_GL_SetSwapInterval(1) == 0) {
         c->_swapInterval = 1;
     }
-    const GLubyte* name = glGetString(GL_RENDERER);
-    c->_renderer = name ? reinterpret_cast<const char*>(name) : "unknown";
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    c->_renderer = renderer ? reinterpret_cast<const char*>(renderer) : "unknown";
     return c;
 }
 

@@ -17,6 +17,9 @@ public:
         int height = 1170;
         std::string title = "Stormstride";
         bool resizable = true;
+        // Without a display SDL can still draw into an invisible surface; fine for screenshots,
+        // useless for playing.
+        bool allowOffscreen = false;
     };
 
     // Null with SDL's reason when no display or no GL ES 3 context can be had.
@@ -32,6 +35,7 @@ public:
     // -1 adaptive, 1 every refresh, 0 none.
     int swapInterval() const { return _swapInterval; }
     const std::string& rendererName() const { return _renderer; }
+    const std::string& videoDriver() const { return _driver; }
 
 private:
     GlContext() = default;
@@ -39,6 +43,7 @@ private:
     void* _context = nullptr;
     int _swapInterval = 0;
     std::string _renderer;
+    std::string _driver;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "render/gl/GlInterface.h"
 
+#include <cmath>
+
+#include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "render/Font.h"
@@ -10,6 +13,7 @@
 #include "ui/Graphic.h"
 #include "ui/RectTransform.h"
 #include "ui/RectTransformUtility.h"
+#include "ui/Text.h"
 
 namespace engine {
 
@@ -68,6 +72,16 @@ bool GlInterface::Build() {
                 v.position = glm::vec2(toScreen * glm::vec3(v.position, 1.f));
                 if (plain) v.uv = font->whiteUv();
                 _allVertices.push_back(v);
+            }
+            // Glyphs are rasterised at the size they show; on whole pixels they stay sharp. Each
+            // glyph is one quad of four vertices.
+            const bool upright = std::abs(toScreen[0][1]) < 1e-6f && std::abs(toScreen[1][0]) < 1e-6f;
+            if (upright && dynamic_cast<const Text*>(g)) {
+                for (std::size_t q = base; q + 3 < _allVertices.size(); q += 4) {
+                    const glm::vec2 corner = _allVertices[q].position;
+                    const glm::vec2 shift = glm::floor(corner + 0.5f) - corner;
+                    for (std::size_t k = q; k < q + 4; ++k) _allVertices[k].position += shift;
+                }
             }
             if (_batches.empty() || _batches.back().texture != texture)
                 _batches.push_back({texture, _allIndices.size(), 0});

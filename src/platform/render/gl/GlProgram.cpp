@@ -33,12 +33,6 @@ bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D; }
 
 }  // namespace
 
-int GlProgram::SamplerUnit(const std::string& name) const {
-    for (const auto& [n, u] : _samplers)
-        if (n == name) return u;
-    return -1;
-}
-
 GlProgram::~GlProgram() {
     if (_program) glDeleteProgram(_program);
 }
@@ -85,7 +79,6 @@ bool GlProgram::Build(const std::string& name, const char* vertex, const char* f
         if (IsSampler(type)) {
             unit = _units++;
             glUniform1i(location, unit);
-            _samplers.emplace_back(uname, unit);
         }
         if (!uname.empty() && uname[0] == '_')
             _params.push_back({Shader::PropertyToID(uname), location, type, unit, uname, shaders::DefaultFloat(uname),

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -39,8 +38,6 @@ public:
     // -1 when the program does not use it.
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
     int samplerCount() const { return _units; }
-    // The unit of a sampler uniform, or -1.
-    int SamplerUnit(const std::string& name) const;
 
     // What was last sent, so an unchanged material costs nothing.
     std::uint64_t lastMaterial = 0;
@@ -52,7 +49,6 @@ private:
     GLuint _program = 0;
     std::string _name;
     std::vector<Param> _params;
-    std::vector<std::pair<std::string, int>> _samplers;
     int _units = 0;
 };
 

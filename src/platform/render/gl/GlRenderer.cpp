@@ -48,6 +48,17 @@ bool ResolveTexture(const Material& m, int id) {
     return m.GetTexture(id) || (Shader::TryGetGlobalTexture(id, t) && t);
 }
 
+// Exposure, then brightness, then contrast about mid grey, as one scale and offset; values the
+// material leaves out come from the globals, and 1, 0, 0 change nothing.
+glm::vec2 GradeOf(const Material* post) {
+    if (!post) return {1.f, 0.f};
+    static const int exposure = Shader::PropertyToID("_PPExposure"), brightness = Shader::PropertyToID("_PPBrightness"),
+                     contrast = Shader::PropertyToID("_PPContrast");
+    const float e = ResolveFloat(*post, exposure, 1.f), b = ResolveFloat(*post, brightness, 0.f),
+                k = 1.f + ResolveFloat(*post, contrast, 0.f);
+    return {e * k, (b - 0.5f) * k + 0.5f};
+}
+
 // Which optional parts of its shader a material's values switch on.
 unsigned FeaturesOf(const Material& m) {
     using namespace shaders;
@@ -108,24 +119,15 @@ GlRenderer::~GlRenderer() {
     _interface.reset();
     _meshes.reset();
     _programs.clear();
-    _blit.reset();
-    GlTextures::FreeTarget(_scene);
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteBuffers(1, &_particleCorners);
     glDeleteVertexArrays(1, &_particleVao);
-    glDeleteVertexArrays(1, &_emptyVao);
 }
 
 bool GlRenderer::Init(std::string& error) {
     // The plain variant of every shader must build; the others are made when a material asks.
-    for (std::string_view name : {Shader::Body, Shader::Unlit, Shader::Particle, Shader::PostProcess})
+    for (std::string_view name : {Shader::Body, Shader::Unlit, Shader::Particle})
         if (!Program(name, 0, &error)) return false;
-    _blit = std::make_unique<GlProgram>();
-    if (!_blit->Build("Blit", shaders::Blit().vertex, shaders::Blit().fragment, error)) {
-        error = "Blit: " + error;
-        return false;
-    }
-
     glGenBuffers(1, &_instanceBuffer);
     _meshes = std::make_unique<GlMeshes>(_instanceBuffer);
 
@@ -146,7 +148,6 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
-    glGenVertexArrays(1, &_emptyVao);
 
     _interface = std::make_unique<GlInterface>();
     if (!_interface->Init(error)) return false;
@@ -221,7 +222,6 @@ void GlRenderer::Render() {
     ++_frame;
     _stats = RenderStats{};
     _textures.SetFrame(_frame);
-    if (_scene.width != _width || _scene.height != _height) GlTextures::MakeTarget(_scene, _width, _height, true, false);
 
     _renderers.clear();
     for (Renderer* r : FindObjectsOfType<Renderer>()) _renderers.push_back(r);
@@ -241,26 +241,22 @@ void GlRenderer::Render() {
 
     for (Camera* c : offscreen) {
         const GlTextures::Target& t = _textures.RenderTarget(*c->targetTexture);
-        RenderCamera(*c, t.framebuffer, t.width, t.height, true);
+        RenderCamera(*c, t.framebuffer, t.width, t.height, glm::vec2(1.f, 0.f));
     }
+    // The grade of the top camera that has a post-process material covers every screen camera's
+    // drawing, as it would grading the finished picture.
+    const Material* post = nullptr;
+    for (Camera* c : onscreen)
+        if (c->postProcessMaterial) post = c->postProcessMaterial.get();
+    const glm::vec2 grade = GradeOf(post);
     if (onscreen.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, _width, _height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (Camera* c : onscreen) RenderCamera(*c, _scene.framebuffer, _width, _height, true);
-
-    // The colour grade of the top camera that has one; the others' images are already under it.
-    const Material* post = nullptr;
-    for (Camera* c : onscreen)
-        if (c->postProcessMaterial) post = c->postProcessMaterial.get();
-    // Straight into the window's back buffer: one full-screen copy less than drawing off screen.
-    if (post) {
-        FullScreen(*Program(Shader::PostProcess, 0), _scene.color, 0, post);
-    } else {
-        FullScreen(*_blit, _scene.color, 0, nullptr);
-    }
+    // Straight into the window's back buffer.
+    for (Camera* c : onscreen) RenderCamera(*c, 0, _width, _height, grade);
 
     _interface->Render(0, _width, _height, _textures, _stats.drawCalls, _stats.triangles);
 
@@ -271,14 +267,14 @@ void GlRenderer::Render() {
     }
 }
 
-void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColorAllowed) {
+void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height, glm::vec2 grade) {
     ++_stats.cameras;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    if (camera.clearFlags == CameraClearFlags::SolidColor && clearColorAllowed) {
-        const glm::vec4 bg = camera.backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const glm::vec3 bg = glm::clamp(glm::vec3(camera.backgroundColor) * grade.x + grade.y, 0.f, 1.f);
+        glClearColor(bg.r, bg.g, bg.b, camera.backgroundColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags != CameraClearFlags::Nothing) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -293,6 +289,7 @@ void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int widt
     pass.up = camera.transform().up();
     pass.width = width;
     pass.height = height;
+    pass.grade = grade;
     pass.stamp = ++_passStamp;
 
     Collect(camera, pass);
@@ -465,6 +462,7 @@ void GlRenderer::BeginProgram(GlProgram& program, const Pass& pass) {
     glUniform3fv(program.Uniform("u_CameraRight"), 1, glm::value_ptr(pass.right));
     glUniform3fv(program.Uniform("u_CameraUp"), 1, glm::value_ptr(pass.up));
     glUniform1f(program.Uniform("u_Time"), Time::time());
+    glUniform2f(program.Uniform("u_Grade"), pass.grade.x, pass.grade.y);
     // Without a light in the scene a soft light from above and behind keeps shapes readable.
     glm::vec3 dir = glm::normalize(glm::vec3(0.35f, -1.f, 0.45f));
     glm::vec4 color(0.85f, 0.85f, 0.85f, 1.f);
@@ -512,24 +510,6 @@ void GlRenderer::ApplyMaterial(GlProgram& program, const Material& m) {
     program.lastMaterial = m.id();
     program.lastMaterialVersion = m.version();
     program.lastGlobals = Shader::globalsVersion();
-}
-
-void GlRenderer::FullScreen(GlProgram& program, GLuint source, GLuint framebuffer, const Material* material) {
-    static const Material neutral(Shader::PostProcess);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, _width, _height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(program.id());
-    ApplyMaterial(program, material ? *material : neutral);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(0, program.SamplerUnit("u_Source"))));
-    glBindTexture(GL_TEXTURE_2D, source);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_emptyVao);
-    Draw(GL_TRIANGLES, 3, 1, false, 1);
-    glBindVertexArray(0);
-    glEnable(GL_CULL_FACE);
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

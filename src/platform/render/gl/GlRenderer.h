@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "core/EngineSystem.h"
 #include "render/gl/GlHeaders.h"
@@ -35,10 +36,9 @@ struct RenderStats {
 };
 
 // The OpenGL ES 3.0 renderer, run by the engine after LateUpdate. Each frame: cameras with a target
-// texture render first, then the screen cameras in depth order into the scene image; the scene image
-// reaches the window's back buffer through the top camera's post-process material (or unchanged);
-// interface canvases draw over it. The caller swaps. Meshes that share a material draw as one
-// instanced call.
+// texture render first, then the screen cameras in depth order into the window's back buffer, graded
+// by the top camera's post-process material (or unchanged); interface canvases draw over them. The
+// caller swaps. Meshes that share a material draw as one instanced call.
 class GlRenderer final : public EngineSystem {
 public:
     GlRenderer();
@@ -75,6 +75,7 @@ private:
     struct Pass {
         glm::mat4 view, proj, viewProj;
         glm::vec3 position, right, up;
+        glm::vec2 grade;
         int width, height;
         std::uint64_t stamp;
     };
@@ -83,13 +84,12 @@ private:
     GlProgram* Program(std::string_view shaderName, unsigned features, std::string* error = nullptr);
     // The program for a material: its shader (Body for an unknown name) with the features it uses.
     GlProgram* ProgramFor(const Material& material);
-    void RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColorAllowed);
+    void RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height, glm::vec2 grade);
     void Collect(const Camera& camera, const Pass& pass);
     void DrawItems(std::vector<Item>& items, const Pass& pass, bool blended);
     void DrawParticles(const Camera& camera, const Pass& pass);
     void BeginProgram(GlProgram& program, const Pass& pass);
     void ApplyMaterial(GlProgram& program, const Material& material);
-    void FullScreen(GlProgram& program, GLuint source, GLuint framebuffer, const Material* material);
     void Draw(GLenum mode, GLsizei count, GLsizei instances, bool indexed, int trianglesPerInstance);
 
     struct MaterialProgram {
@@ -100,13 +100,11 @@ private:
     };
     std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> _programs;
     std::unordered_map<std::uint64_t, MaterialProgram> _materialPrograms;
-    std::unique_ptr<GlProgram> _blit;
     std::unique_ptr<GlInterface> _interface;
     std::unique_ptr<GlMeshes> _meshes;
     GlTextures _textures;
-    GlTextures::Target _scene;
     GLuint _instanceBuffer = 0;
-    GLuint _particleVao = 0, _particleCorners = 0, _emptyVao = 0;
+    GLuint _particleVao = 0, _particleCorners = 0;
     std::unique_ptr<Material> _defaultMaterial;
     std::vector<Item> _opaque, _blended, _ordered;
     std::vector<Group> _groups;

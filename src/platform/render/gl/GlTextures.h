@@ -36,12 +36,11 @@ public:
     void Collect(std::uint64_t frame, std::uint64_t frames = 300);
     void SetFrame(std::uint64_t frame) { _frame = frame; }
 
-    // A colour texture with a depth buffer for an off-screen pass. An image only ever copied to
-    // the screen pixel for pixel needs no filtering.
-    static void MakeTarget(Target& t, int width, int height, bool depth, bool linear = true);
+private:
+    // A colour texture, with a depth buffer if asked, to draw into and then sample.
+    static void MakeTarget(Target& t, int width, int height, bool depth);
     static void FreeTarget(Target& t);
 
-private:
     struct Entry {
         GLuint texture = 0;
         std::uint64_t version = 0;

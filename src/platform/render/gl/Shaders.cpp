@@ -7,6 +7,11 @@
 namespace engine::shaders {
 namespace {
 
+// The colour grade of a camera's post-process material (exposure, brightness, contrast) is affine,
+// and so is blending: grading every fragment as it is drawn, and the background colour, gives the
+// image that grading the finished picture would, without a full-screen pass that costs a software
+// rasteriser about as much as the scene. u_Grade is (scale, offset); (1, 0) leaves colours alone.
+//
 // Each optional part of a surface shader is compiled in only for the materials that use it (see
 // Feature): the software rasteriser runs both sides of a branch, so a switched-off part must not be
 // in the program at all. Discarding pixels also turns off its early depth test, which is why fading
@@ -72,6 +77,8 @@ void main() {
     "uniform vec3 u_CameraPos;\n"                                                                   \
     "uniform float u_Time;\n"                                                                       \
     "uniform vec4 _MainColor;\n"                                                                    \
+    "uniform vec2 u_Grade;\n"                                                                       \
+    "vec3 grade(vec3 c) { return c * u_Grade.x + u_Grade.y; }\n"                                    \
     "#if CLIP\n"                                                                                    \
     "uniform float _LodFade;\n"                                                                     \
     "const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,\n"               \
@@ -282,7 +289,7 @@ void main() {
                        _Layer_AddAlpha_02, _Layer_MaskColorPower_02, _Layer_ColorAlphaAmount_02, _Layer_Amount_02,
                        color);
 #endif
-    o_Color = vec4(distanceGradient(color + glow), alpha);
+    o_Color = vec4(grade(distanceGradient(color + glow)), alpha);
 }
 )";
 
@@ -300,7 +307,7 @@ void main() {
 #if MAIN_TEX
     c *= texture(_MainTex, v_Uv * _MainTex_ST.xy + _MainTex_ST.zw);
 #endif
-    o_Color = vec4(distanceGradient(c.rgb), c.a);
+    o_Color = vec4(grade(distanceGradient(c.rgb)), c.a);
 }
 )";
 
@@ -331,48 +338,15 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainColor;
 uniform float u_UseTexture;
 uniform float u_Additive;
+uniform vec2 u_Grade;
 void main() {
     vec2 d = v_Uv * 2.0 - 1.0;
     float soft = clamp(1.0 - dot(d, d), 0.0, 1.0);
     vec4 shape = u_UseTexture > 0.5 ? texture(_MainTex, v_Uv) : vec4(1.0, 1.0, 1.0, soft * soft);
     vec4 c = shape * v_Color * _MainColor;
-    if (c.a < 0.004) discard;
-    o_Color = u_Additive > 0.5 ? vec4(c.rgb * c.a, 1.0) : c;
+    // Added light is only scaled by the grade: its offset is in what it is added to already.
+    o_Color = u_Additive > 0.5 ? vec4(c.rgb * c.a * u_Grade.x, 1.0) : vec4(c.rgb * u_Grade.x + u_Grade.y, c.a);
 }
-)";
-
-const char* kFullScreenVertex = R"(#version 300 es
-out vec2 v_Uv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_Uv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Exposure, then brightness, then contrast about mid grey; 1, 0 and 0 change nothing.
-const char* kPostProcessFragment = R"(#version 300 es
-precision mediump float;
-in vec2 v_Uv;
-out vec4 o_Color;
-uniform sampler2D u_Source;
-uniform float _PPExposure;
-uniform float _PPBrightness;
-uniform float _PPContrast;
-void main() {
-    vec3 c = texture(u_Source, v_Uv).rgb * _PPExposure;
-    c += vec3(_PPBrightness);
-    c = (c - 0.5) * (1.0 + _PPContrast) + 0.5;
-    o_Color = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
-)";
-
-const char* kBlitFragment = R"(#version 300 es
-precision mediump float;
-in vec2 v_Uv;
-out vec4 o_Color;
-uniform sampler2D u_Source;
-void main() { o_Color = vec4(texture(u_Source, v_Uv).rgb, 1.0); }
 )";
 
 const char* kInterfaceVertex = R"(#version 300 es
@@ -402,7 +376,6 @@ const ShaderSource kMaterialShaders[] = {
     {Shader::Body, kBodyVertex, kBodyFragment},
     {Shader::Unlit, kUnlitVertex, kUnlitFragment},
     {Shader::Particle, kParticleVertex, kParticleFragment},
-    {Shader::PostProcess, kFullScreenVertex, kPostProcessFragment},
 };
 
 constexpr const char* kFeatureNames[] = {"CLIP",    "MAIN_TEX", "DETAIL_TEX", "NORMAL_TEX", "REFLECTION", "LIGHT_1",
@@ -438,13 +411,9 @@ const ShaderSource& Interface() {
     return s;
 }
 
-const ShaderSource& Blit() {
-    static const ShaderSource s{"Blit", kFullScreenVertex, kBlitFragment};
-    return s;
-}
 
 float DefaultFloat(const std::string& name) {
-    if (name == "_MainTextureWeight" || name == "_LodFade" || name == "_PPExposure") return 1.f;
+    if (name == "_MainTextureWeight" || name == "_LodFade") return 1.f;
     if (name == "_ShadowIntensity") return 0.65f;
     // No gradient until a scene or material asks for one.
     if (name == "_CameraDistGradientStart") return 1e6f;

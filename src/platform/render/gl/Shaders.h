@@ -39,9 +39,8 @@ std::string Defines(unsigned features);
 
 // Material shaders by the names in Shader (null for an unknown name).
 const ShaderSource* Find(std::string_view name);
-// The renderer's own passes.
+// The interface pass.
 const ShaderSource& Interface();
-const ShaderSource& Blit();
 
 enum class TextureDefault { White, FlatNormal };
 float DefaultFloat(const std::string& name);

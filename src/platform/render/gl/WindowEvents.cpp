@@ -1,4 +1,4 @@
-#include "app/WindowInput.h"
+#include "render/gl/WindowEvents.h"
 
 #include <string>
 
@@ -7,21 +7,21 @@
 #include "render/gl/GlContext.h"
 #include "store/PlayerPrefs.h"
 
-using engine::PointerEvent;
+namespace engine {
 
-glm::vec2 WindowInput::FromWindow(float x, float y) const {
+glm::vec2 WindowEvents::FromWindow(float x, float y) const {
     const glm::ivec2 win = _context.windowSize(), px = _context.drawableSize();
     const float sx = win.x > 0 ? static_cast<float>(px.x) / static_cast<float>(win.x) : 1.f;
     const float sy = win.y > 0 ? static_cast<float>(px.y) / static_cast<float>(win.y) : 1.f;
     return {x * sx, (static_cast<float>(win.y) - y) * sy};
 }
 
-glm::vec2 WindowInput::FromNormalized(float x, float y) const {
+glm::vec2 WindowEvents::FromNormalized(float x, float y) const {
     const glm::ivec2 px = _context.drawableSize();
     return {x * static_cast<float>(px.x), (1.f - y) * static_cast<float>(px.y)};
 }
 
-bool WindowInput::Pump(engine::Input& input) {
+bool WindowEvents::Pump(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         const bool wasPaused = paused();
@@ -31,19 +31,19 @@ bool WindowInput::Pump(engine::Input& input) {
     return !_quit;
 }
 
-void WindowInput::OnPauseChange(bool wasPaused, engine::Input& input) {
+void WindowEvents::OnPauseChange(bool wasPaused, Input& input) {
     if (!wasPaused) {
         // Whatever happens next (the app killed in the background), what was saved is on disk.
-        engine::PlayerPrefs::Flush();
+        PlayerPrefs::Flush();
         if (_mouseDown || _fingerDown) input.PushPointer({PointerEvent::Type::Cancel, _last});
         _mouseDown = _fingerDown = false;
-        engine::Log::Info("paused");
+        Log::Info("paused");
     } else {
-        engine::Log::Info("resumed");
+        Log::Info("resumed");
     }
 }
 
-void WindowInput::Handle(const SDL_Event& e, engine::Input& input) {
+void WindowEvents::Handle(const SDL_Event& e, Input& input) {
     switch (e.type) {
         case SDL_QUIT:
             _quit = true;
@@ -116,3 +116,5 @@ void WindowInput::Handle(const SDL_Event& e, engine::Input& input) {
             break;
     }
 }
+
+}  // namespace engine

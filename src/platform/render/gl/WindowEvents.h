@@ -4,30 +4,30 @@
 #include <SDL.h>
 
 namespace engine {
+
 class GlContext;
 class Input;
-}  // namespace engine
 
 // Turns the window's events into the game's input and tells when the game should pause.
 // The mouse is the one finger (left button); a touch screen works too, and the mouse events SDL
 // makes up from touches are dropped so a tap never counts twice. Positions are drawable pixels
 // from the lower-left corner.
-class WindowInput {
+class WindowEvents {
 public:
-    explicit WindowInput(engine::GlContext& context) : _context(context) {}
+    explicit WindowEvents(GlContext& context) : _context(context) {}
 
     // Handles every waiting event; false once the player closed the window.
-    bool Pump(engine::Input& input);
+    bool Pump(Input& input);
     // Minimised, in the background or without focus.
     bool paused() const { return _minimized || _background || !_focused; }
 
 private:
-    void Handle(const SDL_Event& e, engine::Input& input);
-    void OnPauseChange(bool wasPaused, engine::Input& input);
+    void Handle(const SDL_Event& e, Input& input);
+    void OnPauseChange(bool wasPaused, Input& input);
     glm::vec2 FromWindow(float x, float y) const;
     glm::vec2 FromNormalized(float x, float y) const;
 
-    engine::GlContext& _context;
+    GlContext& _context;
     bool _quit = false;
     bool _focused = true;
     bool _minimized = false;
@@ -37,3 +37,5 @@ private:
     SDL_FingerID _finger = 0;
     glm::vec2 _last{0.f};
 };
+
+}  // namespace engine

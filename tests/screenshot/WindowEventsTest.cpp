@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "input/Input.h"
+#include "render/gl/WindowEvents.h"
+#include "screenshot/TestWindow.h"
+#include "store/PlayerPrefs.h"
+#include "support/World.h"
+
+using namespace engine;
+
+namespace {
+
+class CountingStore final : public MemorySettingsStore {
+public:
+    int flushes = 0;
+    void Flush() override { ++flushes; }
+};
+
+// Events are made up and pushed into SDL's queue, then read the way the game loop reads them.
+struct Events : ::testing::Test {
+    test::World world;
+    CountingStore store;
+    std::unique_ptr<WindowEvents> events;
+
+    void SetUp() override {
+        ASSERT_TRUE(shots::Window()) << "needs a display (runs under xvfb-run)";
+        PlayerPrefs::SetStore(&store);
+        events = std::make_unique<WindowEvents>(*shots::Window());
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    void Window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    bool Frame() {
+        const bool open = events->Pump(world.engine.input());
+        world.Step();
+        return open;
+    }
+};
+
+}  // namespace
+
+TEST_F(Events, TheMouseIsTheFingerInDrawablePixelsFromTheLowerLeft) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10, shots::kWindowHeight - 20));
+    Mouse(SDL_MOUSEMOTION, 30, 20);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(20, 0));
+    Mouse(SDL_MOUSEBUTTONUP, 30, 20);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(Events, MouseEventsMadeUpFromTouchesAreDroppedSoATapCountsOnce) {
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 120, 80, SDL_TOUCH_MOUSEID);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(120, 240));
+    // A second finger does nothing while the first is down.
+    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+    Finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(120, 240));
+    EXPECT_NE(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Mouse(SDL_MOUSEBUTTONUP, 120, 80, SDL_TOUCH_MOUSEID);
+    Finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    // Made-up mouse events alone never make a touch.
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(Events, LosingFocusOrMinimisingPausesSavesAndLetsGoOfTheTouch) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_TRUE(events->paused());
+    EXPECT_EQ(store.flushes, 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    Frame();
+    EXPECT_EQ(store.flushes, 1) << "already paused";
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    EXPECT_TRUE(events->paused()) << "still minimised";
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Frame();
+    EXPECT_FALSE(events->paused());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(Frame());
+}
+
+TEST_F(Events, SpaceIsJumpAndEveryKeyIsAButtonByName) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&key);
+    key.key.keysym.sym = SDLK_n;
+    SDL_PushEvent(&key);
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetButton("Space"));
+    EXPECT_TRUE(Input::GetButton("N"));
+    key.type = SDL_KEYUP;
+    key.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&key);
+    Frame();
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+}
