@@ -23,7 +23,7 @@ class Event {
     enum class Kind : unsigned char { Member, Free, Keyed };
 
     struct Handler {
-        Kind kind;
+        Kind kind = Kind::Free;
         void* object = nullptr;
         alignas(void*) MemberStorage member{};
         void (*thunk)(void*, const MemberStorage&, Args...) = nullptr;
@@ -66,12 +66,14 @@ public:
     }
 
     void Add(void (*function)(Args...)) {
-        Handler h{Kind::Free};
+        Handler h;
+        h.kind = Kind::Free;
         h.free = function;
         Append(std::move(h));
     }
     void Remove(void (*function)(Args...)) {
-        Handler h{Kind::Free};
+        Handler h;
+        h.kind = Kind::Free;
         h.free = function;
         Erase(h);
     }
@@ -80,7 +82,8 @@ public:
     // the handler is skipped once that object is dead.
     template <class F>
     void Add(const void* ownerKey, F&& callable) {
-        Handler h{Kind::Keyed};
+        Handler h;
+        h.kind = Kind::Keyed;
         h.key = ownerKey;
         h.function = std::function<void(Args...)>(std::forward<F>(callable));
         Append(std::move(h));
@@ -88,7 +91,8 @@ public:
     template <class O, class F>
         requires std::is_base_of_v<Object, O>
     void Add(O* owner, F&& callable) {
-        Handler h{Kind::Keyed};
+        Handler h;
+        h.kind = Kind::Keyed;
         h.key = owner;
         h.life = static_cast<const Object*>(owner)->LifeToken();
         h.function = std::function<void(Args...)>(std::forward<F>(callable));
@@ -125,7 +129,8 @@ private:
     template <class T, class M>
     static Handler MakeMember(T* object, M method) {
         static_assert(sizeof(M) <= sizeof(MemberStorage), "member function pointer too large");
-        Handler h{Kind::Member};
+        Handler h;
+        h.kind = Kind::Member;
         h.object = object;
         std::memcpy(h.member, &method, sizeof(M));
         h.thunk = [](void* obj, const MemberStorage& storage, Args... args) {
