@@ -18,6 +18,7 @@
 #include "core/SceneManager.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LevelSceneBuilder.h"
 #include "scenes/SkinFactory.h"
 #include "render/Font.h"
 #include "render/gl/FreeTypeFontSource.h"
@@ -79,13 +80,15 @@ int ValidateContent(const std::filesystem::path& content) {
 // else the demo scene.
 bool LoadStartScene(const CommandLine& cmd) {
     if (!cmd.levelFile.empty()) {
-        if (LevelSceneBuilder& build = LevelSceneHook()) {
+        if (LevelSceneBuild& build = LevelSceneHook()) {
             std::string scene, error;
             if (!build(cmd.levelFile, scene, error)) {
-                std::fprintf(stderr, "stormstride: %s: %s\n", cmd.levelFile.c_str(), error.c_str());
+                std::fprintf(stderr, "stormstride: %s\n", error.c_str());  // the error names the file
                 return false;
             }
-            engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive);
+            // The level is the active scene: what it makes while it runs belongs to it, and a
+            // restart reloads it rather than the persistent scene.
+            engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
             return true;
         }
         engine::Log::Warning("this build cannot build a level from a file yet; showing the demo scene instead of " +
@@ -97,6 +100,7 @@ bool LoadStartScene(const CommandLine& cmd) {
 }
 
 int RunHeadless(const CommandLine& cmd, engine::Engine& engine, FrameStats& stats) {
+    if (!cmd.levelFile.empty() && !LoadStartScene(cmd)) return 1;
     for (long frame = 0; !quitRequested && (!cmd.frames || frame < *cmd.frames); ++frame) {
         const auto start = std::chrono::steady_clock::now();
         engine.Tick(kFixedStep);
@@ -247,8 +251,19 @@ int main(int argc, char** argv) {
         engine.AddSystem(&sdkSystem);
         RegisterPersistentScene();
         engine::SceneManager::LoadScene(PersistentSceneName());
+        // Level scenes from level files; the fighters and skins are read when the first is asked for.
+        LevelSceneBuilder levels(engine);
+        LevelSceneHook() = [&levels, content](const std::filesystem::path& file, std::string& scene, std::string& error) {
+            std::vector<std::string> errors;
+            if (!levels.HasContent() && !levels.LoadContent(content, errors)) {
+                error = errors.empty() ? "the level content did not load" : errors.front();
+                return false;
+            }
+            return levels.RegisterFile(file, 1, scene, error);
+        };
 
         exitCode = context ? RunWindow(cmd, engine, *context, stats) : RunHeadless(cmd, engine, stats);
+        LevelSceneHook() = nullptr;
         engine.RemoveSystem(&sdkSystem);
     }
     context.reset();
