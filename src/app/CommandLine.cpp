@@ -37,6 +37,8 @@ std::string CommandLine::Usage() {
            "  --ads watch|cancel|unavailable\n"
            "                          what the stand-in ad service does when an ad is asked for\n"
            "  --seed N                seed of the random source, for repeatable runs\n"
+           "  --validate-content      load every content file, list what is wrong and exit\n"
+           "                          (0 when everything loads, 1 otherwise)\n"
            "  --screenshot FILE       run --frames frames (default 30) in a window at a fixed 1/60 s\n"
            "                          step, write the last one to FILE as a PNG and quit\n"
            "  --level-file FILE       play the level described by FILE\n"
@@ -97,6 +99,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.seed = n;
+        } else if (a == "--validate-content") {
+            out.validateContent = true;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             if (v.empty()) {

@@ -17,6 +17,7 @@ struct CommandLine {
     std::filesystem::path remoteConfig;
     engine::AdPolicy ads = engine::AdPolicy::Watch;
     std::optional<std::uint32_t> seed;
+    bool validateContent = false;  // load every content file, list what is wrong, exit
     std::filesystem::path screenshot;  // write the last frame here as a PNG
     std::filesystem::path levelFile;   // build the level scene from this file
     bool stats = false;                // print frame-time and draw-call figures at exit

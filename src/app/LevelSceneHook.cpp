@@ -1,6 +1,6 @@
 #include "app/LevelSceneHook.h"
 
-LevelSceneBuilder& LevelSceneHook() {
-    static LevelSceneBuilder hook;
+LevelSceneBuild& LevelSceneHook() {
+    static LevelSceneBuild hook;
     return hook;
 }

@@ -16,6 +16,10 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneManager.h"
+#include "scenes/CharacterFactory.h"
+#include "scenes/LevelFile.h"
+#include "scenes/LevelSceneBuilder.h"
+#include "scenes/SkinFactory.h"
 #include "render/Font.h"
 #include "render/gl/FreeTypeFontSource.h"
 #include "render/gl/GlContext.h"
@@ -54,17 +58,39 @@ std::filesystem::path FindContent(const char* argv0) {
     return {};
 }
 
+// Every content check in one place: a bad file is listed with its field, and nothing is started.
+int ValidateContent(const std::filesystem::path& content) {
+    std::vector<std::string> errors;
+    CharacterFactory::Validate(content, errors);  // the animation folder with it
+    SkinFactory::Validate(content, errors);
+    LevelFile::ValidateLevels(content, errors);
+    // Fighters and skins both read the rig; a bad rig is one error, not two.
+    std::vector<std::string> unique;
+    for (std::string& e : errors)
+        if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(std::move(e));
+    errors = std::move(unique);
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "stormstride: %zu content error(s) in %s\n", errors.size(), content.c_str());
+        return 1;
+    }
+    std::printf("stormstride: all content in %s loads\n", content.c_str());
+    return 0;
+}
+
 // The scene the window opens on: the level of --level-file when a level builder is linked in,
 // else the demo scene.
 bool LoadStartScene(const CommandLine& cmd) {
     if (!cmd.levelFile.empty()) {
-        if (LevelSceneBuilder& build = LevelSceneHook()) {
+        if (LevelSceneBuild& build = LevelSceneHook()) {
             std::string scene, error;
             if (!build(cmd.levelFile, scene, error)) {
-                std::fprintf(stderr, "stormstride: %s: %s\n", cmd.levelFile.c_str(), error.c_str());
+                std::fprintf(stderr, "stormstride: %s\n", error.c_str());  // the error names the file
                 return false;
             }
-            engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive);
+            // The level is the active scene: what it makes while it runs belongs to it, and a
+            // restart reloads it rather than the persistent scene.
+            engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
             return true;
         }
         engine::Log::Warning(
@@ -77,6 +103,7 @@ bool LoadStartScene(const CommandLine& cmd) {
 }
 
 int RunHeadless(const CommandLine& cmd, engine::Engine& engine, FrameStats& stats) {
+    if (!cmd.levelFile.empty() && !LoadStartScene(cmd)) return 1;
     for (long frame = 0; !quitRequested && (!cmd.frames || frame < *cmd.frames); ++frame) {
         const auto start = std::chrono::steady_clock::now();
         engine.Tick(kFixedStep);
@@ -176,6 +203,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Application::SetContentPath(content);
+    if (cmd.validateContent) return ValidateContent(content);
     if (!cmd.levelFile.empty() && !std::filesystem::is_regular_file(cmd.levelFile)) {
         std::fprintf(stderr, "stormstride: --level-file: %s is not a readable file\n", cmd.levelFile.c_str());
         return 1;
@@ -231,8 +259,19 @@ int main(int argc, char** argv) {
         engine.AddSystem(&sdkSystem);
         RegisterPersistentScene();
         engine::SceneManager::LoadScene(PersistentSceneName());
+        // Level scenes from level files; the fighters and skins are read when the first is asked for.
+        LevelSceneBuilder levels(engine);
+        LevelSceneHook() = [&levels, content](const std::filesystem::path& file, std::string& scene, std::string& error) {
+            std::vector<std::string> errors;
+            if (!levels.HasContent() && !levels.LoadContent(content, errors)) {
+                error = errors.empty() ? "the level content did not load" : errors.front();
+                return false;
+            }
+            return levels.RegisterFile(file, 1, scene, error);
+        };
 
         exitCode = context ? RunWindow(cmd, engine, *context, stats) : RunHeadless(cmd, engine, stats);
+        LevelSceneHook() = nullptr;
         engine.RemoveSystem(&sdkSystem);
     }
     context.reset();

@@ -1,0 +1,491 @@
+#include "scenes/LevelFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+#include <system_error>
+
+#include "math/Mathf.h"
+#include "scenes/CharacterFactory.h"
+#include "scenes/Prefabs.h"
+#include "store/JsonUtil.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+std::string Field(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+std::string Item(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+std::string Kind(const Json& v) {
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a string";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "an array";
+    return "null";
+}
+
+// Reads one level file and keeps the first thing wrong with it as "<file>: <field>: <what>".
+// Objects are read strictly: a key nobody reads is an error, so a misspelt field never quietly
+// becomes its default.
+class Reader {
+public:
+    explicit Reader(std::string file) : _file(std::move(file)) {}
+
+    bool Fail(const std::string& path, const std::string& message) {
+        if (_error.empty()) _error = _file + ": " + (path.empty() ? "" : path + ": ") + message;
+        return false;
+    }
+    const std::string& error() const { return _error; }
+
+    bool Object(const Json& v, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        if (!v.is_object()) return Fail(path, "expected an object, not " + Kind(v));
+        for (const auto& [key, value] : v.items())
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+                return Fail(Field(path, key), "unknown field");
+        return true;
+    }
+
+    // Null when the key is absent; that is an error only when it is required.
+    const Json* Get(const Json& object, const std::string& path, std::string_view key, bool required) {
+        auto it = object.find(std::string(key));
+        if (it == object.end()) {
+            if (required) Fail(Field(path, key), "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Number(const Json& object, const std::string& path, std::string_view key, float& out, bool required = true) {
+        const Json* v = Get(object, path, key, required);
+        if (!v) return !required;
+        return NumberValue(*v, Field(path, key), out);
+    }
+    bool NumberValue(const Json& v, const std::string& at, float& out) {
+        if (!v.is_number()) return Fail(at, "expected a number, not " + Kind(v));
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return Fail(at, "the number is out of range");
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool Int(const Json& object, const std::string& path, std::string_view key, int& out, bool required = true) {
+        const Json* v = Get(object, path, key, required);
+        if (!v) return !required;
+        const std::string at = Field(path, key);
+        if (!v->is_number_integer()) return Fail(at, "expected a whole number, not " + (v->is_number() ? v->dump() : Kind(*v)));
+        const auto i = v->get<long long>();
+        if (i < -2147483648LL || i > 2147483647LL) return Fail(at, "the number is out of range");
+        out = static_cast<int>(i);
+        return true;
+    }
+    bool Bool(const Json& object, const std::string& path, std::string_view key, bool& out, bool required = true) {
+        const Json* v = Get(object, path, key, required);
+        if (!v) return !required;
+        if (!v->is_boolean()) return Fail(Field(path, key), "expected true or false, not " + Kind(*v));
+        out = v->get<bool>();
+        return true;
+    }
+    bool Text(const Json& object, const std::string& path, std::string_view key, std::string& out) {
+        const Json* v = Get(object, path, key, true);
+        if (!v) return false;
+        return TextValue(*v, Field(path, key), out);
+    }
+    bool TextValue(const Json& v, const std::string& at, std::string& out) {
+        if (!v.is_string()) return Fail(at, "expected a string, not " + Kind(v));
+        out = v.get<std::string>();
+        if (out.empty()) return Fail(at, "must not be empty");
+        return true;
+    }
+    bool Numbers(const Json& object, const std::string& path, std::string_view key, std::size_t n, float* out) {
+        const Json* v = Get(object, path, key, true);
+        if (!v) return false;
+        const std::string at = Field(path, key);
+        if (!v->is_array() || v->size() != n) return Fail(at, "expected an array of " + std::to_string(n) + " numbers");
+        for (std::size_t i = 0; i < n; ++i)
+            if (!NumberValue((*v)[i], Item(at, i), out[i])) return false;
+        return true;
+    }
+    bool Vec2(const Json& object, const std::string& path, std::string_view key, glm::vec2& out) {
+        float v[2];
+        if (!Numbers(object, path, key, 2, v)) return false;
+        out = glm::vec2(v[0], v[1]);
+        return true;
+    }
+    bool Vec3(const Json& object, const std::string& path, std::string_view key, glm::vec3& out) {
+        float v[3];
+        if (!Numbers(object, path, key, 3, v)) return false;
+        out = glm::vec3(v[0], v[1], v[2]);
+        return true;
+    }
+    bool Vec4(const Json& object, const std::string& path, std::string_view key, glm::vec4& out) {
+        float v[4];
+        if (!Numbers(object, path, key, 4, v)) return false;
+        out = glm::vec4(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+    // A list that may be left out (an empty level part); when there, an array of objects.
+    const Json* List(const Json& object, const std::string& path, std::string_view key, bool required) {
+        const Json* v = Get(object, path, key, required);
+        if (!v) return nullptr;
+        if (!v->is_array()) {
+            Fail(Field(path, key), "expected an array, not " + Kind(*v));
+            return nullptr;
+        }
+        return v;
+    }
+
+private:
+    std::string _file;
+    std::string _error;
+};
+
+// Asset names become file names, so they may not reach outside their folder.
+bool IsSafeName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+class LevelReader {
+public:
+    LevelReader(Reader& r, const fs::path& contentDir, LevelFile& level) : r(r), _contentDir(contentDir), _level(level) {}
+
+    bool Read(const Json& root) {
+        if (!r.Object(root, "", {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
+                                 "enemies", "finish", "camera", "atmosphere"}))
+            return false;
+        return ReadPath(root) && ReadFighter(root, "hero", true, _level.heroCharacter) &&
+               ReadFighter(root, "boss", false, _level.bossCharacter) && ReadRoad(root) && ReadSpawnPoints(root) &&
+               ReadZones(root) && ReadObstacles(root) && ReadPickups(root) && ReadEnemies(root) && ReadFinish(root) &&
+               ReadCamera(root) && ReadAtmosphere(root);
+    }
+
+private:
+    float Length() const { return _level.path.length(); }
+
+    bool ReadPath(const Json& root) {
+        const Json* j = r.Get(root, "", "path", true);
+        if (!j || !r.Object(*j, "path", {"closed", "smoothness", "spacing", "up", "points", "handles"})) return false;
+        std::string error;
+        if (!engine::BezierPath::FromJson(*j, _level.path, error)) return r.Fail("", "path." + error);
+        return true;
+    }
+
+    bool ReadFighter(const Json& root, const char* key, bool isHero, std::string& name) {
+        const Json* j = r.Get(root, "", key, true);
+        if (!j || !r.Object(*j, key, {"character"}) || !r.Text(*j, key, "character", name)) return false;
+        const std::string at = Field(key, "character");
+        if (!IsSafeName(name))
+            return r.Fail(at, "'" + name + "' is not an asset name (letters, digits, '_' and '-' only)");
+        std::error_code ec;
+        const fs::path file = LevelFile::CharacterAssetPath(_contentDir, name);
+        if (!fs::is_regular_file(file, ec)) return r.Fail(at, "no character asset '" + name + "' (" + file.string() + ")");
+        CharacterAsset asset;
+        std::string error;
+        if (!CharacterFactory::LoadCharacterAsset(file, isHero, asset, error)) return r.Fail(at, error);
+        return true;
+    }
+
+    bool Prefab(const Json& j, const std::string& path, LevelPrefabKind kind, std::string& out) {
+        if (!r.Text(j, path, "prefab", out)) return false;
+        return PrefabName(out, Field(path, "prefab"), kind);
+    }
+    bool PrefabName(const std::string& name, const std::string& at, LevelPrefabKind kind) {
+        if (!Prefabs::IsKnown(kind, name))
+            return r.Fail(at, "unknown prefab '" + name + "' (one of: " + Prefabs::NameList(kind) + ")");
+        return true;
+    }
+
+    bool OnPath(float distance, const std::string& at) {
+        if (distance < 0.f || distance > Length())
+            return r.Fail(at, engine::Mathf::FormatFloat(distance) + " is off the path (0.." + engine::Mathf::FormatFloat(Length()) + ")");
+        return true;
+    }
+    bool Span(float distance, float length, const std::string& path) {
+        if (!OnPath(distance, Field(path, "distance"))) return false;
+        if (length <= 0.f) return r.Fail(Field(path, "length"), "must be more than 0");
+        // Past the end the path wraps to its start; a piece bent across that seam is a mistake.
+        if (distance + length > Length() * (1.f + 1e-6f))
+            return r.Fail(Field(path, "length"), "the piece ends at " + engine::Mathf::FormatFloat(distance + length) +
+                                                     ", past the end of the path (" + engine::Mathf::FormatFloat(Length()) + ")");
+        return true;
+    }
+    bool Positive(float v, const std::string& at) {
+        if (v <= 0.f) return r.Fail(at, "must be more than 0");
+        return true;
+    }
+    bool NotNegative(float v, const std::string& at) {
+        if (v < 0.f) return r.Fail(at, "must not be negative");
+        return true;
+    }
+
+    // distance (required), offset and height (optional, 0).
+    bool Placement(const Json& j, const std::string& path, LevelPlacement& at) {
+        return r.Number(j, path, "distance", at.distance) && OnPath(at.distance, Field(path, "distance")) &&
+               r.Number(j, path, "offset", at.offset, false) && r.Number(j, path, "height", at.height, false);
+    }
+
+    bool ReadRoad(const Json& root) {
+        const Json* list = r.List(root, "", "road", true);
+        if (!list) return false;
+        if (list->empty()) return r.Fail("road", "a level needs at least one road piece");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = Item("road", i);
+            const Json& j = (*list)[i];
+            LevelRoadPiece p;
+            if (!r.Object(j, at, {"prefab", "distance", "length", "width", "offset", "heightOffset", "rise"}) ||
+                !Prefab(j, at, LevelPrefabKind::Road, p.prefab) || !r.Number(j, at, "distance", p.distance) ||
+                !r.Number(j, at, "length", p.length) || !Span(p.distance, p.length, at) ||
+                !r.Number(j, at, "width", p.width) || !Positive(p.width, Field(at, "width")) ||
+                !r.Number(j, at, "offset", p.offset, false) || !r.Number(j, at, "heightOffset", p.heightOffset, false) ||
+                !r.Number(j, at, "rise", p.rise, false))
+                return false;
+            // A runner never stands lower than its path (ground below it reads as the path's own
+            // height), so a surface under the path would be ground nobody can reach.
+            if (p.heightOffset < 0.f) return r.Fail(Field(at, "heightOffset"), "must not be negative: the path is the lowest ground");
+            if (p.heightOffset + p.rise < 0.f)
+                return r.Fail(Field(at, "rise"), "takes the top below the path (heightOffset + rise is " +
+                                                     engine::Mathf::FormatFloat(p.heightOffset + p.rise) + ")");
+            _level.road.push_back(std::move(p));
+        }
+        return true;
+    }
+
+    bool ReadSpawnPoints(const Json& root) {
+        const Json* list = r.List(root, "", "spawnPoints", true);
+        if (!list) return false;
+        if (list->empty()) return r.Fail("spawnPoints", "a level needs its default spawn point");
+        int defaults = 0;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = Item("spawnPoints", i);
+            const Json& j = (*list)[i];
+            LevelSpawnPoint s;
+            if (!r.Object(j, at, {"prefab", "order", "isDefaultSpawn", "distance", "offset", "height"}) ||
+                !Prefab(j, at, LevelPrefabKind::SpawnPoint, s.prefab) || !r.Int(j, at, "order", s.order) ||
+                !r.Bool(j, at, "isDefaultSpawn", s.isDefaultSpawn) || !Placement(j, at, s.at))
+                return false;
+            if (s.isDefaultSpawn && ++defaults > 1)
+                return r.Fail(Field(at, "isDefaultSpawn"), "a second default spawn point");
+            _level.spawnPoints.push_back(std::move(s));
+        }
+        if (defaults == 0) return r.Fail("spawnPoints", "no point is the default spawn (isDefaultSpawn)");
+        // A fresh level starts at the first point in order, which must be the default one.
+        auto first = std::min_element(_level.spawnPoints.begin(), _level.spawnPoints.end(),
+                                      [](const LevelSpawnPoint& a, const LevelSpawnPoint& b) { return a.order < b.order; });
+        if (!first->isDefaultSpawn) {
+            const auto index = static_cast<std::size_t>(first - _level.spawnPoints.begin());
+            return r.Fail(Field(Item("spawnPoints", index), "order"),
+                          "comes before the default spawn point; the default spawn must have the lowest order");
+        }
+        return true;
+    }
+
+    bool ReadZones(const Json& root) {
+        const Json* list = r.List(root, "", "zones", false);
+        if (!list) return r.error().empty();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = Item("zones", i);
+            const Json& j = (*list)[i];
+            LevelZone z;
+            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "length", "width", "reduceBaseSpeed",
+                                  "reduceAdrenalinBySecond", "isMakeCharacterHit"}) ||
+                !Prefab(j, at, LevelPrefabKind::Zone, z.prefab) || !Placement(j, at, z.at) ||
+                !r.Number(j, at, "length", z.length) || !Span(z.at.distance, z.length, at) ||
+                !r.Number(j, at, "width", z.width) || !Positive(z.width, Field(at, "width")) ||
+                !r.Number(j, at, "reduceBaseSpeed", z.reduceBaseSpeed) ||
+                !r.Number(j, at, "reduceAdrenalinBySecond", z.reduceAdrenalinBySecond, false) ||
+                !r.Bool(j, at, "isMakeCharacterHit", z.isMakeCharacterHit, false))
+                return false;
+            _level.zones.push_back(std::move(z));
+        }
+        return true;
+    }
+
+    bool ReadObstacles(const Json& root) {
+        const Json* list = r.List(root, "", "obstacles", false);
+        if (!list) return r.error().empty();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = Item("obstacles", i);
+            const Json& j = (*list)[i];
+            LevelObstacle o;
+            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "reduceBaseSpeed", "resetTime",
+                                  "reduceAdrenalin", "isMakeCharacterHit"}) ||
+                !Prefab(j, at, LevelPrefabKind::Obstacle, o.prefab) || !Placement(j, at, o.at) ||
+                !r.Number(j, at, "reduceBaseSpeed", o.reduceBaseSpeed) || !r.Number(j, at, "resetTime", o.resetTime) ||
+                !Positive(o.resetTime, Field(at, "resetTime")) ||
+                !r.Number(j, at, "reduceAdrenalin", o.reduceAdrenalin, false) ||
+                !r.Bool(j, at, "isMakeCharacterHit", o.isMakeCharacterHit, false))
+                return false;
+            _level.obstacles.push_back(std::move(o));
+        }
+        return true;
+    }
+
+    bool ReadPickups(const Json& root) {
+        const Json* list = r.List(root, "", "pickups", false);
+        if (!list) return r.error().empty();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = Item("pickups", i);
+            const Json& j = (*list)[i];
+            LevelPickup p;
+            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "amountReceived", "isMakeCharacterHit"}) ||
+                !Prefab(j, at, LevelPrefabKind::Pickup, p.prefab) || !Placement(j, at, p.at) ||
+                !r.Int(j, at, "amountReceived", p.amountReceived) ||
+                !NotNegative(static_cast<float>(p.amountReceived), Field(at, "amountReceived")) ||
+                !r.Bool(j, at, "isMakeCharacterHit", p.isMakeCharacterHit, false))
+                return false;
+            _level.pickups.push_back(std::move(p));
+        }
+        return true;
+    }
+
+    bool ReadEnemies(const Json& root) {
+        const Json* list = r.List(root, "", "enemies", false);
+        if (!list) return r.error().empty();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = Item("enemies", i);
+            const Json& j = (*list)[i];
+            LevelEnemySpawn e;
+            if (!r.Object(j, at, {"prefabs", "distance", "offset", "height", "rotationOffset"})) return false;
+            const Json* prefabs = r.List(j, at, "prefabs", true);
+            if (!prefabs) return false;
+            const std::string prefabsAt = Field(at, "prefabs");
+            if (prefabs->empty()) return r.Fail(prefabsAt, "needs at least one enemy to choose from");
+            for (std::size_t k = 0; k < prefabs->size(); ++k) {
+                std::string name;
+                if (!r.TextValue((*prefabs)[k], Item(prefabsAt, k), name) ||
+                    !PrefabName(name, Item(prefabsAt, k), LevelPrefabKind::Enemy))
+                    return false;
+                e.prefabs.push_back(std::move(name));
+            }
+            if (!Placement(j, at, e.at)) return false;
+            if (r.Get(j, at, "rotationOffset", false) && !r.Vec3(j, at, "rotationOffset", e.rotationOffset)) return false;
+            _level.enemies.push_back(std::move(e));
+        }
+        return true;
+    }
+
+    bool ReadFinish(const Json& root) {
+        const Json* j = r.Get(root, "", "finish", true);
+        LevelFinish& f = _level.finish;
+        if (!j || !r.Object(*j, "finish", {"prefab", "distance", "enemyOffset", "camera"}) ||
+            !Prefab(*j, "finish", LevelPrefabKind::Finish, f.prefab) || !r.Number(*j, "finish", "distance", f.distance) ||
+            !r.Number(*j, "finish", "enemyOffset", f.enemyOffset))
+            return false;
+        if (f.distance <= 0.f) return r.Fail("finish.distance", "must be more than 0");
+        if (_level.BossDistance() > Length())
+            return r.Fail("finish.distance", "the boss stands " + engine::Mathf::FormatFloat(LevelFile::kBossDistanceAfterFinish) +
+                                                 " past the finish, at " + engine::Mathf::FormatFloat(_level.BossDistance()) +
+                                                 ", beyond the end of the path (" + engine::Mathf::FormatFloat(Length()) + ")");
+        if (f.enemyOffset < 0.f || f.enemyOffset >= LevelFile::kBossDistanceAfterFinish)
+            return r.Fail("finish.enemyOffset", "must be from 0 up to (not including) " +
+                                                    engine::Mathf::FormatFloat(LevelFile::kBossDistanceAfterFinish) +
+                                                    ", so that the hero fights past the finish line");
+        const Json* c = r.Get(*j, "finish", "camera", true);
+        return c && r.Object(*c, "finish.camera", {"distance", "offset", "height", "pitch", "yaw"}) &&
+               Placement(*c, "finish.camera", f.camera.at) && r.Number(*c, "finish.camera", "pitch", f.camera.pitch) &&
+               r.Number(*c, "finish.camera", "yaw", f.camera.yaw);
+    }
+
+    bool ReadCamera(const Json& root) {
+        const Json* j = r.Get(root, "", "camera", true);
+        LevelCameraRig& c = _level.camera;
+        if (!j || !r.Object(*j, "camera", {"smoothTime", "xMinMaxOffset", "yMinMaxOffset", "zMinMaxOffset",
+                                           "cameraOffset", "viewPosition", "viewPitch", "fieldOfView"}) ||
+            !r.Number(*j, "camera", "smoothTime", c.smoothTime) || !NotNegative(c.smoothTime, "camera.smoothTime") ||
+            !MinMax(*j, "xMinMaxOffset", c.xMinMaxOffset) || !MinMax(*j, "yMinMaxOffset", c.yMinMaxOffset) ||
+            !MinMax(*j, "zMinMaxOffset", c.zMinMaxOffset) || !r.Vec3(*j, "camera", "cameraOffset", c.cameraOffset) ||
+            !r.Vec3(*j, "camera", "viewPosition", c.viewPosition) || !r.Number(*j, "camera", "viewPitch", c.viewPitch) ||
+            !r.Number(*j, "camera", "fieldOfView", c.fieldOfView))
+            return false;
+        if (c.fieldOfView <= 0.f || c.fieldOfView >= 180.f)
+            return r.Fail("camera.fieldOfView", "must be between 0 and 180 degrees");
+        return true;
+    }
+    bool MinMax(const Json& j, const char* key, glm::vec2& out) {
+        if (!r.Vec2(j, "camera", key, out)) return false;
+        if (out.x > out.y) return r.Fail(Field("camera", key), "min is above max");
+        return true;
+    }
+
+    bool ReadAtmosphere(const Json& root) {
+        const Json* j = r.Get(root, "", "atmosphere", true);
+        LevelAtmosphere& a = _level.atmosphere;
+        return j &&
+               r.Object(*j, "atmosphere",
+                        {"indirectLightColor", "indirectLightIntensity", "exposure", "brightness", "contrast"}) &&
+               r.Vec4(*j, "atmosphere", "indirectLightColor", a.indirectLightColor) &&
+               r.Number(*j, "atmosphere", "indirectLightIntensity", a.indirectLightIntensity) &&
+               NotNegative(a.indirectLightIntensity, "atmosphere.indirectLightIntensity") &&
+               r.Number(*j, "atmosphere", "exposure", a.exposure) && r.Number(*j, "atmosphere", "brightness", a.brightness) &&
+               r.Number(*j, "atmosphere", "contrast", a.contrast);
+    }
+
+    Reader& r;
+    const fs::path& _contentDir;
+    LevelFile& _level;
+};
+
+}  // namespace
+
+fs::path LevelFile::LevelsDir(const fs::path& contentDir) { return contentDir / "levels"; }
+
+fs::path LevelFile::CharacterAssetPath(const fs::path& contentDir, const std::string& name) {
+    return contentDir / "assets" / "characters" / (name + ".json");
+}
+
+bool LevelFile::FromJson(const Json& json, const std::string& file, const fs::path& contentDir, LevelFile& out,
+                         std::string& error) {
+    Reader r(file);
+    LevelFile level;
+    level.sceneName = fs::path(file).stem().string();
+    LevelReader reader(r, contentDir, level);
+    if (!reader.Read(json)) {
+        error = r.error();
+        return false;
+    }
+    out = std::move(level);
+    return true;
+}
+
+bool LevelFile::Load(const fs::path& file, const fs::path& contentDir, LevelFile& out, std::string& error) {
+    auto json = engine::JsonUtil::ReadFile(file, error);
+    if (!json) return false;
+    return FromJson(*json, file.string(), contentDir, out, error);
+}
+
+bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::string>& errors) {
+    const fs::path dir = LevelsDir(contentDir);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        errors.push_back(dir.string() + ": the levels folder is missing");
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) {
+        errors.push_back(dir.string() + ": " + ec.message());
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        errors.push_back(dir.string() + ": no level files (*.json)");
+        return false;
+    }
+    bool ok = true;
+    for (const fs::path& f : files) {
+        LevelFile level;
+        std::string error;
+        if (!Load(f, contentDir, level, error)) {
+            errors.push_back(error);
+            ok = false;
+        }
+    }
+    return ok;
+}

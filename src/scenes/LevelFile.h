@@ -1,0 +1,145 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "path/BezierPath.h"
+
+// Where a level object stands, in path terms: `distance` along the path, `offset` to the right of
+// the centre line (flattened to the ground plane), `height` straight up.
+struct LevelPlacement {
+    float distance = 0.f;
+    float offset = 0.f;
+    float height = 0.f;
+};
+
+// A straight strip bent along the path; it is both what is seen and the ground rays hit.
+struct LevelRoadPiece {
+    std::string prefab;
+    float distance = 0.f;  // where the piece begins
+    float length = 0.f;    // path distance it covers
+    float width = 0.f;
+    float offset = 0.f;        // of its centre line, to the right
+    float heightOffset = 0.f;  // of its top surface above the path, at its start
+    float rise = 0.f;          // how much the top climbs over the piece (a ramp)
+};
+
+// The level's start (isDefaultSpawn) or a checkpoint; the hero is placed again at the last one lit.
+struct LevelSpawnPoint {
+    std::string prefab;
+    int order = 0;
+    bool isDefaultSpawn = false;
+    LevelPlacement at;
+};
+
+// A stretch of the path that slows the hero while it is inside.
+struct LevelZone {
+    std::string prefab;
+    LevelPlacement at;  // the zone's start; it runs `length` along the path
+    float length = 0.f;
+    float width = 0.f;
+    float reduceBaseSpeed = 0.f;
+    float reduceAdrenalinBySecond = 0.f;
+    bool isMakeCharacterHit = false;
+};
+
+// Something the hero runs through once: a slowdown that fades out over `resetTime`.
+struct LevelObstacle {
+    std::string prefab;
+    LevelPlacement at;
+    float reduceBaseSpeed = 0.f;
+    float resetTime = 0.f;
+    float reduceAdrenalin = 0.f;
+    bool isMakeCharacterHit = false;
+};
+
+// A money or adrenaline lifter; the prefab says which.
+struct LevelPickup {
+    std::string prefab;
+    LevelPlacement at;
+    int amountReceived = 0;
+    bool isMakeCharacterHit = false;
+};
+
+// A place where one of `prefabs`, picked at random, stands on the path to be knocked away.
+struct LevelEnemySpawn {
+    std::vector<std::string> prefabs;
+    LevelPlacement at;
+    glm::vec3 rotationOffset{0.f};  // Euler degrees on top of facing along the path
+};
+
+// Where the fight is watched from: a point along the path, turned along it, then by pitch and yaw.
+struct LevelCameraPoint {
+    LevelPlacement at;
+    float pitch = 0.f;
+    float yaw = 0.f;
+};
+
+struct LevelFinish {
+    std::string prefab;
+    float distance = 0.f;
+    float enemyOffset = 0.f;  // how far before the boss the hero stops to fight
+    LevelCameraPoint camera;
+};
+
+// The rig that follows the hero: leash box, smoothing, and where the camera hangs on it.
+struct LevelCameraRig {
+    float smoothTime = 0.3f;
+    glm::vec2 xMinMaxOffset{0.f};
+    glm::vec2 yMinMaxOffset{0.f};
+    glm::vec2 zMinMaxOffset{0.f};
+    glm::vec3 cameraOffset{0.f};  // applied when the elements HUD is off
+    glm::vec3 viewPosition{0.f};  // the camera, relative to the rig
+    float viewPitch = 0.f;
+    float fieldOfView = 60.f;
+};
+
+struct LevelAtmosphere {
+    glm::vec4 indirectLightColor{1.f};
+    float indirectLightIntensity = 1.f;
+    float exposure = 1.f;
+    float brightness = 0.f;
+    float contrast = 0.f;
+};
+
+// One level as content/levels/<scene>.json describes it. The loader refuses a file with anything
+// missing, misspelt, out of range or naming a prefab or asset that does not exist, and says which
+// file and which field ("pickups[3].distance: missing"); it never throws.
+class LevelFile {
+public:
+    std::string sceneName;  // the file's name without .json
+    engine::BezierPath path;
+    std::string heroCharacter;  // content/assets/characters/<name>.json
+    std::string bossCharacter;
+    std::vector<LevelRoadPiece> road;
+    std::vector<LevelSpawnPoint> spawnPoints;
+    std::vector<LevelZone> zones;
+    std::vector<LevelObstacle> obstacles;
+    std::vector<LevelPickup> pickups;
+    std::vector<LevelEnemySpawn> enemies;
+    LevelFinish finish;
+    LevelCameraRig camera;
+    LevelAtmosphere atmosphere;
+
+    // The boss stands this far past the finish line.
+    static constexpr float kBossDistanceAfterFinish = 10.f;
+    float BossDistance() const { return finish.distance + kBossDistanceAfterFinish; }
+    float FightDistance() const { return BossDistance() - finish.enemyOffset; }
+
+    // Character asset names are looked up under `contentDir`; on failure `out` is left as it was.
+    static bool Load(const std::filesystem::path& file, const std::filesystem::path& contentDir, LevelFile& out,
+                     std::string& error);
+    // `file` only names the source in messages.
+    static bool FromJson(const nlohmann::ordered_json& json, const std::string& file,
+                         const std::filesystem::path& contentDir, LevelFile& out, std::string& error);
+
+    static std::filesystem::path LevelsDir(const std::filesystem::path& contentDir);
+    static std::filesystem::path CharacterAssetPath(const std::filesystem::path& contentDir, const std::string& name);
+    // Loads every content/levels/*.json; true when all loaded. Each failure adds one line.
+    static bool ValidateLevels(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+};

@@ -1,0 +1,281 @@
+#include "scenes/LevelSceneBuilder.h"
+
+#include "anim/AnimationSystem.h"
+#include "character/CameraController.h"
+#include "character/CharInput.h"
+#include "character/CharMovement.h"
+#include "character/Character.h"
+#include "character/PathManager.h"
+#include "character/PlayerController.h"
+#include "character/Proto_02Input.h"
+#include "character/VirtualStick.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/SceneManager.h"
+#include "core/Transform.h"
+#include "flow/FinishController.h"
+#include "flow/GameController.h"
+#include "flow/GameEventManager.h"
+#include "flow/PlayerSpawnController.h"
+#include "hud/CanvasManager.h"
+#include "hud/CanvasScaleController.h"
+#include "hud/UILayer.h"
+#include "math/Rotation.h"
+#include "path/BezierPathComponent.h"
+#include "physics/PhysicsWorld.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "render/ParticleSystem.h"
+#include "scenes/CharacterFactory.h"
+#include "scenes/LevelFile.h"
+#include "scenes/Prefabs.h"
+#include "scenes/SkinFactory.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasScaler.h"
+#include "ui/RectTransform.h"
+#include "visuals/PathObjectPlacer.h"
+#include "visuals/SkinsLibrary.h"
+#include "visuals/VFXLayer.h"
+
+using engine::GameObject;
+using engine::Transform;
+
+struct LevelSceneBuilder::Content {
+    std::filesystem::path dir;
+    CharacterFactory characters;
+    std::shared_ptr<const SkinsDataSetup> skins;
+    bool loaded = false;
+};
+
+namespace {
+
+// The character names a level may use: the fighters the character content builds.
+constexpr const char* kHeroName = "hero";
+constexpr const char* kBossName = "boss";
+
+GameObject& Child(Transform& parent, const std::string& name) {
+    GameObject& go = GameObject::Create(name);
+    go.transform().SetParent(&parent, false);
+    return go;
+}
+
+// Starts the hero's run where it was spawned. The hero is made at its spawn point, but its
+// movement is then initiated with the setup's start distance, which would carry it back to the
+// same place along the path at every spawn and make checkpoints useless; so once it stands, its
+// path distance becomes that of the point it stands on.
+class SpawnDistance : public engine::Component {
+public:
+    void Start() override {
+        CharMovement* movement = gameObject().GetComponent<CharMovement>();
+        const engine::BezierPathComponent* path = PathManager::CurrentPath();
+        if (movement && path) movement->SetPosition(path->GetClosestDistance(transform().position()));
+    }
+};
+
+// The hero as the level copies it: the fighter with the player's driver.
+engine::Prefab HeroTemplate(const CharacterFactory& characters) {
+    return {"Hero", [fighter = characters.HeroPrefab()]() -> GameObject& {
+                GameObject& hero = fighter.build();
+                hero.AddComponent<PlayerController>();
+                hero.AddComponent<SpawnDistance>();
+                return hero;
+            }};
+}
+
+engine::RectTransform& Stretched(GameObject& go) {
+    auto& rect = go.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rect.SetSizeDelta({0.f, 0.f});
+    return rect;
+}
+
+void BuildCanvas() {
+    GameObject& root = GameObject::Create("Canvas");
+    Stretched(root);
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::CanvasScaler>();
+    root.AddComponent<CanvasScaleController>();
+    auto& manager = root.AddComponent<CanvasManager>();
+    manager.baseLayer.Reset(&Stretched(Child(root.transform(), "BaseLayer")));
+    manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
+    manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
+    manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
+    GameObject& floating = Child(root.transform(), "FloatingTexts");
+    Stretched(floating);
+    floating.AddComponent<UILayer>();
+}
+
+void BuildCameraRig(const LevelCameraRig& rig) {
+    GameObject& root = GameObject::Create("CameraRig");
+    GameObject& holder = Child(root.transform(), "CameraHolder");
+    GameObject& view = Child(holder.transform(), "Main Camera");
+    view.SetTag("MainCamera");
+    view.transform().SetLocalPosition(rig.viewPosition);
+    view.transform().SetLocalRotation(engine::Rotation::Euler(rig.viewPitch, 0.f, 0.f));
+    view.AddComponent<engine::Camera>().fieldOfView = rig.fieldOfView;
+
+    // Streaks rushing past the camera while adrenaline runs high.
+    GameObject& windObject = Child(view.transform(), "Wind");
+    windObject.transform().SetLocalPosition({0.f, 0.f, 14.f});
+    windObject.transform().SetLocalRotation(engine::Rotation::Euler(0.f, 180.f, 0.f));
+    auto& wind = windObject.AddComponent<engine::ParticleSystem>();
+    wind.playOnAwake = false;
+    wind.rateOverTime = 40.f;
+    wind.startLifetime = {0.4f, 0.7f};
+    wind.startSpeed = {18.f, 26.f};
+    wind.startSize = {0.05f, 0.12f};
+    wind.startColor = {1.f, 1.f, 1.f, 0.5f};
+    wind.shape = engine::ParticleSystemShape::Box;
+    wind.shapeBoxSize = {10.f, 8.f, 1.f};
+
+    auto& controller = root.AddComponent<CameraController>();
+    controller.smoothTime = rig.smoothTime;
+    controller.xMinMaxOffset = rig.xMinMaxOffset;
+    controller.yMinMaxOffset = rig.yMinMaxOffset;
+    controller.zMinMaxOffset = rig.zMinMaxOffset;
+    controller.secondaryTransform.Reset(&holder.transform());
+    controller.cameraOffset = rig.cameraOffset;
+    controller.windParticles = {engine::Ref<engine::ParticleSystem>(&wind)};
+}
+
+// A group under the level root. Groups stay at the origin, unturned, so that what is placed in
+// them in world terms keeps its place.
+Transform& Group(Transform& level, const char* name) { return Child(level, name).transform(); }
+
+}  // namespace
+
+LevelSceneBuilder::LevelSceneBuilder(engine::Engine& engine)
+    : _engine(engine),
+      _content(std::make_shared<Content>()),
+      _physics(std::make_unique<engine::PhysicsWorld>()),
+      _animation(std::make_unique<engine::AnimationSystem>(engine)) {
+    _engine.AddSystem(_physics.get());
+}
+
+LevelSceneBuilder::~LevelSceneBuilder() {
+    _engine.RemoveSystem(_physics.get());
+    _animation.reset();
+}
+
+bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir, std::vector<std::string>& errors) {
+    auto content = std::make_shared<Content>();
+    content->dir = contentDir;
+    const std::size_t before = errors.size();
+    content->characters.Load(contentDir, errors);
+    auto skins = std::make_shared<SkinsDataSetup>();
+    SkinFactory::LoadFromContent(contentDir, *skins, errors);
+    content->skins = std::move(skins);
+    content->loaded = errors.size() == before;
+    // Scenes registered before keep the content they were registered with.
+    _content = std::move(content);
+    return _content->loaded;
+}
+
+bool LevelSceneBuilder::HasContent() const { return _content->loaded; }
+
+std::filesystem::path LevelSceneBuilder::contentDir() const { return _content->dir; }
+
+const CharacterFactory& LevelSceneBuilder::characters() const { return _content->characters; }
+
+bool LevelSceneBuilder::Register(const LevelFile& level, int buildIndex, std::string& error) {
+    if (!_content->loaded) {
+        error = "the level content (fighters, skins) has not loaded";
+        return false;
+    }
+    if (level.heroCharacter != kHeroName || level.bossCharacter != kBossName) {
+        error = level.sceneName + ": hero.character and boss.character: the fighters that can be built are '" +
+                kHeroName + "' and '" + kBossName + "'";
+        return false;
+    }
+    auto file = std::make_shared<const LevelFile>(level);
+    engine::SceneManager::Register(level.sceneName, buildIndex,
+                                   [content = _content, file](engine::Scene) { BuildScene(*content, *file); });
+    return true;
+}
+
+bool LevelSceneBuilder::RegisterFile(const std::filesystem::path& file, int buildIndex, std::string& sceneName,
+                                     std::string& error) {
+    LevelFile level;
+    if (!LevelFile::Load(file, _content->dir, level, error)) return false;
+    if (!Register(level, buildIndex, error)) return false;
+    sceneName = level.sceneName;
+    return true;
+}
+
+void LevelSceneBuilder::Build(const LevelFile& level) const { BuildScene(*_content, level); }
+
+void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& level) {
+    // The level's hub lives and dies with the level.
+    GameEventManager::Instance();
+
+    // The path comes first: everything placed along it asks for it while it is made.
+    GameObject& pathObject = GameObject::Create("Path");
+    auto& path = pathObject.AddComponent<engine::BezierPathComponent>();
+    path.path = level.path;
+    GameObject::Create("PathManager").AddComponent<PathManager>().paths = {engine::Ref<engine::BezierPathComponent>(path)};
+
+    engine::BuildScope scope;  // everything below wakes once the whole level stands, its fields set
+
+    GameObject::Create("GameController").AddComponent<GameController>().playerTemplate = HeroTemplate(content.characters);
+    auto& finish = GameObject::Create("FinishController").AddComponent<FinishController>();
+    GameObject::Create("PlayerSpawnController").AddComponent<PlayerSpawnController>();
+    GameObject::Create("CharInput").AddComponent<CharInput>();
+    GameObject::Create("Input").AddComponent<Proto_02::Input>().virtualStickTemplate = VirtualStick::Template();
+    GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = content.skins;
+    GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
+    BuildCameraRig(level.camera);
+    BuildCanvas();
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetRotation(engine::Rotation::Euler(50.f, -30.f, 0.f));
+    sun.AddComponent<engine::Light>();
+
+    Transform& root = GameObject::Create("Level").transform();
+    Transform& road = Group(root, "Road");
+    for (const LevelRoadPiece& piece : level.road) engine::Instantiate(Prefabs::Road(piece), &road);
+    // The hero is made beside the spawn points' group, under the level root.
+    Transform& spawns = Group(root, "SpawnPoints");
+    for (const LevelSpawnPoint& point : level.spawnPoints) engine::Instantiate(Prefabs::SpawnPoint(point), &spawns);
+    Transform& zones = Group(root, "Zones");
+    for (const LevelZone& zone : level.zones) engine::Instantiate(Prefabs::Zone(zone), &zones);
+    Transform& obstacles = Group(root, "Obstacles");
+    for (const LevelObstacle& obstacle : level.obstacles) engine::Instantiate(Prefabs::Obstacle(obstacle), &obstacles);
+    Transform& pickups = Group(root, "Pickups");
+    for (const LevelPickup& pickup : level.pickups) engine::Instantiate(Prefabs::Pickup(pickup), &pickups);
+    Transform& enemies = Group(root, "Enemies");
+    for (const LevelEnemySpawn& spawn : level.enemies) {
+        std::vector<engine::Prefab> templates;
+        // Every enemy name a level may use is the path enemy the character content builds.
+        for (std::size_t i = 0; i < spawn.prefabs.size(); ++i) templates.push_back(content.characters.PathEnemyPrefab());
+        engine::Instantiate(Prefabs::EnemySpawn(spawn, std::move(templates)), &enemies);
+    }
+
+    // The finish: its line, the boss a little past it facing back down the path, and the point
+    // the fight is watched from.
+    GameObject& line = engine::Instantiate(Prefabs::FinishLine(level.finish), &root);
+    GameObject& bossPlace = Child(root, "EnemyPlacer");
+    auto& bossPlacer = bossPlace.AddComponent<PathObjectPlacer>();
+    bossPlacer.distance = level.BossDistance();
+    bossPlacer.Place();
+    GameObject& boss = engine::Instantiate(content.characters.BossPrefab(), &bossPlace.transform());
+    boss.transform().SetLocalRotation(engine::Rotation::Euler(0.f, 180.f, 0.f));
+    // The boss stands where the finish puts it; it does not run the path, which would carry it
+    // to the path's distance 0.
+    if (auto* movement = boss.GetComponent<CharMovement>()) movement->SetEnabled(false);
+
+    GameObject& cameraPlace = Child(root, "FightCameraPlacer");
+    auto& cameraPlacer = cameraPlace.AddComponent<PathObjectPlacer>();
+    cameraPlacer.distance = level.finish.camera.at.distance;
+    cameraPlacer.offset = level.finish.camera.at.offset;
+    cameraPlacer.height = level.finish.camera.at.height;
+    cameraPlacer.Place();
+    GameObject& cameraPoint = Child(cameraPlace.transform(), "FightCamera");
+    cameraPoint.transform().SetLocalRotation(engine::Rotation::Euler(level.finish.camera.pitch, level.finish.camera.yaw, 0.f));
+
+    finish.finishPlacer.Reset(line.GetComponent<PathObjectPlacer>());
+    for (engine::ParticleSystem* confetti : line.GetComponentsInChildren<engine::ParticleSystem>(true))
+        finish.finishParticles.emplace_back(confetti);
+    finish.cameraTarget.Reset(&cameraPoint.transform());
+    finish.enemyPlacer.Reset(&bossPlacer);
+    finish.enemy.Reset(boss.GetComponent<Character>());
+    finish.enemyOffset = level.finish.enemyOffset;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AnimationSystem;
+class Engine;
+class PhysicsWorld;
+}  // namespace engine
+class CharacterFactory;
+class LevelFile;
+
+// Turns level files into level scenes. One builder serves the whole run: it holds the content
+// every level is built from (the fighters, the skins) and the physics world and animation system
+// that level scenes need, registered with the engine for as long as the builder lives.
+//
+// A level scene holds the managers every level has (the hub, GameController, FinishController,
+// PlayerSpawnController, PathManager with the level path, CharInput and the stick reader, the
+// camera rig and its camera, the canvas with its layers, SkinsLibrary, VFXLayer, a sun) and what
+// the file places, made by the prefab factories of Prefabs.
+class LevelSceneBuilder {
+public:
+    explicit LevelSceneBuilder(engine::Engine& engine);
+    ~LevelSceneBuilder();
+    LevelSceneBuilder(const LevelSceneBuilder&) = delete;
+    LevelSceneBuilder& operator=(const LevelSceneBuilder&) = delete;
+
+    // Reads the fighters and the skins under `contentDir`; each failure adds one line.
+    bool LoadContent(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+    bool HasContent() const;
+
+    // Registers a scene named after the level that builds it. Without content loaded it refuses.
+    bool Register(const LevelFile& level, int buildIndex, std::string& error);
+    // Reads a level file and registers it: what --level-file does.
+    bool RegisterFile(const std::filesystem::path& file, int buildIndex, std::string& sceneName, std::string& error);
+    // Builds the level into the scene being built, which must be the active one (tests).
+    void Build(const LevelFile& level) const;
+
+    const CharacterFactory& characters() const;
+    engine::PhysicsWorld& physics() { return *_physics; }
+    engine::AnimationSystem& animation() { return *_animation; }
+
+    // Where the builder looks for content when it is not told.
+    std::filesystem::path contentDir() const;
+
+private:
+    struct Content;
+    static void BuildScene(const Content& content, const LevelFile& level);
+
+    engine::Engine& _engine;
+    std::shared_ptr<Content> _content;
+    std::unique_ptr<engine::PhysicsWorld> _physics;
+    std::unique_ptr<engine::AnimationSystem> _animation;
+};

@@ -1,0 +1,387 @@
+#include "scenes/Prefabs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "character/AdrenalinLifter.h"
+#include "character/ConstantCharModifier.h"
+#include "character/MoneyLifter.h"
+#include "character/OneOffCharModifier.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "flow/EnemySpawn.h"
+#include "flow/PlayerSpawn.h"
+#include "math/Rotation.h"
+#include "physics/BoxCollider.h"
+#include "physics/MeshCollider.h"
+#include "physics/SphereCollider.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/MeshFilter.h"
+#include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
+#include "scenes/CharacterFactory.h"
+#include "scenes/LevelFile.h"
+#include "visuals/PathMeshPlacer.h"
+#include "visuals/PathObjectPlacer.h"
+
+using engine::GameObject;
+
+const int Prefabs::kGroundLayer = CharacterFactory::kGroundLayer;
+
+namespace {
+
+// One material per look, shared by every copy.
+std::shared_ptr<engine::Material> Look(const char* name, const glm::vec4& color,
+                                       engine::RenderMode mode = engine::RenderMode::Opaque,
+                                       std::string_view shader = engine::Shader::Body) {
+    auto m = std::make_shared<engine::Material>(shader);
+    m->name = name;
+    m->SetColor(color);
+    m->SetRenderMode(mode);
+    return m;
+}
+
+const std::shared_ptr<engine::Material>& RoadLook() {
+    static const auto m = Look("Road", {0.36f, 0.37f, 0.41f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& LedgeLook() {
+    static const auto m = Look("Ledge", {0.55f, 0.45f, 0.33f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& OutlineLook() {
+    static const auto m = Look("Outline", {0.2f, 0.9f, 0.3f, 0.25f}, engine::RenderMode::Transparent, engine::Shader::Unlit);
+    return m;
+}
+const std::shared_ptr<engine::Material>& PostLook() {
+    static const auto m = Look("Post", {0.8f, 0.8f, 0.85f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& LitGateLook() {
+    static const auto m = Look("LitGate", {0.3f, 1.f, 0.6f, 0.85f}, engine::RenderMode::Additive, engine::Shader::Unlit);
+    return m;
+}
+const std::shared_ptr<engine::Material>& MudLook() {
+    static const auto m = Look("Mud", {0.35f, 0.22f, 0.1f, 0.7f}, engine::RenderMode::Transparent);
+    return m;
+}
+const std::shared_ptr<engine::Material>& BarrierLook() {
+    static const auto m = Look("Barrier", {0.95f, 0.55f, 0.1f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& CoinLook() {
+    static const auto m = Look("Coin", {1.f, 0.8f, 0.15f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& AdrenalinLook() {
+    static const auto m = Look("Adrenalin", {0.95f, 0.1f, 0.25f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& FinishLook() {
+    static const auto m = Look("Finish", {0.95f, 0.95f, 0.95f, 1.f});
+    return m;
+}
+const std::shared_ptr<engine::Material>& BannerLook() {
+    static const auto m = Look("Banner", {0.9f, 0.15f, 0.15f, 1.f});
+    return m;
+}
+
+// A drawn part under `parent`, positioned in its space.
+GameObject& Part(GameObject& parent, const char* name, std::shared_ptr<engine::Mesh> mesh,
+                 const std::shared_ptr<engine::Material>& look, const glm::vec3& position) {
+    GameObject& go = GameObject::Create(name);
+    go.transform().SetParent(&parent.transform(), false);
+    go.transform().SetLocalPosition(position);
+    go.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
+    go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(look);
+    return go;
+}
+
+// A one-shot spray that waits to be played.
+engine::ParticleSystem& Burst(GameObject& parent, const char* name, const glm::vec4& color, int count,
+                              const glm::vec3& position) {
+    GameObject& go = GameObject::Create(name);
+    go.transform().SetParent(&parent.transform(), false);
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalRotation(engine::Rotation::Euler(-90.f, 0.f, 0.f));  // the cone points up
+    auto& ps = go.AddComponent<engine::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.looping = false;
+    ps.duration = 0.5f;
+    ps.rateOverTime = 0.f;
+    ps.bursts = {{0.f, count}};
+    ps.startLifetime = {0.5f, 0.9f};
+    ps.startSpeed = {3.f, 6.f};
+    ps.startSize = {0.15f, 0.3f};
+    ps.startColor = color;
+    ps.gravityModifier = 1.f;
+    ps.shapeAngle = 35.f;
+    ps.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    return ps;
+}
+
+// An object placed along the path, turned with it. It is placed now, so that whatever wakes on it
+// (an enemy spawn makes its enemy at once) already stands in the right spot.
+PathObjectPlacer& Placed(GameObject& go, const LevelPlacement& at, bool isAlign = false) {
+    auto& placer = go.AddComponent<PathObjectPlacer>();
+    placer.distance = at.distance;
+    placer.offset = at.offset;
+    placer.height = at.height;
+    placer.isAlign = isAlign;
+    placer.Place();
+    return placer;
+}
+
+// A quad strip between two edges sampled along z, facing `normal`; the strip's height moves by
+// lift(z) (a ramp's slope).
+template <class Lift>
+void AddStrip(engine::Mesh& m, const std::vector<float>& zs, const glm::vec2& a, const glm::vec2& b,
+              const glm::vec3& normal, Lift lift) {
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    const float across = glm::length(b - a);
+    for (float z : zs) {
+        m.positions.emplace_back(a.x, a.y + lift(z), z);
+        m.positions.emplace_back(b.x, b.y + lift(z), z);
+        m.normals.push_back(normal);
+        m.normals.push_back(normal);
+        m.uvs.emplace_back(0.f, z / std::max(across, 1.f));
+        m.uvs.emplace_back(1.f, z / std::max(across, 1.f));
+    }
+    // (b − a) × (c − a) points out of a front face, as the mesh primitives wind them.
+    const glm::vec3 ab(b.x - a.x, b.y - a.y, 0.f);
+    const bool flip = glm::dot(glm::cross(ab, glm::vec3(0.f, 0.f, 1.f)), normal) > 0.f;
+    for (std::uint32_t i = 0; i + 1 < zs.size(); ++i) {
+        const std::uint32_t p = base + 2 * i, q = p + 1, r = p + 2, s = p + 3;
+        if (flip)
+            m.indices.insert(m.indices.end(), {p, q, r, q, s, r});
+        else
+            m.indices.insert(m.indices.end(), {p, r, q, q, r, s});
+    }
+}
+
+void AddCap(engine::Mesh& m, float z, float w, float t, float lift, bool front) {
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    const glm::vec3 n(0.f, 0.f, front ? 1.f : -1.f);
+    for (const glm::vec2& c : {glm::vec2(-w, -t), glm::vec2(w, -t), glm::vec2(w, 0.f), glm::vec2(-w, 0.f)}) {
+        m.positions.emplace_back(c.x, c.y + lift, z);
+        m.normals.push_back(n);
+        m.uvs.emplace_back(c.x > 0.f ? 1.f : 0.f, c.y < 0.f ? 0.f : 1.f);
+    }
+    // (b − a) × (c − a) points out of a front face.
+    if (front)
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else
+        m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& Prefabs::Names(LevelPrefabKind kind) {
+    static const std::vector<std::string_view> road{"Road", "Ledge"};
+    static const std::vector<std::string_view> spawn{"SpawnPoint", "Checkpoint"};
+    static const std::vector<std::string_view> zone{"SlowZone"};
+    static const std::vector<std::string_view> obstacle{"Barrier"};
+    static const std::vector<std::string_view> pickup{"MoneyLifter", "AdrenalinLifter"};
+    static const std::vector<std::string_view> enemy{"PathEnemy"};
+    static const std::vector<std::string_view> finish{"FinishLine"};
+    switch (kind) {
+        case LevelPrefabKind::Road: return road;
+        case LevelPrefabKind::SpawnPoint: return spawn;
+        case LevelPrefabKind::Zone: return zone;
+        case LevelPrefabKind::Obstacle: return obstacle;
+        case LevelPrefabKind::Pickup: return pickup;
+        case LevelPrefabKind::Enemy: return enemy;
+        case LevelPrefabKind::Finish: return finish;
+    }
+    return finish;
+}
+
+bool Prefabs::IsKnown(LevelPrefabKind kind, std::string_view name) {
+    const auto& names = Names(kind);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string Prefabs::NameList(LevelPrefabKind kind) {
+    std::string list;
+    for (std::string_view n : Names(kind)) {
+        if (!list.empty()) list += ", ";
+        list += n;
+    }
+    return list;
+}
+
+std::shared_ptr<engine::Mesh> Prefabs::RoadSlab(float width, float length, float rise, float thickness) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "RoadSlab";
+    const int cuts = std::max(1, static_cast<int>(std::ceil(length)));
+    std::vector<float> zs;
+    zs.reserve(static_cast<std::size_t>(cuts) + 1);
+    for (int i = 0; i <= cuts; ++i) zs.push_back(length * static_cast<float>(i) / static_cast<float>(cuts));
+    const float w = width * 0.5f, t = thickness;
+    const auto lift = [&](float z) { return length > 0.f ? rise * z / length : 0.f; };
+    AddStrip(*m, zs, {-w, 0.f}, {w, 0.f}, {0.f, 1.f, 0.f}, lift);   // top
+    AddStrip(*m, zs, {w, 0.f}, {w, -t}, {1.f, 0.f, 0.f}, lift);     // right side
+    AddStrip(*m, zs, {-w, -t}, {-w, 0.f}, {-1.f, 0.f, 0.f}, lift);  // left side
+    AddStrip(*m, zs, {w, -t}, {-w, -t}, {0.f, -1.f, 0.f}, lift);    // bottom
+    AddCap(*m, 0.f, w, t, 0.f, false);
+    AddCap(*m, length, w, t, rise, true);
+    if (rise != 0.f) m->RecalculateNormals();  // the top and bottom tilt with the slope
+    m->RecalculateBounds();
+    m->MarkChanged();
+    return m;
+}
+
+engine::Prefab Prefabs::Road(const LevelRoadPiece& piece) {
+    return {piece.prefab, [piece]() -> GameObject& {
+                GameObject& go = GameObject::Create(piece.prefab);
+                go.SetLayer(kGroundLayer);
+                auto& filter = go.AddComponent<engine::MeshFilter>();
+                go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(piece.prefab == "Ledge" ? LedgeLook()
+                                                                                                 : RoadLook());
+                auto& collider = go.AddComponent<engine::MeshCollider>();
+                auto& placer = go.AddComponent<PathMeshPlacer>();
+                placer.referenceMesh = RoadSlab(piece.width, piece.length, piece.rise);
+                placer.meshFilter.Reset(&filter);
+                placer.meshCollider.Reset(&collider);
+                placer.zScale = 1.f;
+                placer.distance = piece.distance;
+                placer.offset = piece.offset;
+                placer.meshYOffset = piece.heightOffset;
+                // Bent now rather than at its first frame, so the ground is there before anything
+                // that stands on it looks down.
+                placer.UpdateMesh();
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::SpawnPoint(const LevelSpawnPoint& point) {
+    return {point.prefab, [point]() -> GameObject& {
+                GameObject& go = GameObject::Create(point.prefab + " " + std::to_string(point.order));
+                go.SetLayer(kTriggerLayer);
+                Placed(go, point.at);
+                const glm::vec3 volume(8.f, 4.f, 1.f);
+                auto& box = go.AddComponent<engine::BoxCollider>();
+                box.SetIsTrigger(true);
+                box.SetSize(volume);
+                box.SetCenter({0.f, volume.y * 0.5f, 0.f});
+                GameObject& outline =
+                    Part(go, "Bound", engine::Mesh::Box(volume), OutlineLook(), {0.f, volume.y * 0.5f, 0.f});
+                auto& spawn = go.AddComponent<PlayerSpawn>();
+                spawn.order = point.order;
+                spawn.isDefaultSpawn = point.isDefaultSpawn;
+                spawn.bound.Reset(outline.GetComponent<engine::MeshRenderer>());
+                if (point.prefab == "Checkpoint") {
+                    // Two posts always stand; the bar between them lights when the hero passes.
+                    for (float x : {-4.2f, 4.2f})
+                        Part(go, "Post", engine::Mesh::Box({0.3f, 3.f, 0.3f}), PostLook(), {x, 1.5f, 0.f});
+                    GameObject& lit =
+                        Part(go, "Lit", engine::Mesh::Box({8.4f, 0.35f, 0.35f}), LitGateLook(), {0.f, 3.f, 0.f});
+                    spawn.isUseVfxMesh = true;
+                    spawn.vfxMesh.Reset(&lit);
+                }
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::Zone(const LevelZone& zone) {
+    return {zone.prefab, [zone]() -> GameObject& {
+                GameObject& go = GameObject::Create(zone.prefab);
+                go.SetLayer(kTriggerLayer);
+                // Placed at its middle, so the straight volume hugs the path on a bend.
+                LevelPlacement middle = zone.at;
+                middle.distance += zone.length * 0.5f;
+                Placed(go, middle);
+                auto& box = go.AddComponent<engine::BoxCollider>();
+                box.SetIsTrigger(true);
+                box.SetSize({zone.width, 3.f, zone.length});
+                box.SetCenter({0.f, 1.5f, 0.f});
+                Part(go, "Surface", engine::Mesh::Plane(zone.width, zone.length, 1, 4), MudLook(), {0.f, 0.03f, 0.f});
+                auto setup = std::make_shared<ConstantCharModifierSetup>();
+                setup->reduceBaseSpeed = zone.reduceBaseSpeed;
+                setup->reduceAdrenalinBySecond = zone.reduceAdrenalinBySecond;
+                auto& modifier = go.AddComponent<ConstantCharModifier>();
+                modifier.setup = std::move(setup);
+                modifier.isMakeCharacterHit = zone.isMakeCharacterHit;
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::Obstacle(const LevelObstacle& obstacle) {
+    return {obstacle.prefab, [obstacle]() -> GameObject& {
+                GameObject& go = GameObject::Create(obstacle.prefab);
+                go.SetLayer(kTriggerLayer);
+                Placed(go, obstacle.at);
+                auto& box = go.AddComponent<engine::BoxCollider>();
+                box.SetIsTrigger(true);
+                box.SetSize({2.6f, 1.6f, 0.6f});
+                box.SetCenter({0.f, 0.8f, 0.f});
+                for (float x : {-1.1f, 1.1f})
+                    Part(go, "Leg", engine::Mesh::Box({0.15f, 0.9f, 0.15f}), PostLook(), {x, 0.45f, 0.f});
+                Part(go, "Bar", engine::Mesh::Box({2.4f, 0.3f, 0.12f}), BarrierLook(), {0.f, 0.8f, 0.f});
+                auto setup = std::make_shared<OneOffCharModifierSetup>();
+                setup->reduceBaseSpeed = obstacle.reduceBaseSpeed;
+                setup->resetTime = obstacle.resetTime;
+                setup->reduceAdrenalin = obstacle.reduceAdrenalin;
+                auto& modifier = go.AddComponent<OneOffCharModifier>();
+                modifier.setup = std::move(setup);
+                modifier.isMakeCharacterHit = obstacle.isMakeCharacterHit;
+                modifier.applyParticles.Reset(&Burst(go, "Splinters", {0.95f, 0.6f, 0.2f, 1.f}, 16, {0.f, 0.8f, 0.f}));
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::Pickup(const LevelPickup& pickup) {
+    return {pickup.prefab, [pickup]() -> GameObject& {
+                GameObject& go = GameObject::Create(pickup.prefab);
+                go.SetLayer(kTriggerLayer);
+                Placed(go, pickup.at);
+                auto& volume = go.AddComponent<engine::SphereCollider>();
+                volume.SetIsTrigger(true);
+                volume.SetRadius(0.8f);
+                volume.SetCenter({0.f, 1.f, 0.f});
+                if (pickup.prefab == "MoneyLifter") {
+                    for (int i = 0; i < 3; ++i)
+                        Part(go, "Coin", engine::Mesh::Cylinder(0.35f, 0.1f), CoinLook(),
+                             {0.f, 0.7f + 0.12f * static_cast<float>(i), 0.f});
+                    auto& lifter = go.AddComponent<MoneyLifter>();
+                    lifter.amountReceived = pickup.amountReceived;
+                    lifter.applyParticles.Reset(&Burst(go, "Sparkle", {1.f, 0.85f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
+                } else {
+                    Part(go, "Orb", engine::Mesh::Sphere(0.4f), AdrenalinLook(), {0.f, 1.f, 0.f});
+                    auto& lifter = go.AddComponent<AdrenalinLifter>();
+                    lifter.amountReceived = pickup.amountReceived;
+                    lifter.isMakeCharacterHit = pickup.isMakeCharacterHit;
+                    lifter.applyParticles.Reset(&Burst(go, "Pulse", {1.f, 0.2f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
+                }
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::EnemySpawn(const LevelEnemySpawn& spawn, std::vector<engine::Prefab> enemyTemplates) {
+    return {"EnemySpawn", [spawn, templates = std::move(enemyTemplates)]() -> GameObject& {
+                GameObject& go = GameObject::Create("EnemySpawn");
+                Placed(go, spawn.at);
+                auto& component = go.AddComponent<::EnemySpawn>();
+                component.enemies = templates;
+                component.rotationOffset = spawn.rotationOffset;
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::FinishLine(const LevelFinish& finish) {
+    return {finish.prefab, [finish]() -> GameObject& {
+                GameObject& go = GameObject::Create(finish.prefab);
+                Placed(go, {finish.distance, 0.f, 0.f});
+                for (float x : {-4.5f, 4.5f})
+                    Part(go, "Pillar", engine::Mesh::Box({0.5f, 4.f, 0.5f}), FinishLook(), {x, 2.f, 0.f});
+                Part(go, "Banner", engine::Mesh::Box({9.5f, 0.8f, 0.2f}), BannerLook(), {0.f, 4.f, 0.f});
+                Part(go, "Line", engine::Mesh::Box({8.f, 0.02f, 0.6f}), FinishLook(), {0.f, 0.01f, 0.f});
+                Burst(go, "ConfettiLeft", {1.f, 0.85f, 0.2f, 1.f}, 40, {-4.5f, 4.f, 0.f});
+                Burst(go, "ConfettiRight", {0.3f, 0.7f, 1.f, 1.f}, 40, {4.5f, 4.f, 0.f});
+                return go;
+            }};
+}

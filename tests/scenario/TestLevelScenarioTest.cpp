@@ -1,0 +1,315 @@
+#include "scenario/TestLevelFixture.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "anim/Animator.h"
+#include "character/CameraController.h"
+#include "character/CharSetup.h"
+#include "character/MoneyLifter.h"
+#include "character/Pawn.h"
+#include "combat/Enemy.h"
+#include "flow/FinishController.h"
+#include "flow/PlayerSpawn.h"
+#include "flow/PlayerSpawnController.h"
+#include "physics/Rigidbody.h"
+#include "render/ParticleSystem.h"
+#include "visuals/CharVisualManager.h"
+
+namespace scenario {
+namespace {
+
+constexpr float kFall = 19.96f;  // the runner's falling acceleration, units/s²
+
+std::vector<PlayerSpawn*> Spawns() {
+    std::vector<PlayerSpawn*> out;
+    for (const auto& s : PlayerSpawnController::Instance()->Spawns()) out.push_back(s.get());
+    return out;
+}
+
+// --- spawning --------------------------------------------------------------------------------
+
+struct SpawnCase {
+    int storedIndex;
+    int usedIndex;  // an index past the level's list starts the level from its beginning
+    float distance;
+};
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << "stored index " << c.storedIndex; }
+
+class SpawnTest : public TestLevelTest, public ::testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(SpawnTest, TheHeroStartsAtTheStoredCheckpointWearingTheSelectedSkin) {
+    const SpawnCase c = GetParam();
+    OpenLevel(c.storedIndex);
+
+    EXPECT_NEAR(movement->DistanceTraveled(), c.distance, 1e-3f);
+    EXPECT_NEAR(HeroRight(), 0.f, 1e-3f);
+    EXPECT_NEAR(HeroHeight(), 0.f, 1e-3f);
+    const std::vector<PlayerSpawn*> spawns = Spawns();
+    ASSERT_EQ(spawns.size(), Level().spawnPoints.size());
+    for (std::size_t i = 0; i < spawns.size(); ++i)
+        EXPECT_EQ(spawns[i]->isActive, static_cast<int>(i) == c.usedIndex) << "spawn point " << i;
+    // The wardrobe is not built yet: the selected skin is the starting one.
+    ASSERT_TRUE(hero->charVisualManager);
+    EXPECT_EQ(hero->charVisualManager->defaultSkin, ESkin::Hero);
+    EXPECT_NE(hero->charVisualManager->Skin(), nullptr);
+
+    // The hero stands until the first tap, then runs on from there.
+    world.Step(30);
+    EXPECT_NEAR(movement->DistanceTraveled(), c.distance, 1e-3f);
+    StartRun();
+    world.Step(60);
+    EXPECT_GT(movement->DistanceTraveled(), c.distance + 3.f);
+    EXPECT_TRUE(hero->Alive());
+}
+
+INSTANTIATE_TEST_SUITE_P(TestLevel, SpawnTest,
+                         ::testing::Values(SpawnCase{0, 0, 3.f}, SpawnCase{2, 2, 225.f}, SpawnCase{3, 3, 340.f},
+                                           SpawnCase{9, 0, 3.f}),
+                         [](const ::testing::TestParamInfo<SpawnCase>& info) {
+                             return "StoredIndex" + std::to_string(info.param.storedIndex);
+                         });
+
+// --- steering --------------------------------------------------------------------------------
+
+TEST_F(TestLevelTest, ADragRightMovesTheHeroRightWithinHalfTheLevelWidth) {
+    OpenLevel();
+    StartRun();
+    ASSERT_TRUE(RunTo(12.f));
+    Drag(0.5f, 0.6f, 10);
+    const float nudged = HeroRight();
+    EXPECT_GT(nudged, 0.3f);
+    EXPECT_LT(nudged, 2.f);
+    EXPECT_LT(movement->CurrentAxisPosition(), 0.f);  // the movement counts leftwards
+
+    const float halfWidth = hero->characterSetup->levelWidth * 0.5f;
+    Drag(0.3f, 1.f, 20);
+    EXPECT_NEAR(HeroRight(), halfWidth, 1e-3f);
+    Drag(0.9f, 0.f, 25);
+    EXPECT_NEAR(HeroRight(), -halfWidth, 1e-3f);
+    EXPECT_LT(movement->DistanceTraveled(), 90.f) << "the case must stay on the wide road";
+    EXPECT_TRUE(hero->Alive());
+}
+
+TEST_F(TestLevelTest, TheHigherLedgeIsAWallAndTheLowerOneADrop) {
+    OpenLevel(1);  // the checkpoint before the ledges
+    StartRun();
+    ASSERT_TRUE(RunTo(104.f));
+    EXPECT_NEAR(HeroHeight(), 1.5f, 1e-2f);  // the road is raised between the ledges
+
+    Drag(0.5f, 1.f, 15);
+    EXPECT_GT(HeroRight(), 1.f);
+    EXPECT_LT(HeroRight(), 2.f);  // stopped at the foot of the higher ledge
+    EXPECT_NEAR(HeroHeight(), 1.5f, 1e-2f);
+
+    // Over the lower ledge's edge: the hero falls, frame by frame, at the runner's acceleration.
+    const int first = engine::Time::frameCount() + 1;
+    finger.Drag(first, At(0.9f), At(0.f), 20);
+    std::vector<float> heights;
+    for (int i = 0; i < 50; ++i) {
+        world.Step();
+        heights.push_back(HeroPosition().y);
+    }
+    const float expected = -kFall * test::World::kFrame * test::World::kFrame;
+    int fallingFrames = 0;
+    for (std::size_t i = 1; i + 1 < heights.size(); ++i)
+        if (std::fabs(heights[i + 1] - 2.f * heights[i] + heights[i - 1] - expected) < 1e-4f) ++fallingFrames;
+    EXPECT_GE(fallingFrames, 15);
+    EXPECT_LT(HeroRight(), -2.f);
+    EXPECT_NEAR(HeroHeight(), 0.f, 1e-2f);  // landed on the lower ledge
+    EXPECT_TRUE(hero->Alive());
+    EXPECT_TRUE(movement->IsMoving());
+}
+
+// --- the gap ---------------------------------------------------------------------------------
+
+class GapTest : public TestLevelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GapTest, OverTheGapTheHeroDiesUnlessItFlies) {
+    const bool flying = GetParam();
+    OpenLevel(0);
+    std::vector<bool> died, dead;
+    hero->OnCharacterDied.Add(this, [&](bool isSelf) { died.push_back(isSelf); });
+    GameEventManager::Instance().PlayerDead.Add(this, [&](bool bySelf) { dead.push_back(bySelf); });
+    StartRun();
+    JumpTo(190.f);
+    if (flying) hero->SetState(ECharState::Fly);
+
+    const bool crossed = RunTo(215.f, 300);
+    if (flying) {
+        EXPECT_TRUE(crossed);
+        EXPECT_TRUE(hero->Alive());
+        EXPECT_TRUE(died.empty());
+    } else {
+        EXPECT_FALSE(crossed);
+        EXPECT_FALSE(hero->Alive());
+        EXPECT_EQ(died, std::vector<bool>{true});
+        EXPECT_EQ(dead, std::vector<bool>{true});
+        EXPECT_GT(movement->DistanceTraveled(), 200.f);
+        EXPECT_LT(movement->DistanceTraveled(), 212.f);
+        EXPECT_TRUE(hero->pawn->IsRagdollEnabled());
+    }
+    GameEventManager::Instance().PlayerDead.RemoveOwner(this);
+}
+
+INSTANTIATE_TEST_SUITE_P(TestLevel, GapTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Flying" : "Running"; });
+
+// --- checkpoints -----------------------------------------------------------------------------
+
+TEST_F(TestLevelTest, CheckpointsLightOnceAndARestartStartsAtTheLastOne) {
+    OpenLevel(0);
+    PlayerSpawn* checkpoint = Spawns()[1];
+    int lit = 0;
+    checkpoint->CheckPointActivated.Add(this, [&](PlayerSpawn*) { ++lit; });
+    StartRun();
+    JumpTo(78.f);
+    ASSERT_TRUE(RunTo(88.f));
+    EXPECT_TRUE(checkpoint->isActive);
+    EXPECT_TRUE(checkpoint->vfxMesh->activeSelf());
+    EXPECT_EQ(lit, 1);
+    EXPECT_EQ(PlayerData::Instance().spawnIndex.Value(), 1);
+    JumpTo(78.f);  // through it again
+    ASSERT_TRUE(RunTo(88.f));
+    EXPECT_EQ(lit, 1);
+    EXPECT_FALSE(Spawns()[2]->isActive);
+
+    // A fall, then the lose panel's restart: the level is built again with the hero at the
+    // checkpoint it reached.
+    JumpTo(195.f);
+    world.Step(60);
+    ASSERT_FALSE(hero->Alive());
+    const engine::Ref<Character> fallen(hero);
+    GameEventManager::Instance().OnLevelRestartButtonClicked();
+    ASSERT_TRUE(world.StepUntil([&] { return !fallen && GameController::Player() != nullptr; }, 10));
+    AddStartScreen();
+    FindHero();
+    EXPECT_NEAR(movement->DistanceTraveled(), 85.f, 1e-3f);
+    EXPECT_TRUE(Spawns()[1]->isActive);
+    EXPECT_FALSE(Spawns()[0]->isActive);
+    StartRun();
+    ASSERT_TRUE(RunTo(95.f));
+    EXPECT_TRUE(hero->Alive());
+}
+
+// --- pickups and path enemies ----------------------------------------------------------------
+
+TEST_F(TestLevelTest, AMoneyLifterAddsItsAmountOnceAndVanishes) {
+    OpenLevel(0);
+    auto& money = PlayerData::Instance().moneyAmountReceived;
+    money.SetValue(0);
+    std::vector<engine::Ref<MoneyLifter>> lifters;
+    for (MoneyLifter* l : engine::FindObjectsOfType<MoneyLifter>()) lifters.emplace_back(l);
+    ASSERT_EQ(lifters.size(), 5u);
+    engine::Transform* group = lifters[0]->transform().parent();
+    StartRun();
+    ASSERT_TRUE(RunTo(45.f));
+    EXPECT_EQ(money.Value(), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return money.Value() != 0; }, 120));
+    EXPECT_EQ(money.Value(), 5);
+    // Its sparkle stays behind, beside where the lifter was, and plays.
+    world.Step();
+    EXPECT_FALSE(lifters[0]);
+    bool sparkling = false;
+    for (engine::ParticleSystem* p : engine::FindObjectsOfType<engine::ParticleSystem>())
+        sparkling |= p->gameObject().name() == "Sparkle" && p->transform().parent() == group && p->isPlaying();
+    EXPECT_TRUE(sparkling);
+
+    // Only the lifter on the centre line stood in the hero's way; it counted once.
+    ASSERT_TRUE(RunTo(65.f));
+    EXPECT_EQ(money.Value(), 5);
+    EXPECT_TRUE(lifters[1]);
+    EXPECT_TRUE(lifters[2]);
+}
+
+TEST_F(TestLevelTest, PathEnemiesFlyAwayAsRagdollsAndAddTheirCost) {
+    OpenLevel(2);  // past the gap
+    auto& money = PlayerData::Instance().moneyAmountReceived;
+    money.SetValue(0);
+    StartRun();
+    ASSERT_TRUE(RunTo(294.f));
+    const int collected = money.Value();  // the lifters on the way
+    struct Standing {
+        engine::Ref<Enemy> enemy;
+        glm::vec3 position;
+    };
+    std::vector<Standing> enemies;
+    for (Enemy* e : engine::FindObjectsOfType<Enemy>()) enemies.push_back({engine::Ref<Enemy>(e), e->transform().position()});
+    ASSERT_EQ(enemies.size(), Level().enemies.size());
+    for (const Standing& s : enemies) EXPECT_TRUE(s.enemy->Alive());
+
+    ASSERT_TRUE(RunTo(312.f));
+    world.Step(20);
+    int knocked = 0;
+    for (const Standing& s : enemies) {
+        if (s.enemy->Alive()) continue;
+        ++knocked;
+        EXPECT_TRUE(s.enemy->pawn->IsRagdollEnabled());
+        // The body flew: its hips are well away from where the enemy stood.
+        float farthest = 0.f;
+        for (const auto& body : s.enemy->pawn->RagdollBodies())
+            if (body) farthest = std::max(farthest, glm::length(body->transform().position() - s.position));
+        EXPECT_GT(farthest, 1.f);
+    }
+    // At least the two on the centre line, which the hero ran through; the others only if a
+    // flying body hit them.
+    EXPECT_GE(knocked, 2);
+    EXPECT_EQ(money.Value(), collected + knocked * enemies[0].enemy->setup->Cost());
+
+    // They vanish after their death delay.
+    world.Step(static_cast<int>(enemies[0].enemy->setup->DeathDelay() / test::World::kFrame) + 5);
+    for (const Standing& s : enemies)
+        if (!s.enemy->Alive()) EXPECT_FALSE(s.enemy->gameObject().activeSelf());
+    EXPECT_TRUE(hero->Alive());
+}
+
+// --- the finish and the fight ----------------------------------------------------------------
+
+TEST_F(TestLevelTest, CrossingTheFinishWalksToTheFightSpotWhereTapsStrikeTheBossWithTheCombo) {
+    OpenLevel(3);
+    FinishController& finish = *FinishController::Instance();
+    Character& boss = *finish.Enemy();
+    // The boss's own driver comes with the combat loop; until then the case sets the boss up as
+    // that driver will: initiated, and facing the hero.
+    boss.Initiate(ESkin::Brute, std::make_shared<const std::vector<EElement>>(std::vector{EElement::Ice, EElement::Void}),
+                  std::make_shared<std::vector<float>>(std::vector{1.f, 0.5f}));
+    boss.StartCombat(hero);
+    const float bossHealth = boss.Health();
+
+    int grounded = 0, combat = 0;
+    GameEventManager& hub = GameEventManager::Instance();
+    hub.PlayerGroundedOnFinish.Add(this, [&](Character&) { ++grounded; });
+    hub.CombatStarted.Add(this, [&] { ++combat; });
+    StartRun();
+    JumpTo(430.f);
+    // Off the centre line, so the walk to the fight spot has to bring the hero back to it.
+    Drag(0.5f, 0.7f, 10);
+    ASSERT_GT(std::fabs(HeroRight()), 0.5f);
+    ASSERT_TRUE(world.StepUntil([&] { return hero->CurrentState() == ECharState::Combat; }, 600));
+    EXPECT_EQ(grounded, 1);
+    EXPECT_EQ(combat, 1);
+    EXPECT_FLOAT_EQ(movement->DistanceTraveled(), Level().FightDistance());
+    EXPECT_FALSE(movement->IsMoving());
+    CameraController& camera = *CameraController::Instance();
+    EXPECT_TRUE(camera.UsesTargetRotation());
+    EXPECT_EQ(camera.Target(), finish.CameraTarget());
+    world.Step(30);
+    EXPECT_LT(std::fabs(HeroRight()), 0.05f);
+
+    engine::Animator& animator = *hero->pawn->animator;
+    const char* blows[] = {"Attack_01", "Attack_02", "Attack_03", "Attack_04"};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        Tap();
+        EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName(blows[k % 4]));
+        EXPECT_EQ(hero->Combo(), (k + 1) % 4);
+        world.Step(30);  // the blow lands
+        EXPECT_FLOAT_EQ(boss.Health(), bossHealth - hero->Damage() * static_cast<float>(k + 1));
+    }
+    hub.PlayerGroundedOnFinish.RemoveOwner(this);
+    hub.CombatStarted.RemoveOwner(this);
+}
+
+}  // namespace
+}  // namespace scenario

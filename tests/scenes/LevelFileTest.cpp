@@ -1,0 +1,243 @@
+#include "scenes/LevelFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// A content folder of its own: character assets and a levels folder to write files into.
+class ContentDir {
+public:
+    ContentDir() {
+        std::string pattern = (fs::temp_directory_path() / "level-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        _path = pattern;
+        fs::create_directories(_path / "assets" / "characters");
+        fs::create_directories(_path / "levels");
+        for (const char* name : {"hero", "boss"})
+            fs::copy_file(LevelFile::CharacterAssetPath(STORMSTRIDE_SOURCE_CONTENT, name),
+                          LevelFile::CharacterAssetPath(_path, name));
+    }
+    ~ContentDir() {
+        std::error_code ec;
+        fs::remove_all(_path, ec);
+    }
+    ContentDir(const ContentDir&) = delete;
+    ContentDir& operator=(const ContentDir&) = delete;
+
+    void WriteCharacter(const std::string& name, const std::string& text) const {
+        std::ofstream(LevelFile::CharacterAssetPath(_path, name), std::ios::binary) << text;
+    }
+    fs::path WriteLevel(const std::string& name, const std::string& text) const {
+        const fs::path file = LevelFile::LevelsDir(_path) / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// The smallest level that loads: a straight path of 100, one road piece, the start, a finish.
+Json SmallLevel() {
+    return Json::parse(R"({
+      "path": { "points": [[0, 0, 0], [0, 0, 100]] },
+      "hero": { "character": "hero" },
+      "boss": { "character": "boss" },
+      "road": [ { "prefab": "Road", "distance": 0, "length": 100, "width": 6 } ],
+      "spawnPoints": [
+        { "prefab": "Checkpoint", "order": 2, "isDefaultSpawn": false, "distance": 40 },
+        { "prefab": "SpawnPoint", "order": 0, "isDefaultSpawn": true, "distance": 2 }
+      ],
+      "zones": [ { "prefab": "SlowZone", "distance": 20, "length": 5, "width": 6, "reduceBaseSpeed": 2 } ],
+      "obstacles": [ { "prefab": "Barrier", "distance": 30, "reduceBaseSpeed": 4, "resetTime": 2 } ],
+      "pickups": [
+        { "prefab": "MoneyLifter", "distance": 10, "amountReceived": 5 },
+        { "prefab": "MoneyLifter", "distance": 11, "amountReceived": 5 },
+        { "prefab": "AdrenalinLifter", "distance": 12, "offset": -1, "height": 0.5, "amountReceived": 1,
+          "isMakeCharacterHit": true },
+        { "prefab": "MoneyLifter", "distance": 13, "amountReceived": 5 }
+      ],
+      "enemies": [ { "prefabs": ["PathEnemy", "PathEnemy"], "distance": 50, "rotationOffset": [0, 180, 0] } ],
+      "finish": { "prefab": "FinishLine", "distance": 80, "enemyOffset": 3,
+                  "camera": { "distance": 84, "offset": 4, "height": 3, "pitch": 15, "yaw": -45 } },
+      "camera": { "smoothTime": 0.3, "xMinMaxOffset": [-1, 1], "yMinMaxOffset": [-1, 1], "zMinMaxOffset": [-2, 2],
+                  "cameraOffset": [0, 0, 0], "viewPosition": [0, 6, -8], "viewPitch": 20, "fieldOfView": 60 },
+      "atmosphere": { "indirectLightColor": [1, 1, 1, 1], "indirectLightIntensity": 1, "exposure": 1,
+                      "brightness": 0, "contrast": 0 }
+    })");
+}
+
+TEST(LevelFileTest, SmallLevelLoadsWithItsDefaults) {
+    ContentDir content;
+    const fs::path file = content.WriteLevel("Small.json", SmallLevel().dump());
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Load(file, content.path(), level, error)) << error;
+
+    EXPECT_EQ(level.sceneName, "Small");
+    EXPECT_NEAR(level.path.length(), 100.f, 1e-3f);
+    EXPECT_EQ(level.heroCharacter, "hero");
+    ASSERT_EQ(level.spawnPoints.size(), 2u);
+    EXPECT_EQ(level.spawnPoints[0].prefab, "Checkpoint");  // file order is kept; the spawn controller sorts
+    EXPECT_TRUE(level.spawnPoints[1].isDefaultSpawn);
+    ASSERT_EQ(level.pickups.size(), 4u);
+    EXPECT_EQ(level.pickups[0].at.offset, 0.f);  // offset and height may be left out
+    EXPECT_FALSE(level.pickups[0].isMakeCharacterHit);
+    EXPECT_EQ(level.pickups[2].at.offset, -1.f);
+    EXPECT_EQ(level.pickups[2].at.height, 0.5f);
+    EXPECT_TRUE(level.pickups[2].isMakeCharacterHit);
+    ASSERT_EQ(level.enemies.size(), 1u);
+    EXPECT_EQ(level.enemies[0].prefabs.size(), 2u);
+    EXPECT_EQ(level.enemies[0].rotationOffset.y, 180.f);
+    EXPECT_EQ(level.obstacles[0].resetTime, 2.f);
+    EXPECT_EQ(level.BossDistance(), 90.f);
+    EXPECT_EQ(level.FightDistance(), 87.f);
+    EXPECT_EQ(level.finish.camera.yaw, -45.f);
+    EXPECT_EQ(level.camera.viewPosition.z, -8.f);
+}
+
+struct BadCase {
+    const char* name;
+    std::function<void(Json&)> spoil;
+    const char* message;  // must appear after "Bad.json: "
+};
+
+class LevelFileBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(LevelFileBadTest, RefusedNamingFileAndField) {
+    ContentDir content;
+    Json json = SmallLevel();
+    GetParam().spoil(json);
+    const fs::path file = content.WriteLevel("Bad.json", json.dump());
+
+    LevelFile level;
+    level.sceneName = "untouched";
+    std::string error;
+    EXPECT_FALSE(LevelFile::Load(file, content.path(), level, error));
+    EXPECT_NE(error.find(file.string() + ": " + GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(level.sceneName, "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelFileBadTest,
+    ::testing::Values(
+        BadCase{"MissingPickupDistance", [](Json& j) { j["pickups"][3].erase("distance"); }, "pickups[3].distance: missing"},
+        BadCase{"OnePointPath", [](Json& j) { j["path"]["points"] = Json::parse("[[0, 0, 0]]"); },
+                "path.points: a path needs at least two points"},
+        BadCase{"PathNotAnObject", [](Json& j) { j["path"] = Json::array(); }, "path: expected an object"},
+        BadCase{"MisspeltPathField", [](Json& j) { j["path"]["point"] = 1; }, "path.point: unknown field"},
+        BadCase{"UnknownRoadPrefab", [](Json& j) { j["road"][0]["prefab"] = "Rood"; },
+                "road[0].prefab: unknown prefab 'Rood' (one of: Road, Ledge)"},
+        BadCase{"PrefabOfAnotherKind", [](Json& j) { j["pickups"][1]["prefab"] = "SlowZone"; },
+                "pickups[1].prefab: unknown prefab 'SlowZone'"},
+        BadCase{"UnknownEnemyPrefab", [](Json& j) { j["enemies"][0]["prefabs"][1] = "Dragon"; },
+                "enemies[0].prefabs[1]: unknown prefab 'Dragon'"},
+        BadCase{"NoEnemyToChoose", [](Json& j) { j["enemies"][0]["prefabs"] = Json::array(); },
+                "enemies[0].prefabs: needs at least one"},
+        BadCase{"MisspeltField", [](Json& j) { j["road"][0]["widht"] = 6; }, "road[0].widht: unknown field"},
+        BadCase{"UnknownTopLevelField", [](Json& j) { j["bosses"] = Json::array(); }, "bosses: unknown field"},
+        BadCase{"MissingTopLevelPart", [](Json& j) { j.erase("camera"); }, "camera: missing"},
+        BadCase{"MissingNestedField", [](Json& j) { j["camera"].erase("fieldOfView"); }, "camera.fieldOfView: missing"},
+        BadCase{"WrongType", [](Json& j) { j["pickups"][0]["amountReceived"] = 1.5; },
+                "pickups[0].amountReceived: expected a whole number"},
+        BadCase{"TextForNumber", [](Json& j) { j["zones"][0]["length"] = "5"; },
+                "zones[0].length: expected a number, not a string"},
+        BadCase{"OffThePath", [](Json& j) { j["pickups"][2]["distance"] = 120; },
+                "pickups[2].distance: 120 is off the path (0..100)"},
+        BadCase{"NegativeDistance", [](Json& j) { j["obstacles"][0]["distance"] = -1; },
+                "obstacles[0].distance: -1 is off the path"},
+        BadCase{"RoadPastTheEnd", [](Json& j) { j["road"][0]["length"] = 101; },
+                "road[0].length: the piece ends at 101, past the end of the path"},
+        BadCase{"NoRoad", [](Json& j) { j["road"] = Json::array(); }, "road: a level needs at least one road piece"},
+        BadCase{"RoadBelowThePath", [](Json& j) { j["road"][0]["heightOffset"] = -0.5; },
+                "road[0].heightOffset: must not be negative"},
+        BadCase{"RampBelowThePath", [](Json& j) { j["road"][0]["rise"] = -1; },
+                "road[0].rise: takes the top below the path (heightOffset + rise is -1)"},
+        BadCase{"ZeroWidth", [](Json& j) { j["road"][0]["width"] = 0; }, "road[0].width: must be more than 0"},
+        BadCase{"ObstacleNeverFades", [](Json& j) { j["obstacles"][0]["resetTime"] = 0; },
+                "obstacles[0].resetTime: must be more than 0"},
+        BadCase{"TwoDefaultSpawns", [](Json& j) { j["spawnPoints"][0]["isDefaultSpawn"] = true; },
+                "spawnPoints[1].isDefaultSpawn: a second default spawn point"},
+        BadCase{"NoDefaultSpawn", [](Json& j) { j["spawnPoints"][1]["isDefaultSpawn"] = false; },
+                "spawnPoints: no point is the default spawn"},
+        BadCase{"CheckpointBeforeDefault", [](Json& j) { j["spawnPoints"][0]["order"] = -1; },
+                "spawnPoints[0].order: comes before the default spawn point"},
+        BadCase{"MissingCharacterAsset", [](Json& j) { j["boss"]["character"] = "giant"; },
+                "boss.character: no character asset 'giant'"},
+        BadCase{"AssetNameLeavesItsFolder", [](Json& j) { j["hero"]["character"] = "../levels/Bad"; },
+                "hero.character: '../levels/Bad' is not an asset name"},
+        BadCase{"BossBeyondThePath", [](Json& j) { j["finish"]["distance"] = 95; },
+                "finish.distance: the boss stands 10 past the finish, at 105, beyond the end of the path"},
+        BadCase{"FightBeforeTheFinish", [](Json& j) { j["finish"]["enemyOffset"] = 10; }, "finish.enemyOffset: must be"},
+        BadCase{"CameraPointOffPath", [](Json& j) { j["finish"]["camera"]["distance"] = 101; },
+                "finish.camera.distance: 101 is off the path"},
+        BadCase{"LeashUpsideDown", [](Json& j) { j["camera"]["zMinMaxOffset"] = Json::parse("[2, -2]"); },
+                "camera.zMinMaxOffset: min is above max"},
+        BadCase{"ShortColour", [](Json& j) { j["atmosphere"]["indirectLightColor"] = Json::parse("[1, 1, 1]"); },
+                "atmosphere.indirectLightColor: expected an array of 4 numbers"},
+        BadCase{"TopLevelNotAnObject", [](Json& j) { j = Json::array(); }, "expected an object, not an array"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelFileTest, ABrokenCharacterAssetIsNamedWithTheLevelField) {
+    ContentDir content;
+    content.WriteCharacter("boss", R"({"setup": {"speed": 1}})");
+    const fs::path file = content.WriteLevel("Small.json", SmallLevel().dump());
+    LevelFile level;
+    std::string error;
+    EXPECT_FALSE(LevelFile::Load(file, content.path(), level, error));
+    EXPECT_NE(error.find("Small.json: boss.character: "), std::string::npos) << error;
+    EXPECT_NE(error.find("boss.json: setup."), std::string::npos) << error;
+}
+
+TEST(LevelFileTest, TheShippedLevelsLoad) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(LevelFile::ValidateLevels(STORMSTRIDE_SOURCE_CONTENT, errors)) << (errors.empty() ? "" : errors[0]);
+}
+
+TEST(LevelFileTest, UnreadableFilesNameTheFile) {
+    ContentDir content;
+    LevelFile level;
+    std::string error;
+    const fs::path broken = content.WriteLevel("Broken.json", "{ \"path\": ");
+    EXPECT_FALSE(LevelFile::Load(broken, content.path(), level, error));
+    EXPECT_NE(error.find("Broken.json"), std::string::npos) << error;
+
+    error.clear();
+    const fs::path absent = LevelFile::LevelsDir(content.path()) / "Absent.json";
+    EXPECT_FALSE(LevelFile::Load(absent, content.path(), level, error));
+    EXPECT_NE(error.find("Absent.json"), std::string::npos) << error;
+}
+
+TEST(LevelFileTest, ValidateLevelsListsEveryBadFile) {
+    ContentDir content;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(LevelFile::ValidateLevels(content.path(), errors));  // an empty levels folder
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no level files"), std::string::npos);
+
+    content.WriteLevel("Good.json", SmallLevel().dump());
+    errors.clear();
+    EXPECT_TRUE(LevelFile::ValidateLevels(content.path(), errors));
+    EXPECT_TRUE(errors.empty());
+
+    Json a = SmallLevel(), b = SmallLevel();
+    a["road"][0].erase("width");
+    b["finish"]["prefab"] = "Finish";
+    content.WriteLevel("A.json", a.dump());
+    content.WriteLevel("B.json", b.dump());
+    content.WriteLevel("notes.txt", "not a level");
+    EXPECT_FALSE(LevelFile::ValidateLevels(content.path(), errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("A.json: road[0].width: missing"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("B.json: finish.prefab: unknown prefab 'Finish'"), std::string::npos) << errors[1];
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "scenes/LevelSceneBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "character/AdrenalinLifter.h"
+#include "character/CameraController.h"
+#include "character/CharInput.h"
+#include "character/ConstantCharModifier.h"
+#include "character/MoneyLifter.h"
+#include "character/OneOffCharModifier.h"
+#include "character/PathManager.h"
+#include "combat/Enemy.h"
+#include "flow/EnemySpawn.h"
+#include "flow/FinishController.h"
+#include "flow/GameController.h"
+#include "flow/GameEventManager.h"
+#include "flow/PlayerSpawn.h"
+#include "flow/PlayerSpawnController.h"
+#include "hud/CanvasManager.h"
+#include "hud/UILayer.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+#include "render/MeshRenderer.h"
+#include "scenes/Prefabs.h"
+#include "visuals/SkinsLibrary.h"
+#include "visuals/VFXLayer.h"
+#include "scenario/TestLevelFixture.h"
+
+namespace {
+
+using scenario::TestLevelTest;
+
+// The ground under a point beside the path: its height above the path, or nothing.
+std::optional<float> GroundAt(float distance, float offsetRight) {
+    const glm::vec3 p = PathManager::GetPositionOnPath(distance);
+    glm::vec3 right = engine::Rotation::Right(PathManager::GetRotationOnPath(distance));
+    right.y = 0.f;
+    const glm::vec3 at = p + glm::normalize(right) * offsetRight;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(at + glm::vec3(0.f, 10.f, 0.f), {0.f, -1.f, 0.f}, 100.f,
+                                  engine::Physics::LayerBit(Prefabs::kGroundLayer), hit))
+        return std::nullopt;
+    return hit.point.y - p.y;
+}
+
+// Where a placement puts an object: the path point, then right (flattened) and up.
+glm::vec3 PlacedAt(const LevelPlacement& at) {
+    glm::vec3 right = engine::Rotation::Right(PathManager::GetRotationOnPath(at.distance));
+    right.y = 0.f;
+    return PathManager::GetPositionOnPath(at.distance) + right * at.offset + glm::vec3(0.f, at.height, 0.f);
+}
+
+TEST_F(TestLevelTest, TheLevelSceneHoldsTheManagersEveryLevelHas) {
+    OpenLevel();
+    EXPECT_NE(GameController::Instance(), nullptr);
+    EXPECT_NE(FinishController::Instance(), nullptr);
+    EXPECT_NE(PlayerSpawnController::Instance(), nullptr);
+    EXPECT_NE(CharInput::Instance(), nullptr);
+    EXPECT_NE(VFXLayer::LayerTransform(), nullptr);
+    ASSERT_NE(PathManager::CurrentPath(), nullptr);
+    EXPECT_FLOAT_EQ(PathManager::CurrentPath()->length(), Level().path.length());
+    std::shared_ptr<const SkinSetup> skin;
+    EXPECT_TRUE(SkinsLibrary::TryGetSkin(ESkin::Hero, skin));
+    ASSERT_NE(CameraController::Instance(), nullptr);
+    EXPECT_EQ(CameraController::Instance()->Target(), hero->Root());
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_FLOAT_EQ(engine::Camera::main()->fieldOfView, Level().camera.fieldOfView);
+    EXPECT_NE(CanvasManager::mainCanvas(), nullptr);
+    EXPECT_NE(CanvasManager::UiHelpersLayer(), nullptr);
+    EXPECT_NE(UILayer::RectTransform(), nullptr);
+    EXPECT_TRUE(GameEventManager::IsExist());
+
+    // The hub belongs to the level and goes with it.
+    const engine::AsyncOperation unload = engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
+    ASSERT_TRUE(world.StepUntil([&] { return unload.isDone(); }, 10));
+    EXPECT_FALSE(GameEventManager::IsExist());
+    EXPECT_EQ(GameController::Instance(), nullptr);
+}
+
+TEST_F(TestLevelTest, TheRoadIsGroundWhereItsPiecesLieAndNowhereElse) {
+    OpenLevel();
+    struct Case {
+        float distance, offset;
+        std::optional<float> height;
+    };
+    const Case cases[] = {
+        {10.f, 0.f, 0.f},      {10.f, 3.9f, 0.f},  {10.f, 4.2f, std::nullopt},  // a road 8 wide
+        {95.f, 0.f, 0.75f},                                                     // halfway up the ramp
+        {120.f, 0.f, 1.5f},    {120.f, 3.f, 3.f},  {120.f, -3.f, 0.f},          // raised road between ledges
+        {145.f, 0.f, 0.75f},                                                    // down again
+        {206.f, 0.f, std::nullopt}, {206.f, 3.f, std::nullopt},                 // the gap
+        {250.f, 0.f, 0.f},     {480.f, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "distance " << c.distance << " offset " << c.offset);
+        const std::optional<float> ground = GroundAt(c.distance, c.offset);
+        ASSERT_EQ(ground.has_value(), c.height.has_value());
+        if (ground) EXPECT_NEAR(*ground, *c.height, 0.02f);
+    }
+}
+
+TEST_F(TestLevelTest, WhatTheFilePlacesStandsWhereItSays) {
+    OpenLevel();
+    const LevelFile& level = Level();
+    auto near = [](const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 0.05f; };
+
+    const auto money = engine::FindObjectsOfType<MoneyLifter>();
+    const auto adrenalin = engine::FindObjectsOfType<AdrenalinLifter>();
+    ASSERT_EQ(money.size() + adrenalin.size(), level.pickups.size());
+    EXPECT_EQ(money[0]->amountReceived, level.pickups[0].amountReceived);
+    // In creation order, the money lifters are the file's pickups 0, 1 and 2; the second one
+    // stands off the centre line.
+    EXPECT_TRUE(near(money[1]->transform().position(), PlacedAt(level.pickups[1].at)));
+    EXPECT_TRUE(near(adrenalin[1]->transform().position(), PlacedAt(level.pickups[6].at)));
+    EXPECT_EQ(engine::FindObjectsOfType<ConstantCharModifier>().size(), level.zones.size());
+    const auto obstacles = engine::FindObjectsOfType<OneOffCharModifier>();
+    ASSERT_EQ(obstacles.size(), level.obstacles.size());
+    EXPECT_EQ(obstacles[0]->setup->resetTime, level.obstacles[0].resetTime);
+
+    // Enemy spawns put their enemy in their place and switch off.
+    const auto enemies = engine::FindObjectsOfType<Enemy>();
+    ASSERT_EQ(enemies.size(), level.enemies.size());
+    EXPECT_TRUE(engine::FindObjectsOfType<EnemySpawn>().empty());
+    EXPECT_EQ(engine::FindObjectsOfType<EnemySpawn>(true).size(), level.enemies.size());
+    EXPECT_TRUE(near(enemies[1]->transform().position(), PlacedAt(level.enemies[1].at)));
+
+    const std::vector<PlayerSpawn*> spawns = engine::FindObjectsOfType<PlayerSpawn>();
+    ASSERT_EQ(spawns.size(), level.spawnPoints.size());
+    for (const PlayerSpawn* s : spawns) EXPECT_FALSE(s->bound->enabled()) << "outlines hide when the level runs";
+
+    // The finish: its line, the boss ten past it, the fight spot before the boss.
+    const FinishController& finish = *FinishController::Instance();
+    EXPECT_FLOAT_EQ(finish.FinishDistance(), level.finish.distance);
+    EXPECT_FLOAT_EQ(finish.TargetDistance(), level.FightDistance());
+    ASSERT_NE(finish.Enemy(), nullptr);
+    world.Step(30);  // the boss must stay where it was put
+    EXPECT_TRUE(near(finish.Enemy()->transform().position(), PathManager::GetPositionOnPath(level.BossDistance())));
+    EXPECT_LT(glm::dot(finish.Enemy()->transform().forward(),
+                       engine::Rotation::Forward(PathManager::GetRotationOnPath(level.BossDistance()))),
+              -0.99f);  // facing back down the path, towards the hero
+    EXPECT_EQ(finish.finishParticles.size(), 2u);
+    ASSERT_NE(finish.CameraTarget(), nullptr);
+}
+
+TEST_F(TestLevelTest, RegisteringRefusesWhatCannotBeBuilt) {
+    LevelFile other = Level();
+    other.sceneName = "Other";
+    other.bossCharacter = "hero";
+    std::string error;
+    EXPECT_FALSE(builder.Register(other, 2, error));
+    EXPECT_NE(error.find("boss.character"), std::string::npos) << error;
+    EXPECT_FALSE(engine::SceneManager::IsRegistered("Other"));
+
+    std::string scene;
+    error.clear();
+    EXPECT_FALSE(builder.RegisterFile("/nonexistent/Nowhere.json", 2, scene, error));
+    EXPECT_NE(error.find("Nowhere.json"), std::string::npos) << error;
+
+    LevelSceneBuilder empty(world.engine);  // no content loaded
+    error.clear();
+    EXPECT_FALSE(empty.Register(Level(), 2, error));
+    EXPECT_NE(error.find("content"), std::string::npos) << error;
+}
+
+}  // namespace
