@@ -90,23 +90,10 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
     return false;
 }
 
-void RoutineScheduler::ResumeFramePass() {
-    ++_passDepth;
-    const std::size_t n = _entries.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry& e = _entries[i];
-        if (!e.handle || e.running > 0) continue;
-        if (e.ownerLife && !e.ownerLife->alive) {
-            Kill(i);
-            continue;
-        }
-        if (Ready(e, false)) Resume(i);
-    }
-    --_passDepth;
-    Compact();
-}
+void RoutineScheduler::ResumeFramePass() { ResumePass(false); }
+void RoutineScheduler::ResumeEndOfFramePass() { ResumePass(true); }
 
-void RoutineScheduler::ResumeEndOfFramePass() {
+void RoutineScheduler::ResumePass(bool endOfFrame) {
     ++_passDepth;
     const std::size_t n = _entries.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -116,7 +103,7 @@ void RoutineScheduler::ResumeEndOfFramePass() {
             Kill(i);
             continue;
         }
-        if (Ready(e, true)) Resume(i);
+        if (Ready(e, endOfFrame)) Resume(i);
     }
     --_passDepth;
     Compact();

@@ -38,6 +38,7 @@ private:
         bool stopRequested = false;
     };
 
+    void ResumePass(bool endOfFrame);
     void Resume(std::size_t index);
     void Kill(std::size_t index);
     bool Ready(const Entry& e, bool endOfFrame) const;
