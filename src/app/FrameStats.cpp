@@ -20,13 +20,16 @@ void FrameStats::Add(double frameMilliseconds, int drawCalls) {
     _drawCalls.push_back(drawCalls);
 }
 
-double FrameStats::MedianMilliseconds() const { return Percentile(_frames, 0.5); }
+double FrameStats::MedianMilliseconds() const {
+    return Percentile(_frames, 0.5);
+}
 
 std::string FrameStats::Report() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "%zu frames: frame time median %.2f ms (p95 %.2f ms, max %.2f ms); draw calls per frame median %d, max %d",
-                  _frames.size(), Percentile(_frames, 0.5), Percentile(_frames, 0.95), Percentile(_frames, 1.0),
-                  Percentile(_drawCalls, 0.5), Percentile(_drawCalls, 1.0));
+                  "%zu frames: frame time median %.2f ms (p95 %.2f ms, max %.2f ms); draw calls per frame "
+                  "median %d, max %d",
+                  _frames.size(), Percentile(_frames, 0.5), Percentile(_frames, 0.95),
+                  Percentile(_frames, 1.0), Percentile(_drawCalls, 0.5), Percentile(_drawCalls, 1.0));
     return buf;
 }

@@ -37,7 +37,9 @@ namespace {
 
 std::atomic<bool> quitRequested{false};
 
-void OnSignal(int) { quitRequested = true; }
+void OnSignal(int) {
+    quitRequested = true;
+}
 
 // A stall (a breakpoint, a slow disk) never moves the game on by more than this in one frame.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -91,8 +93,9 @@ bool LoadStartScene(const CommandLine& cmd) {
             engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
             return true;
         }
-        engine::Log::Warning("this build cannot build a level from a file yet; showing the demo scene instead of " +
-                             cmd.levelFile.string());
+        engine::Log::Warning(
+            "this build cannot build a level from a file yet; showing the demo scene instead of " +
+            cmd.levelFile.string());
     }
     DemoScene::Register();
     engine::SceneManager::LoadScene(DemoScene::Name(), engine::LoadSceneMode::Additive);
@@ -104,7 +107,8 @@ int RunHeadless(const CommandLine& cmd, engine::Engine& engine, FrameStats& stat
     for (long frame = 0; !quitRequested && (!cmd.frames || frame < *cmd.frames); ++frame) {
         const auto start = std::chrono::steady_clock::now();
         engine.Tick(kFixedStep);
-        stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), 0);
+        stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                  0);
     }
     return 0;
 }
@@ -141,9 +145,10 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
             continue;
         }
         const Uint64 start = SDL_GetPerformanceCounter();
-        const float dt = screenshot ? kFixedStep
-                                    : std::clamp(static_cast<float>(static_cast<double>(start - last) / frequency), 0.f,
-                                                 kMaxFrameSeconds);
+        const float dt = screenshot
+                             ? kFixedStep
+                             : std::clamp(static_cast<float>(static_cast<double>(start - last) / frequency),
+                                          0.f, kMaxFrameSeconds);
         last = start;
         size = context.drawableSize();
         renderer.SetDrawableSize(size.x, size.y);
@@ -156,7 +161,8 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
             }
         }
         context.Swap();
-        stats.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency, renderer.lastFrame().drawCalls);
+        stats.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency,
+                  renderer.lastFrame().drawCalls);
         // Without vsync, keep to the frame rate the game asked for instead of spinning.
         const int target = engine::Application::targetFrameRate;
         if (!screenshot && !cmd.stats && context.swapInterval() == 0 && target > 0) {
@@ -206,7 +212,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(cmd.dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "stormstride: cannot use data dir %s: %s\n", cmd.dataDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "stormstride: cannot use data dir %s: %s\n", cmd.dataDir.c_str(),
+                     ec.message().c_str());
         return 1;
     }
     engine::Application::SetPersistentDataPath(cmd.dataDir);
@@ -219,7 +226,8 @@ int main(int argc, char** argv) {
         context = engine::GlContext::Open(options, error);
         if (!context) {
             if (!cmd.screenshot.empty()) {
-                std::fprintf(stderr, "stormstride: --screenshot needs a display, and none could be opened: %s\n",
+                std::fprintf(stderr,
+                             "stormstride: --screenshot needs a display, and none could be opened: %s\n",
                              error.c_str());
                 engine::Log::SetLogFile({});
                 return 1;

@@ -1,9 +1,8 @@
 #include "scenes/DemoScene.h"
 
 #include <cmath>
-#include <memory>
-
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -22,10 +21,10 @@
 #include "render/Shader.h"
 #include "render/Texture2D.h"
 #include "scenes/GeneratedIcons.h"
-#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasScaler.h"
 #include "ui/Image.h"
+#include "ui/PointerHandlers.h"
 #include "ui/RawImage.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -42,9 +41,21 @@ public:
     void Update() override { transform().Rotate({0.f, degreesPerSecond * Time::deltaTime(), 0.f}); }
 };
 
-glm::vec4 Rgb(const float (&c)[3]) { return {c[0], c[1], c[2], 1.f}; }
+// Tapping it toggles the tint of its image, so the window shows where a press landed.
+class TintOnTap final : public Component, public IPointerClickHandler {
+public:
+    void OnPointerClick(const PointerEventData&) override {
+        if (Image* image = GetComponent<Image>())
+            image->color = image->color.g < 1.f ? glm::vec4(1.f) : glm::vec4(1.f, 0.75f, 0.75f, 1.f);
+    }
+};
 
-std::shared_ptr<Material> Lit(const glm::vec4& color, std::shared_ptr<Texture> texture = nullptr, float weight = 1.f) {
+glm::vec4 Rgb(const float (&c)[3]) {
+    return {c[0], c[1], c[2], 1.f};
+}
+
+std::shared_ptr<Material> Lit(const glm::vec4& color, std::shared_ptr<Texture> texture = nullptr,
+                              float weight = 1.f) {
     auto m = std::make_shared<Material>(Shader::Body);
     m->SetColor(color);
     if (texture) {
@@ -54,8 +65,9 @@ std::shared_ptr<Material> Lit(const glm::vec4& color, std::shared_ptr<Texture> t
     return m;
 }
 
-GameObject& Place(const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
-                  const glm::vec3& position, const glm::vec3& scale = glm::vec3(1.f), const glm::vec3& euler = glm::vec3(0.f),
+GameObject& Place(const char* name, const std::shared_ptr<Mesh>& mesh,
+                  const std::shared_ptr<Material>& material, const glm::vec3& position,
+                  const glm::vec3& scale = glm::vec3(1.f), const glm::vec3& euler = glm::vec3(0.f),
                   Transform* parent = nullptr) {
     GameObject& go = GameObject::Create(name);
     if (parent) go.transform().SetParent(parent, false);
@@ -67,7 +79,8 @@ GameObject& Place(const char* name, const std::shared_ptr<Mesh>& mesh, const std
     return go;
 }
 
-RectTransform& UiElement(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectTransform& UiElement(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                         glm::vec2 size) {
     GameObject& go = GameObject::Create(name);
     go.transform().SetParent(&parent, false);
     auto& rt = go.AddComponent<RectTransform>();
@@ -109,14 +122,17 @@ std::shared_ptr<RenderTexture> BuildWorld() {
     // rasteriser does.
     auto road = Lit(Rgb(DemoScene::kRoad));
     auto piece = Mesh::Box({6.f, 0.4f, 4.f});
-    for (int i = 0; i < 45; ++i) Place("road", piece, road, {0.f, -0.2f, -10.f + 4.f * static_cast<float>(i)});
+    for (int i = 0; i < 45; ++i)
+        Place("road", piece, road, {0.f, -0.2f, -10.f + 4.f * static_cast<float>(i)});
     auto rail = Mesh::Box({0.3f, 0.5f, 3.8f});
     auto railMat = Lit({0.95f, 0.95f, 0.97f, 1.f});
     for (int i = 0; i < 45; ++i)
-        for (float side : {-3.1f, 3.1f}) Place("rail", rail, railMat, {side, 0.1f, -10.f + 4.f * static_cast<float>(i)});
+        for (float side : {-3.1f, 3.1f})
+            Place("rail", rail, railMat, {side, 0.1f, -10.f + 4.f * static_cast<float>(i)});
     auto stripe = Mesh::Box({0.25f, 0.02f, 1.6f});
     auto stripeMat = Lit({1.f, 1.f, 1.f, 1.f});
-    for (int i = 0; i < 45; ++i) Place("lane mark", stripe, stripeMat, {0.f, 0.01f, -9.f + 4.f * static_cast<float>(i)});
+    for (int i = 0; i < 45; ++i)
+        Place("lane mark", stripe, stripeMat, {0.f, 0.01f, -9.f + 4.f * static_cast<float>(i)});
 
     // Grass on both sides, fading into the haze.
     auto grass = Lit({0.36f, 0.62f, 0.30f, 1.f});
@@ -150,7 +166,8 @@ std::shared_ptr<RenderTexture> BuildWorld() {
     heroMat->SetFloat("_Layer_Amount_01", 0.35f);
     GameObject& hero = Place("Hero", Mesh::Capsule(0.55f, 2.f, 20, 8), heroMat, {0.f, 1.f, 0.f});
     hero.SetTag("Player");
-    Place("head", Mesh::Sphere(0.42f, 16, 12), heroMat, {0.f, 1.25f, 0.f}, glm::vec3(1.f), glm::vec3(0.f), &hero.transform());
+    Place("head", Mesh::Sphere(0.42f, 16, 12), heroMat, {0.f, 1.25f, 0.f}, glm::vec3(1.f), glm::vec3(0.f),
+          &hero.transform());
     GameObject& trail = GameObject::Create("trail");
     trail.transform().SetParent(&hero.transform(), false);
     trail.transform().SetLocalPosition({0.f, -0.8f, -0.4f});
@@ -192,9 +209,11 @@ std::shared_ptr<RenderTexture> BuildWorld() {
 
     // Obstacles and the boss at the end of the road.
     auto block = Mesh::Box({1.4f, 1.4f, 1.4f});
-    auto blockMat = Lit({0.75f, 0.2f, 0.25f, 1.f}, Texture2D::Checker(32, 32, {1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}, 4));
+    auto blockMat =
+        Lit({0.75f, 0.2f, 0.25f, 1.f}, Texture2D::Checker(32, 32, {1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}, 4));
     for (int i = 0; i < 6; ++i)
-        Place("obstacle", block, blockMat, {(i % 2 ? 1.8f : -1.8f), 0.7f, 20.f + 18.f * static_cast<float>(i)});
+        Place("obstacle", block, blockMat,
+              {(i % 2 ? 1.8f : -1.8f), 0.7f, 20.f + 18.f * static_cast<float>(i)});
     auto bossMat = Lit({0.85f, 0.15f, 0.2f, 1.f});
     Place("Boss", Mesh::Capsule(1.2f, 4.5f, 20, 8), bossMat, {0.f, 2.25f, 150.f});
 
@@ -224,7 +243,8 @@ void BuildInterface(const std::shared_ptr<RenderTexture>& portraitTexture) {
 
     RectTransform& panel = UiElement("level panel", root, {0.5f, 1.f}, {0.f, -90.f}, {460.f, 150.f});
     panel.gameObject().AddComponent<Image>().color = {0.08f, 0.10f, 0.20f, 0.72f};
-    RectTransform& labelRect = UiElement("level label", panel.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 130.f});
+    RectTransform& labelRect =
+        UiElement("level label", panel.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 130.f});
     auto& label = labelRect.gameObject().AddComponent<Text>();
     label.text = DemoScene::LevelLabel();
     label.fontSize = 96;
@@ -235,7 +255,8 @@ void BuildInterface(const std::shared_ptr<RenderTexture>& portraitTexture) {
     // Level progress: a bar filled to the hero's place on the road.
     RectTransform& barBack = UiElement("progress back", root, {0.5f, 1.f}, {0.f, -270.f}, {700.f, 36.f});
     barBack.gameObject().AddComponent<Image>().color = {0.f, 0.f, 0.f, 0.45f};
-    RectTransform& barFill = UiElement("progress fill", barBack.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {690.f, 26.f});
+    RectTransform& barFill =
+        UiElement("progress fill", barBack.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {690.f, 26.f});
     auto& fill = barFill.gameObject().AddComponent<Image>();
     fill.color = {1.f, 0.82f, 0.2f, 1.f};
     fill.type = ImageType::Filled;
@@ -261,16 +282,11 @@ void BuildInterface(const std::shared_ptr<RenderTexture>& portraitTexture) {
         cell.gameObject().AddComponent<Image>().sprite = GeneratedIcons::Element(static_cast<EElement>(i));
     }
     for (int i = 0; i < 6; ++i) {
-        RectTransform& cell = UiElement("skin icon", root, {0.5f, 0.f}, {-325.f + static_cast<float>(i) * 130.f, 80.f}, {110.f, 110.f});
+        RectTransform& cell = UiElement("skin icon", root, {0.5f, 0.f},
+                                        {-325.f + static_cast<float>(i) * 130.f, 80.f}, {110.f, 110.f});
         cell.SetPivot({0.5f, 0.5f});
         cell.gameObject().AddComponent<Image>().sprite = GeneratedIcons::Skin(static_cast<ESkin>(i));
-        auto& button = cell.gameObject().AddComponent<Button>();
-        Image* image = cell.gameObject().GetComponent<Image>();
-        // Tapping a skin icon toggles its highlight, so the window shows the press landing.
-        Ref<Image> ref(image);
-        button.onClick.Add(image, [ref] {
-            if (Image* im = ref.get()) im->color = im->color.g < 1.f ? glm::vec4(1.f) : glm::vec4(1.f, 0.75f, 0.75f, 1.f);
-        });
+        cell.gameObject().AddComponent<TintOnTap>();
     }
 }
 
@@ -283,7 +299,5 @@ const std::string& DemoScene::Name() {
 
 void DemoScene::Register() {
     if (SceneManager::IsRegistered(Name())) return;
-    SceneManager::Register(Name(), 1000, [](Scene) {
-        BuildInterface(BuildWorld());
-    });
+    SceneManager::Register(Name(), 1000, [](Scene) { BuildInterface(BuildWorld()); });
 }

@@ -51,9 +51,11 @@ struct Icons {
     std::array<std::shared_ptr<engine::Sprite>, kSkins> skins;
     Icons() {
         for (std::size_t i = 0; i < kElements; ++i)
-            elements[i] = atlas.Add(kElementLooks[i].glyph, kElementLooks[i].color, std::string("element ") + kElementLooks[i].name);
+            elements[i] = atlas.Add(kElementLooks[i].glyph, kElementLooks[i].color,
+                                    std::string("element ") + kElementLooks[i].name);
         for (std::size_t i = 0; i < kSkins; ++i)
-            skins[i] = atlas.Add(kSkinLooks[i].glyph, kSkinLooks[i].color, std::string("skin ") + kSkinLooks[i].name);
+            skins[i] = atlas.Add(kSkinLooks[i].glyph, kSkinLooks[i].color,
+                                 std::string("skin ") + kSkinLooks[i].name);
     }
 };
 

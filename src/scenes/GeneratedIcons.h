@@ -1,7 +1,6 @@
 #pragma once
-#include <memory>
-
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "elements/EElement.h"
 #include "render/Sprite.h"

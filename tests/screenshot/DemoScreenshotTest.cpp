@@ -8,12 +8,22 @@ using shots::Image;
 
 namespace {
 
-bool Sky(glm::vec3 c) { return c.b > 0.75f && c.b > c.r + 0.2f; }
-bool Road(glm::vec3 c) { return c.r > 0.7f && c.r > c.b + 0.25f && c.g > c.b; }
-bool Hero(glm::vec3 c) { return c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
-bool White(glm::vec3 c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+bool Sky(glm::vec3 c) {
+    return c.b > 0.75f && c.b > c.r + 0.2f;
+}
+bool Road(glm::vec3 c) {
+    return c.r > 0.7f && c.r > c.b + 0.25f && c.g > c.b;
+}
+bool Hero(glm::vec3 c) {
+    return c.g > c.r + 0.15f && c.g > c.b + 0.15f;
+}
+bool White(glm::vec3 c) {
+    return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+}
 // The level panel: dark blue, partly see-through over the sky.
-bool Panel(glm::vec3 c) { return c.r < 0.35f && c.g < 0.4f && c.b < 0.55f; }
+bool Panel(glm::vec3 c) {
+    return c.r < 0.35f && c.g < 0.4f && c.b < 0.55f;
+}
 
 // The demo scene as the game draws it in its default window, taken once for all checks.
 struct Demo {
@@ -24,7 +34,8 @@ struct Demo {
         shots::TempDir dir;
         const auto png = dir.path() / "demo.png";
         exitCode = shots::Run(STORMSTRIDE_GAME,
-                              {"--data-dir", (dir.path() / "data").string(), "--screenshot", png.string(), "--frames", "30", "--stats"},
+                              {"--data-dir", (dir.path() / "data").string(), "--screenshot", png.string(),
+                               "--frames", "30", "--stats"},
                               output);
         if (exitCode == 0) shots::LoadPng(png, image);
     }
@@ -66,7 +77,8 @@ TEST(DemoScreenshot, TheLevelLabelIsDrawnInItsPanel) {
     EXPECT_GT(text, 0.05f);
     EXPECT_LT(text, 0.6f);
     EXPECT_GT(img.Fraction(160, 50, 380, 115, Panel), 0.3f);
-    // Left of the "7" glyphs, where "等" sits, there are strokes too (a missing CJK glyph would leave a gap or a box).
+    // Left of the "7" glyphs, where "等" sits, there are strokes too (a missing CJK glyph would leave a gap
+    // or a box).
     EXPECT_GT(img.Fraction(200, 55, 250, 110, White), 0.08f);
 }
 
@@ -74,7 +86,8 @@ TEST(DemoScreenshot, StaysWithinTheDrawCallBudget) {
     const Demo& d = TheDemo();
     ASSERT_EQ(d.exitCode, 0) << d.output;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(d.output, m, std::regex(R"(draw calls per frame median (\d+), max (\d+))"))) << d.output;
+    ASSERT_TRUE(std::regex_search(d.output, m, std::regex(R"(draw calls per frame median (\d+), max (\d+))")))
+        << d.output;
     EXPECT_GT(std::stoi(m[2]), 5);
     EXPECT_LE(std::stoi(m[2]), 300);
 }
@@ -82,6 +95,8 @@ TEST(DemoScreenshot, StaysWithinTheDrawCallBudget) {
 TEST(DemoScreenshot, RefusesToRunWithoutAWindow) {
     shots::TempDir dir;
     std::string out;
-    EXPECT_NE(shots::Run(STORMSTRIDE_GAME, {"--headless", "--screenshot", (dir.path() / "x.png").string()}, out), 0);
+    EXPECT_NE(
+        shots::Run(STORMSTRIDE_GAME, {"--headless", "--screenshot", (dir.path() / "x.png").string()}, out),
+        0);
     EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 namespace shots {
 
@@ -16,7 +15,8 @@ struct Image {
 
     // Colour at (x, y) from the top-left corner, 0..1 per channel.
     glm::vec3 At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
         return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.f;
     }
     // The share of pixels in [x0, x1) × [y0, y1) for which pred holds.

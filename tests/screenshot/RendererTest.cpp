@@ -34,8 +34,8 @@ using shots::Window;
 ::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float tol = 0.03f) {
     if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << "), want (" << b.r << ", "
-                                         << b.g << ", " << b.b << ")";
+    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << "), want (" << b.r
+                                         << ", " << b.g << ", " << b.b << ")";
 }
 
 class GlWorld : public ::testing::Test {
@@ -63,7 +63,9 @@ protected:
         Window()->Swap();
         return img;
     }
-    glm::vec3 Centre(const Image& img) const { return img.Mean(img.width / 2 - 4, img.height / 2 - 4, img.width / 2 + 4, img.height / 2 + 4); }
+    glm::vec3 Centre(const Image& img) const {
+        return img.Mean(img.width / 2 - 4, img.height / 2 - 4, img.width / 2 + 4, img.height / 2 + 4);
+    }
     MeshRenderer& Cube(const std::shared_ptr<Material>& m, glm::vec3 at = {0, 0, 5}, float size = 2.f) {
         GameObject& go = GameObject::Create("cube");
         go.transform().SetPosition(at);
@@ -128,10 +130,12 @@ TEST_F(GlWorld, PostProcessGradesWithMaterialValuesFirstThenGlobals) {
         camera->postProcessMaterial = post;
         const Image img = Frame();
         EXPECT_TRUE(Near(img.Mean(2, 2, 10, 10), glm::vec3(c.expected))) << c.what << ": background";
-        EXPECT_TRUE(Near(img.Mean(kWidth / 2 - 30, kHeight / 2 - 4, kWidth / 2 - 22, kHeight / 2 + 4), glm::vec3(c.expected)))
+        EXPECT_TRUE(Near(img.Mean(kWidth / 2 - 30, kHeight / 2 - 4, kWidth / 2 - 22, kHeight / 2 + 4),
+                         glm::vec3(c.expected)))
             << c.what << ": object";
         // A blended surface comes out as the grade of the blend (while graded colours stay within 0..1).
-        EXPECT_TRUE(Near(img.Mean(kWidth / 2 + 40, kHeight / 2 - 4, kWidth / 2 + 48, kHeight / 2 + 4), glm::vec3(c.pane)))
+        EXPECT_TRUE(Near(img.Mean(kWidth / 2 + 40, kHeight / 2 - 4, kWidth / 2 + 48, kHeight / 2 + 4),
+                         glm::vec3(c.pane)))
             << c.what << ": pane";
     }
     // Without a post-process material the image is copied unchanged, whatever the globals say.
@@ -189,7 +193,8 @@ TEST_F(GlWorld, RepeatedMeshAndMaterialDrawInOneCallAndOwnInstancesDoNot) {
     auto shared = Flat({1, 1, 0, 1});
     std::vector<MeshRenderer*> cubes;
     for (int i = 0; i < 300; ++i)
-        cubes.push_back(&Cube(shared, {static_cast<float>(i % 20) - 10.f, static_cast<float>(i / 20) - 7.f, 30.f}, 0.5f));
+        cubes.push_back(
+            &Cube(shared, {static_cast<float>(i % 20) - 10.f, static_cast<float>(i / 20) - 7.f, 30.f}, 0.5f));
     Frame();
     const int batched = renderer.lastFrame().drawCalls;
     EXPECT_LE(batched, 3) << "one for the cubes, one to reach the screen";

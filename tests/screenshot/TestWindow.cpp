@@ -37,6 +37,8 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowE
 
 }  // namespace
 
-engine::GlContext* Window() { return TheWindow().get(); }
+engine::GlContext* Window() {
+    return TheWindow().get();
+}
 
 }  // namespace shots

@@ -87,6 +87,17 @@ bool Accepts(const Collider& c, std::uint32_t mask, bool triggers) {
     return c.IsAlive() && c.isActiveAndEnabled();
 }
 
+// Skips the exact test against a body none of whose parts the query would take, such as a
+// character's own ragdoll under its ground rays.
+bool NeedsCollision(const btCollisionObject* o, std::uint32_t mask, bool triggers) {
+    if (const Collider* c = ColliderOfObject(o)) return Accepts(*c, mask, triggers);
+    const Rigidbody* b = BodyOfObject(o);
+    if (!b) return false;
+    for (const Collider* part : b->parts())
+        if (Accepts(*part, mask, triggers)) return true;
+    return false;
+}
+
 Collider* ColliderOfRayHit(const btCollisionWorld::LocalRayResult& r) {
     if (Collider* c = ColliderOfObject(r.m_collisionObject)) return c;
     if (!BodyOfObject(r.m_collisionObject)) return nullptr;
@@ -109,9 +120,7 @@ public:
     ClosestRay(std::uint32_t mask, bool triggers) : _mask(mask), _triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (const Collider* c = ColliderOfObject(o)) return Accepts(*c, _mask, _triggers);
-        return BodyOfObject(o) != nullptr;  // a body's parts are judged one by one
+        return NeedsCollision(static_cast<const btCollisionObject*>(proxy->m_clientObject), _mask, _triggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -147,9 +156,7 @@ public:
     AllRay(std::uint32_t mask, bool triggers) : _mask(mask), _triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (const Collider* c = ColliderOfObject(o)) return Accepts(*c, _mask, _triggers);
-        return BodyOfObject(o) != nullptr;
+        return NeedsCollision(static_cast<const btCollisionObject*>(proxy->m_clientObject), _mask, _triggers);
     }
 
     // Keeps the nearest hit of each collider; a mesh reports every triangle it crosses.
@@ -191,9 +198,7 @@ public:
         : _probe(probe), _mask(mask), _triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (const Collider* c = ColliderOfObject(o)) return Accepts(*c, _mask, _triggers);
-        return BodyOfObject(o) != nullptr;
+        return NeedsCollision(static_cast<const btCollisionObject*>(proxy->m_clientObject), _mask, _triggers);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,

@@ -49,6 +49,8 @@ public:
     ~Rigidbody() override;
 
     float mass() const { return _mass; }
+    // The solid colliders that make up the body's shape.
+    const std::vector<Collider*>& parts() const { return _members; }
     void SetMass(float mass);
     bool isKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool value);

@@ -1,7 +1,6 @@
 #include "render/Camera.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,9 +11,15 @@
 
 namespace engine {
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     // Camera space keeps the world's handedness: +x right, +y up, +z into the picture.
@@ -61,8 +66,8 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    return ViewportToWorldPoint(
-        {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z});
+    return ViewportToWorldPoint({screen.x / static_cast<float>(pixelWidth()),
+                                 screen.y / static_cast<float>(pixelHeight()), screen.z});
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
@@ -73,10 +78,13 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-    return ViewportPointToRay({screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
+    return ViewportPointToRay(
+        {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
 }
 
-std::vector<Camera*> Camera::allCameras() { return FindObjectsOfType<Camera>(); }
+std::vector<Camera*> Camera::allCameras() {
+    return FindObjectsOfType<Camera>();
+}
 
 Camera* Camera::main() {
     Camera* fallback = nullptr;

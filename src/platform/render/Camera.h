@@ -1,11 +1,10 @@
 #pragma once
-#include <memory>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <vector>
 
 #include "core/Component.h"
 #include "render/Ray.h"

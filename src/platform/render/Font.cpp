@@ -12,11 +12,16 @@ constexpr int kPadding = 1;
 constexpr int kWhite = 4;  // the white block in the lower-left corner
 }  // namespace
 
-Font* Font::Default() { return DefaultFont().get(); }
-void Font::SetDefault(std::shared_ptr<Font> font) { DefaultFont() = std::move(font); }
+Font* Font::Default() {
+    return DefaultFont().get();
+}
+void Font::SetDefault(std::shared_ptr<Font> font) {
+    DefaultFont() = std::move(font);
+}
 
 Font::Font(std::unique_ptr<FontSource> source, int atlasSize)
-    : _source(std::move(source)), _atlas(std::make_shared<Texture2D>(atlasSize, atlasSize, glm::vec4(1, 1, 1, 0))) {
+    : _source(std::move(source)),
+      _atlas(std::make_shared<Texture2D>(atlasSize, atlasSize, glm::vec4(1, 1, 1, 0))) {
     _atlas->name = "font atlas";
     _atlas->wrapMode = TextureWrapMode::Clamp;
     Reset();
@@ -27,7 +32,11 @@ void Font::Reset() {
     _atlas->Fill(glm::vec4(1, 1, 1, 0));
     auto& px = _atlas->mutablePixels();
     for (int y = 0; y < kWhite; ++y)
-        for (int x = 0; x < kWhite; ++x) px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_atlas->width()) + static_cast<std::size_t>(x)) * 4 + 3] = 255;
+        for (int x = 0; x < kWhite; ++x)
+            px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_atlas->width()) +
+                static_cast<std::size_t>(x)) *
+                   4 +
+               3] = 255;
     _atlas->Apply();
     const float s = static_cast<float>(_atlas->width());
     _whiteUv = glm::vec2(kWhite * 0.5f / s, kWhite * 0.5f / static_cast<float>(_atlas->height()));
@@ -64,7 +73,8 @@ FontMetrics Font::Metrics(int pixelSize) {
 
 bool Font::GetGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixelSize);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixelSize);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) {
         out = it->second;
         return true;
@@ -90,12 +100,13 @@ bool Font::GetGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
             const auto dstRow = static_cast<std::size_t>(y + bmp.height - 1 - row);
             for (int col = 0; col < bmp.width; ++col)
                 px[(dstRow * W + static_cast<std::size_t>(x + col)) * 4 + 3] =
-                    bmp.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(bmp.width) + static_cast<std::size_t>(col)];
+                    bmp.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(bmp.width) +
+                                 static_cast<std::size_t>(col)];
         }
         _atlas->Apply();
         const float aw = static_cast<float>(_atlas->width()), ah = static_cast<float>(_atlas->height());
-        g.uv = glm::vec4(static_cast<float>(x) / aw, static_cast<float>(y) / ah, static_cast<float>(x + bmp.width) / aw,
-                         static_cast<float>(y + bmp.height) / ah);
+        g.uv = glm::vec4(static_cast<float>(x) / aw, static_cast<float>(y) / ah,
+                         static_cast<float>(x + bmp.width) / aw, static_cast<float>(y + bmp.height) / ah);
         g.visible = true;
     }
     _glyphs.emplace(key, g);

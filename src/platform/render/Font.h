@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <unordered_map>
 
 #include "render/FontSource.h"
 #include "render/Texture2D.h"

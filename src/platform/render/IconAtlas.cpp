@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -20,12 +19,15 @@ bool InPolygon(vec2 p, std::initializer_list<vec2> poly) {
     const std::size_t n = poly.size();
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const vec2 a = pts[i], b = pts[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }
 
-bool InCircle(vec2 p, vec2 c, float r) { return glm::dot(p - c, p - c) <= r * r; }
+bool InCircle(vec2 p, vec2 c, float r) {
+    return glm::dot(p - c, p - c) <= r * r;
+}
 
 // Inside a bar from a to b of half width w.
 bool InBar(vec2 p, vec2 a, vec2 b, float w) {
@@ -57,10 +59,15 @@ bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
     switch (glyph) {
         case IconGlyph::Flame: {
             // Three tongues over a round base, with the inner flame cut out.
-            const bool outer = InCircle(p, {0.f, -0.3f}, 0.38f) ||
-                               InPolygon(p, {{-0.37f, -0.3f}, {-0.3f, 0.28f}, {-0.12f, 0.02f}, {0.03f, 0.72f},
-                                             {0.18f, 0.12f}, {0.33f, 0.38f}, {0.37f, -0.3f}});
-            const bool inner = InCircle(p, {0.f, -0.38f}, 0.14f) || InPolygon(p, {{-0.13f, -0.38f}, {0.f, 0.02f}, {0.13f, -0.38f}});
+            const bool outer = InCircle(p, {0.f, -0.3f}, 0.38f) || InPolygon(p, {{-0.37f, -0.3f},
+                                                                                 {-0.3f, 0.28f},
+                                                                                 {-0.12f, 0.02f},
+                                                                                 {0.03f, 0.72f},
+                                                                                 {0.18f, 0.12f},
+                                                                                 {0.33f, 0.38f},
+                                                                                 {0.37f, -0.3f}});
+            const bool inner = InCircle(p, {0.f, -0.38f}, 0.14f) ||
+                               InPolygon(p, {{-0.13f, -0.38f}, {0.f, 0.02f}, {0.13f, -0.38f}});
             return outer && !inner;
         }
         case IconGlyph::Hexagon: {
@@ -69,16 +76,23 @@ bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
         }
         case IconGlyph::Snowflake:
             for (int i = 0; i < 3; ++i)
-                if (InBar(Rotate(p, 60.f * static_cast<float>(i)), {0.f, -0.65f}, {0.f, 0.65f}, 0.09f)) return true;
+                if (InBar(Rotate(p, 60.f * static_cast<float>(i)), {0.f, -0.65f}, {0.f, 0.65f}, 0.09f))
+                    return true;
             return false;
         case IconGlyph::Bolt:
-            return InPolygon(p, {{0.15f, 0.75f}, {-0.35f, 0.0f}, {-0.02f, 0.0f}, {-0.2f, -0.75f}, {0.35f, 0.1f}, {0.02f, 0.1f}});
+            return InPolygon(p, {{0.15f, 0.75f},
+                                 {-0.35f, 0.0f},
+                                 {-0.02f, 0.0f},
+                                 {-0.2f, -0.75f},
+                                 {0.35f, 0.1f},
+                                 {0.02f, 0.1f}});
         case IconGlyph::Ring:
             return InCircle(p, {0, 0}, 0.6f) && !InCircle(p, {0, 0}, 0.35f);
         case IconGlyph::Sun:
             return InCircle(p, {0, 0}, 0.32f) || (InStar(p, 8, 0.72f, 0.3f) && !InCircle(p, {0, 0}, 0.42f));
         case IconGlyph::Skull:
-            return (InCircle(p, {0, 0.08f}, 0.5f) || InPolygon(p, {{-0.28f, -0.2f}, {0.28f, -0.2f}, {0.22f, -0.6f}, {-0.22f, -0.6f}})) &&
+            return (InCircle(p, {0, 0.08f}, 0.5f) ||
+                    InPolygon(p, {{-0.28f, -0.2f}, {0.28f, -0.2f}, {0.22f, -0.6f}, {-0.22f, -0.6f}})) &&
                    !InCircle(p, {-0.2f, 0.08f}, 0.13f) && !InCircle(p, {0.2f, 0.08f}, 0.13f) &&
                    !InPolygon(p, {{0.f, -0.08f}, {-0.07f, -0.22f}, {0.07f, -0.22f}});
         case IconGlyph::Heart:
@@ -88,9 +102,11 @@ bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
             return (InCircle(p, {0, 0}, 0.62f) && !InCircle(p, {0, 0}, 0.45f)) ||
                    (InBar(p, {-0.38f, -0.38f}, {0.38f, 0.38f}, 0.09f) && InCircle(p, {0, 0}, 0.5f));
         case IconGlyph::Drop:
-            return InCircle(p, {0.f, -0.2f}, 0.4f) || InPolygon(p, {{-0.35f, -0.02f}, {0.f, 0.68f}, {0.35f, -0.02f}});
+            return InCircle(p, {0.f, -0.2f}, 0.4f) ||
+                   InPolygon(p, {{-0.35f, -0.02f}, {0.f, 0.68f}, {0.35f, -0.02f}});
         case IconGlyph::Bubbles:
-            return InCircle(p, {-0.22f, -0.2f}, 0.3f) || InCircle(p, {0.3f, 0.05f}, 0.22f) || InCircle(p, {-0.05f, 0.45f}, 0.15f);
+            return InCircle(p, {-0.22f, -0.2f}, 0.3f) || InCircle(p, {0.3f, 0.05f}, 0.22f) ||
+                   InCircle(p, {-0.05f, 0.45f}, 0.15f);
         case IconGlyph::Gear: {
             if (InCircle(p, {0, 0}, 0.2f)) return false;
             if (InCircle(p, {0, 0}, 0.45f)) return true;
@@ -99,7 +115,8 @@ bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
             return glm::length(p) <= 0.65f && std::abs(tooth - Mathf::PI / 8.f) < 0.18f;
         }
         case IconGlyph::Leaf:
-            return InCircle(p, {-0.3f, -0.3f}, 0.75f) && InCircle(p, {0.3f, 0.3f}, 0.75f) && !InBar(p, {-0.45f, -0.45f}, {0.3f, 0.3f}, 0.035f);
+            return InCircle(p, {-0.3f, -0.3f}, 0.75f) && InCircle(p, {0.3f, 0.3f}, 0.75f) &&
+                   !InBar(p, {-0.45f, -0.45f}, {0.3f, 0.3f}, 0.035f);
         case IconGlyph::Crescent:
             return InCircle(p, {0, 0}, 0.6f) && !InCircle(p, {0.28f, 0.18f}, 0.5f);
         case IconGlyph::Diamond:
@@ -107,18 +124,25 @@ bool IconAtlas::GlyphContains(IconGlyph glyph, float x, float y) {
         case IconGlyph::Star:
             return InStar(p, 5, 0.7f, 0.3f);
         case IconGlyph::Fin:
-            return InPolygon(p, {{-0.6f, -0.45f}, {0.6f, -0.45f}, {0.25f, -0.2f}, {0.0f, 0.65f}, {-0.35f, -0.2f}});
+            return InPolygon(
+                p, {{-0.6f, -0.45f}, {0.6f, -0.45f}, {0.25f, -0.2f}, {0.0f, 0.65f}, {-0.35f, -0.2f}});
         case IconGlyph::Dumbbell:
-            return InBar(p, {-0.45f, 0.f}, {0.45f, 0.f}, 0.09f) || (std::abs(p.x) >= 0.3f && std::abs(p.x) <= 0.5f && std::abs(p.y) <= 0.42f) ||
+            return InBar(p, {-0.45f, 0.f}, {0.45f, 0.f}, 0.09f) ||
+                   (std::abs(p.x) >= 0.3f && std::abs(p.x) <= 0.5f && std::abs(p.y) <= 0.42f) ||
                    (std::abs(p.x) >= 0.5f && std::abs(p.x) <= 0.64f && std::abs(p.y) <= 0.26f);
         case IconGlyph::Snout:
-            return InCircle(p, {0, 0}, 0.55f) && !InCircle(p, {-0.2f, 0.f}, 0.13f) && !InCircle(p, {0.2f, 0.f}, 0.13f);
+            return InCircle(p, {0, 0}, 0.55f) && !InCircle(p, {-0.2f, 0.f}, 0.13f) &&
+                   !InCircle(p, {0.2f, 0.f}, 0.13f);
         case IconGlyph::Hand:
-            return (std::abs(p.x) <= 0.38f && p.y >= -0.65f && p.y <= 0.05f) || InBar(p, {-0.28f, 0.f}, {-0.3f, 0.55f}, 0.085f) ||
-                   InBar(p, {-0.09f, 0.f}, {-0.09f, 0.68f}, 0.085f) || InBar(p, {0.1f, 0.f}, {0.1f, 0.65f}, 0.085f) ||
-                   InBar(p, {0.28f, 0.f}, {0.3f, 0.5f}, 0.085f) || InBar(p, {-0.3f, -0.3f}, {-0.62f, 0.05f}, 0.09f);
+            return (std::abs(p.x) <= 0.38f && p.y >= -0.65f && p.y <= 0.05f) ||
+                   InBar(p, {-0.28f, 0.f}, {-0.3f, 0.55f}, 0.085f) ||
+                   InBar(p, {-0.09f, 0.f}, {-0.09f, 0.68f}, 0.085f) ||
+                   InBar(p, {0.1f, 0.f}, {0.1f, 0.65f}, 0.085f) ||
+                   InBar(p, {0.28f, 0.f}, {0.3f, 0.5f}, 0.085f) ||
+                   InBar(p, {-0.3f, -0.3f}, {-0.62f, 0.05f}, 0.09f);
         case IconGlyph::Smile: {
-            if (InCircle(p, {-0.22f, 0.25f}, 0.1f) || InCircle(p, {0.22f, 0.25f}, 0.1f) || InCircle(p, {0.f, 0.f}, 0.13f))
+            if (InCircle(p, {-0.22f, 0.25f}, 0.1f) || InCircle(p, {0.22f, 0.25f}, 0.1f) ||
+                InCircle(p, {0.f, 0.f}, 0.13f))
                 return true;
             const float r = glm::length(p - vec2(0.f, 0.1f));
             return p.y < -0.1f && r >= 0.45f && r <= 0.58f;
@@ -149,8 +173,14 @@ std::shared_ptr<Sprite> IconAtlas::Add(IconGlyph glyph, const glm::vec4& badgeCo
             glm::vec4 acc(0.f);
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float u = ((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(_cell)) * 2.f - 1.f;
-                    const float v = ((static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(_cell)) * 2.f - 1.f;
+                    const float u = ((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                     static_cast<float>(_cell)) *
+                                        2.f -
+                                    1.f;
+                    const float v = ((static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                     static_cast<float>(_cell)) *
+                                        2.f -
+                                    1.f;
                     const float r = std::sqrt(u * u + v * v);
                     if (r > 0.96f) continue;
                     glm::vec4 c = r > 0.86f ? rim : badgeColor;
@@ -159,7 +189,8 @@ std::shared_ptr<Sprite> IconAtlas::Add(IconGlyph glyph, const glm::vec4& badgeCo
                 }
             acc /= static_cast<float>(kSamples * kSamples);
             const glm::vec3 rgb = acc.a > 0.f ? glm::vec3(acc) / acc.a : glm::vec3(0.f);
-            const std::size_t i = ((static_cast<std::size_t>(cy + y)) * width + static_cast<std::size_t>(cx + x)) * 4;
+            const std::size_t i =
+                ((static_cast<std::size_t>(cy + y)) * width + static_cast<std::size_t>(cx + x)) * 4;
             px[i] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb.r, 0.f, 1.f) * 255.f));
             px[i + 1] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb.g, 0.f, 1.f) * 255.f));
             px[i + 2] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb.b, 0.f, 1.f) * 255.f));

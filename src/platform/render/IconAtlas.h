@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string_view>
-
-#include <glm/vec4.hpp>
 
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
@@ -11,8 +10,27 @@ namespace engine {
 
 // The picture on an icon's badge, drawn in white over the badge colour.
 enum class IconGlyph {
-    Flame, Hexagon, Snowflake, Bolt, Ring, Sun, Skull, Heart, Prohibited, Drop, Bubbles, Gear, Leaf, Crescent,
-    Diamond, Star, Fin, Dumbbell, Snout, Hand, Smile,
+    Flame,
+    Hexagon,
+    Snowflake,
+    Bolt,
+    Ring,
+    Sun,
+    Skull,
+    Heart,
+    Prohibited,
+    Drop,
+    Bubbles,
+    Gear,
+    Leaf,
+    Crescent,
+    Diamond,
+    Star,
+    Fin,
+    Dumbbell,
+    Snout,
+    Hand,
+    Smile,
 };
 
 // Generated icons: a round badge in a colour with a white glyph, antialiased, each in its own cell

@@ -19,12 +19,14 @@ std::uint64_t NextId() {
 
 template <class V>
 auto Find(std::vector<std::pair<int, V>>& table, int id) {
-    return std::lower_bound(table.begin(), table.end(), id, [](const auto& e, int key) { return e.first < key; });
+    return std::lower_bound(table.begin(), table.end(), id,
+                            [](const auto& e, int key) { return e.first < key; });
 }
 
 template <class V>
 auto Find(const std::vector<std::pair<int, V>>& table, int id) {
-    return std::lower_bound(table.begin(), table.end(), id, [](const auto& e, int key) { return e.first < key; });
+    return std::lower_bound(table.begin(), table.end(), id,
+                            [](const auto& e, int key) { return e.first < key; });
 }
 
 template <class V>
@@ -55,7 +57,8 @@ int MainTexId() {
 
 }  // namespace
 
-Material::Material(std::string_view shaderName) : _shader(shaderName), _version(NextVersion()), _id(NextId()) {}
+Material::Material(std::string_view shaderName)
+    : _shader(shaderName), _version(NextVersion()), _id(NextId()) {}
 
 Material::Material(const Material& other)
     : name(other.name),
@@ -83,7 +86,9 @@ Material& Material::operator=(const Material& other) {
     return *this;
 }
 
-void Material::Touch() { _version = NextVersion(); }
+void Material::Touch() {
+    _version = NextVersion();
+}
 
 void Material::SetShader(std::string_view shaderName) {
     _shader = shaderName;
@@ -116,7 +121,9 @@ float Material::GetFloat(int id) const {
     return v ? *v : 0.f;
 }
 
-bool Material::HasFloat(int id) const { return Get(_floats, id) != nullptr; }
+bool Material::HasFloat(int id) const {
+    return Get(_floats, id) != nullptr;
+}
 
 void Material::SetColor(int id, const glm::vec4& value) {
     Put(_vectors, id, value);
@@ -128,7 +135,9 @@ glm::vec4 Material::GetColor(int id) const {
     return v ? *v : glm::vec4(0.f);
 }
 
-bool Material::HasVector(int id) const { return Get(_vectors, id) != nullptr; }
+bool Material::HasVector(int id) const {
+    return Get(_vectors, id) != nullptr;
+}
 
 void Material::SetTexture(int id, std::shared_ptr<Texture> value) {
     Put(_textures, id, std::move(value));
@@ -140,7 +149,9 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
     return v ? *v : nullptr;
 }
 
-bool Material::HasTexture(int id) const { return Get(_textures, id) != nullptr; }
+bool Material::HasTexture(int id) const {
+    return Get(_textures, id) != nullptr;
+}
 
 void Material::SetTextureScale(std::string_view textureName, const glm::vec2& scale) {
     const int id = Shader::PropertyToID(std::string(textureName) + "_ST");
@@ -158,10 +169,18 @@ void Material::SetTextureOffset(std::string_view textureName, const glm::vec2& o
     SetVector(id, st);
 }
 
-glm::vec4 Material::color() const { return HasVector(MainColorId()) ? GetColor(MainColorId()) : glm::vec4(1.f); }
-void Material::SetColor(const glm::vec4& value) { SetColor(MainColorId(), value); }
-std::shared_ptr<Texture> Material::mainTexture() const { return GetTexture(MainTexId()); }
-void Material::SetMainTexture(std::shared_ptr<Texture> value) { SetTexture(MainTexId(), std::move(value)); }
+glm::vec4 Material::color() const {
+    return HasVector(MainColorId()) ? GetColor(MainColorId()) : glm::vec4(1.f);
+}
+void Material::SetColor(const glm::vec4& value) {
+    SetColor(MainColorId(), value);
+}
+std::shared_ptr<Texture> Material::mainTexture() const {
+    return GetTexture(MainTexId());
+}
+void Material::SetMainTexture(std::shared_ptr<Texture> value) {
+    SetTexture(MainTexId(), std::move(value));
+}
 
 void Material::CopyPropertiesFrom(const Material& other) {
     if (this == &other) return;

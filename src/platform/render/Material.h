@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "render/Shader.h"
 
@@ -52,7 +51,9 @@ public:
 
     // Colours and vectors share one store (a colour is a vector of four).
     void SetColor(int id, const glm::vec4& value);
-    void SetColor(std::string_view name, const glm::vec4& value) { SetColor(Shader::PropertyToID(name), value); }
+    void SetColor(std::string_view name, const glm::vec4& value) {
+        SetColor(Shader::PropertyToID(name), value);
+    }
     glm::vec4 GetColor(int id) const;  // transparent black when not set
     glm::vec4 GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
     void SetVector(int id, const glm::vec4& value) { SetColor(id, value); }
@@ -66,7 +67,9 @@ public:
         SetTexture(Shader::PropertyToID(name), std::move(value));
     }
     std::shared_ptr<Texture> GetTexture(int id) const;  // null when not set
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+        return GetTexture(Shader::PropertyToID(name));
+    }
     bool HasTexture(int id) const;
     // The texture's scale and offset, kept as the vector "<name>_ST" (x, y scale; z, w offset).
     void SetTextureScale(std::string_view textureName, const glm::vec2& scale);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -25,7 +24,9 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::LateUpdate() { Advance(Time::deltaTime()); }
+void ParticleSystem::LateUpdate() {
+    Advance(Time::deltaTime());
+}
 
 template <class F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
@@ -160,7 +161,8 @@ void ParticleSystem::Advance(float dt) {
         auto burstsIn = [&](float lo, float hi) {
             for (const ParticleBurst& b : bursts) {
                 if (b.time >= lo && b.time < hi) {
-                    const int n = static_cast<int>(std::floor(static_cast<float>(b.count) * emissionRateMultiplier + 0.5f));
+                    const int n = static_cast<int>(
+                        std::floor(static_cast<float>(b.count) * emissionRateMultiplier + 0.5f));
                     for (int i = 0; i < n; ++i) EmitOne(emitterToSim);
                 }
             }

@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <random>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <random>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Ref.h"
@@ -89,7 +88,8 @@ public:
     std::shared_ptr<Material> material;
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     // Emits count particles at once, playing or not.
     void Emit(int count);

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height, bool depthBuffer) : Texture(width, height), _depth(depthBuffer) {
+RenderTexture::RenderTexture(int width, int height, bool depthBuffer)
+    : Texture(width, height), _depth(depthBuffer) {
     wrapMode = TextureWrapMode::Clamp;
 }
 

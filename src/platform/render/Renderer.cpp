@@ -13,7 +13,9 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materia
     _owned.assign(_materials.size(), false);
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return _materials.empty() ? nullptr : _materials[0];
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (_materials.empty()) {
@@ -28,7 +30,8 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 void Renderer::MakeOwned() {
     for (std::size_t i = 0; i < _materials.size(); ++i) {
         if (_owned[i]) continue;
-        _materials[i] = _materials[i] ? std::make_shared<Material>(*_materials[i]) : std::make_shared<Material>();
+        _materials[i] =
+            _materials[i] ? std::make_shared<Material>(*_materials[i]) : std::make_shared<Material>();
         if (!_materials[i]->name.empty()) _materials[i]->name += " (Instance)";
         _owned[i] = true;
     }
@@ -67,7 +70,9 @@ Bounds Renderer::bounds() const {
     // The box of the eight transformed corners.
     glm::vec3 lo(0.f), hi(0.f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = local.center + local.extents * glm::vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+        const glm::vec3 corner =
+            local.center +
+            local.extents * glm::vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
         const glm::vec3 p = glm::vec3(world * glm::vec4(corner, 1.f));
         lo = i == 0 ? p : glm::min(lo, p);
         hi = i == 0 ? p : glm::max(hi, p);

@@ -107,7 +107,9 @@ bool Shader::TryGetGlobalTexture(int id, std::shared_ptr<Texture>& out) {
     return true;
 }
 
-std::uint64_t Shader::globalsVersion() { return TheGlobals().version; }
+std::uint64_t Shader::globalsVersion() {
+    return TheGlobals().version;
+}
 
 void Shader::ClearGlobals() {
     Globals& g = TheGlobals();

@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -29,12 +28,18 @@ public:
     static const std::string& PropertyName(int id);
 
     static void SetGlobalFloat(int id, float value);
-    static void SetGlobalFloat(std::string_view name, float value) { SetGlobalFloat(PropertyToID(name), value); }
+    static void SetGlobalFloat(std::string_view name, float value) {
+        SetGlobalFloat(PropertyToID(name), value);
+    }
     // Colours and vectors share one store, as they do in materials.
     static void SetGlobalColor(int id, const glm::vec4& value);
-    static void SetGlobalColor(std::string_view name, const glm::vec4& value) { SetGlobalColor(PropertyToID(name), value); }
+    static void SetGlobalColor(std::string_view name, const glm::vec4& value) {
+        SetGlobalColor(PropertyToID(name), value);
+    }
     static void SetGlobalVector(int id, const glm::vec4& value) { SetGlobalColor(id, value); }
-    static void SetGlobalVector(std::string_view name, const glm::vec4& value) { SetGlobalColor(name, value); }
+    static void SetGlobalVector(std::string_view name, const glm::vec4& value) {
+        SetGlobalColor(name, value);
+    }
     static void SetGlobalTexture(int id, std::shared_ptr<Texture> value);
     static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value) {
         SetGlobalTexture(PropertyToID(name), std::move(value));
@@ -48,7 +53,9 @@ public:
     static glm::vec4 GetGlobalVector(int id) { return GetGlobalColor(id); }
     static glm::vec4 GetGlobalVector(std::string_view name) { return GetGlobalColor(name); }
     static std::shared_ptr<Texture> GetGlobalTexture(int id);
-    static std::shared_ptr<Texture> GetGlobalTexture(std::string_view name) { return GetGlobalTexture(PropertyToID(name)); }
+    static std::shared_ptr<Texture> GetGlobalTexture(std::string_view name) {
+        return GetGlobalTexture(PropertyToID(name));
+    }
 
     // For the renderer, which must tell "never set" from a value of 0.
     static bool TryGetGlobalFloat(int id, float& out);

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "render/Texture2D.h"
 

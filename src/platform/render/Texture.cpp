@@ -11,7 +11,9 @@ std::uint64_t nextVersion = 1;
 Texture::Texture(int width, int height)
     : _width(std::max(1, width)), _height(std::max(1, height)), _id(nextId++), _version(nextVersion++) {}
 
-void Texture::Touch() { _version = nextVersion++; }
+void Texture::Touch() {
+    _version = nextVersion++;
+}
 
 void Texture::SetSize(int width, int height) {
     _width = std::max(1, width);

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
 
 namespace engine {
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 // A repeatable lattice value in 0..1 for a cell of the noise grid.
 float Lattice(int x, int y, int period, std::uint32_t seed) {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
@@ -40,13 +42,15 @@ Texture2D::Texture2D(int width, int height, const glm::vec4& fill) : Texture(wid
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width() - 1);
     y = std::clamp(y, 0, height() - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
     return glm::vec4(_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]) / 255.f;
 }
 
 void Texture2D::SetPixel(int x, int y, const glm::vec4& color) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
     _pixels[i] = ToByte(color.r);
     _pixels[i + 1] = ToByte(color.g);
     _pixels[i + 2] = ToByte(color.b);
@@ -65,7 +69,8 @@ glm::vec4 Texture2D::GetPixelBilinear(float u, float v) const {
         }
         return GetPixel(px, py);
     };
-    return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx), glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
+    return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx),
+                    glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
 }
 
 void Texture2D::Fill(const glm::vec4& color) {
@@ -75,10 +80,12 @@ void Texture2D::Fill(const glm::vec4& color) {
     Touch();
 }
 
-std::shared_ptr<Texture2D> Texture2D::Solid(const glm::vec4& color) { return std::make_shared<Texture2D>(1, 1, color); }
+std::shared_ptr<Texture2D> Texture2D::Solid(const glm::vec4& color) {
+    return std::make_shared<Texture2D>(1, 1, color);
+}
 
-std::shared_ptr<Texture2D> Texture2D::Stripes(int width, int height, const glm::vec4& a, const glm::vec4& b, int count,
-                                              bool diagonal) {
+std::shared_ptr<Texture2D> Texture2D::Stripes(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                              int count, bool diagonal) {
     auto t = std::make_shared<Texture2D>(width, height);
     t->name = "stripes";
     count = std::max(1, count);
@@ -92,8 +99,8 @@ std::shared_ptr<Texture2D> Texture2D::Stripes(int width, int height, const glm::
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Noise(int width, int height, const glm::vec4& a, const glm::vec4& b, int cells,
-                                            int octaves, std::uint32_t seed) {
+std::shared_ptr<Texture2D> Texture2D::Noise(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                            int cells, int octaves, std::uint32_t seed) {
     auto t = std::make_shared<Texture2D>(width, height);
     t->name = "noise";
     cells = std::max(1, cells);
@@ -105,8 +112,8 @@ std::shared_ptr<Texture2D> Texture2D::Noise(int width, int height, const glm::ve
             float sum = 0.f, weight = 0.f, amp = 1.f;
             int period = cells;
             for (int o = 0; o < octaves; ++o) {
-                sum += amp * SmoothValueNoise(u * static_cast<float>(period), v * static_cast<float>(period), period,
-                                              seed + static_cast<std::uint32_t>(o) * 7919u);
+                sum += amp * SmoothValueNoise(u * static_cast<float>(period), v * static_cast<float>(period),
+                                              period, seed + static_cast<std::uint32_t>(o) * 7919u);
                 weight += amp;
                 amp *= 0.5f;
                 period *= 2;
@@ -116,7 +123,8 @@ std::shared_ptr<Texture2D> Texture2D::Noise(int width, int height, const glm::ve
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Checker(int width, int height, const glm::vec4& a, const glm::vec4& b, int cells) {
+std::shared_ptr<Texture2D> Texture2D::Checker(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                              int cells) {
     auto t = std::make_shared<Texture2D>(width, height);
     t->name = "checker";
     cells = std::max(1, cells);
@@ -128,7 +136,8 @@ std::shared_ptr<Texture2D> Texture2D::Checker(int width, int height, const glm::
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Gradient(int width, int height, const glm::vec4& bottom, const glm::vec4& top) {
+std::shared_ptr<Texture2D> Texture2D::Gradient(int width, int height, const glm::vec4& bottom,
+                                               const glm::vec4& top) {
     auto t = std::make_shared<Texture2D>(width, height);
     t->name = "gradient";
     for (int y = 0; y < t->height(); ++y) {

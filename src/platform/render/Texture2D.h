@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "render/Texture.h"
 
@@ -31,14 +30,16 @@ public:
     static std::shared_ptr<Texture2D> Solid(const glm::vec4& color);
     // `count` bands of a then b across the image; diagonal bands run from lower-left to upper-right.
     // Tileable for whole counts.
-    static std::shared_ptr<Texture2D> Stripes(int width, int height, const glm::vec4& a, const glm::vec4& b, int count,
-                                              bool diagonal = false);
+    static std::shared_ptr<Texture2D> Stripes(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                              int count, bool diagonal = false);
     // Tileable fractal value noise blending a (low) to b (high); `cells` lattice cells across.
-    static std::shared_ptr<Texture2D> Noise(int width, int height, const glm::vec4& a, const glm::vec4& b, int cells,
-                                            int octaves = 4, std::uint32_t seed = 1);
-    static std::shared_ptr<Texture2D> Checker(int width, int height, const glm::vec4& a, const glm::vec4& b, int cells);
+    static std::shared_ptr<Texture2D> Noise(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                            int cells, int octaves = 4, std::uint32_t seed = 1);
+    static std::shared_ptr<Texture2D> Checker(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                              int cells);
     // Bottom row `bottom`, top row `top`.
-    static std::shared_ptr<Texture2D> Gradient(int width, int height, const glm::vec4& bottom, const glm::vec4& top);
+    static std::shared_ptr<Texture2D> Gradient(int width, int height, const glm::vec4& bottom,
+                                               const glm::vec4& top);
 
 private:
     std::vector<std::uint8_t> _pixels;

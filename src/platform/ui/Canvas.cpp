@@ -28,8 +28,12 @@ void Canvas::Awake() {
     Refresh();
 }
 
-void Canvas::OnEnable() { Refresh(); }
-void Canvas::Update() { Refresh(); }
+void Canvas::OnEnable() {
+    Refresh();
+}
+void Canvas::Update() {
+    Refresh();
+}
 
 bool Canvas::isRootCanvas() const {
     const Transform* parent = transform().parent();
@@ -61,19 +65,28 @@ void Canvas::Refresh() {
     }
 }
 
-glm::vec2 Canvas::size() const { return _screen / _scaleFactor; }
+glm::vec2 Canvas::size() const {
+    return _screen / _scaleFactor;
+}
 
-glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& screen) const { return (screen - _screen * 0.5f) / _scaleFactor; }
+glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& screen) const {
+    return (screen - _screen * 0.5f) / _scaleFactor;
+}
 
-glm::vec2 Canvas::CanvasToScreen(const glm::vec2& canvas) const { return canvas * _scaleFactor + _screen * 0.5f; }
+glm::vec2 Canvas::CanvasToScreen(const glm::vec2& canvas) const {
+    return canvas * _scaleFactor + _screen * 0.5f;
+}
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObject(), out); }
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+    Collect(gameObject(), out);
+}
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;
     for (Canvas* c : FindObjectsOfType<Canvas>())
         if (c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "core/Component.h"
 

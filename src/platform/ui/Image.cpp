@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <glm/common.hpp>
+#include <vector>
 
 #include "math/Mathf.h"
 #include "render/Sprite.h"
@@ -41,7 +40,8 @@ void Radial(const Box& b, float amount, int origin, bool clockwise, const glm::v
     const float sweep = amount * 2.f * Mathf::PI * (clockwise ? -1.f : 1.f);
     // Break the sweep at the corners so each piece lies against one straight edge.
     std::vector<float> cuts{start};
-    const float cornerAngles[4] = {std::atan2(h.y, h.x), std::atan2(h.y, -h.x), std::atan2(-h.y, -h.x), std::atan2(-h.y, h.x)};
+    const float cornerAngles[4] = {std::atan2(h.y, h.x), std::atan2(h.y, -h.x), std::atan2(-h.y, -h.x),
+                                   std::atan2(-h.y, h.x)};
     std::vector<float> inside;
     for (float corner : cornerAngles) {
         // Bring the corner into the sweep's direction of travel from the start.
@@ -62,9 +62,13 @@ void Radial(const Box& b, float amount, int origin, bool clockwise, const glm::v
 
 }  // namespace
 
-void Image::SetFillAmount(float value) { _fillAmount = Mathf::Clamp01(value); }
+void Image::SetFillAmount(float value) {
+    _fillAmount = Mathf::Clamp01(value);
+}
 
-const Texture* Image::mainTexture() const { return sprite ? sprite->texture().get() : nullptr; }
+const Texture* Image::mainTexture() const {
+    return sprite ? sprite->texture().get() : nullptr;
+}
 
 void Image::PopulateMesh(UIMesh& mesh) const {
     const RectTransform* rt = rectTransform();

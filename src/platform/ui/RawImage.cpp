@@ -9,7 +9,8 @@ void RawImage::PopulateMesh(UIMesh& mesh) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     const Rect r = rt->rect();
-    mesh.AddQuad(r.min(), r.max(), {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, EffectiveColor());
+    mesh.AddQuad(r.min(), r.max(), {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w},
+                 EffectiveColor());
 }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "ui/RectTransformUtility.h"
 
 #include <cmath>
-
-#include <glm/mat3x3.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "core/GameObject.h"
 #include "core/Transform.h"

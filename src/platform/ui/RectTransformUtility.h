@@ -16,9 +16,10 @@ struct RectTransformUtility {
     // From the element's space to screen pixels (origin lower left), through its canvas.
     static glm::mat3 ElementToScreen(const RectTransform& element, const Canvas& canvas);
     // The screen point in the element's space; false when the element is squashed flat.
-    static bool ScreenPointToLocalPoint(const RectTransform& element, const Canvas& canvas, const glm::vec2& screen,
-                                        glm::vec2& local);
-    static bool RectangleContainsScreenPoint(const RectTransform& element, const Canvas& canvas, const glm::vec2& screen);
+    static bool ScreenPointToLocalPoint(const RectTransform& element, const Canvas& canvas,
+                                        const glm::vec2& screen, glm::vec2& local);
+    static bool RectangleContainsScreenPoint(const RectTransform& element, const Canvas& canvas,
+                                             const glm::vec2& screen);
 };
 
 }  // namespace engine

@@ -15,7 +15,9 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
 }
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 }  // namespace
 
@@ -65,7 +67,9 @@ std::vector<char32_t> Text::Decode(std::string_view s) {
     return out;
 }
 
-Font* Text::activeFont() const { return font ? font.get() : Font::Default(); }
+Font* Text::activeFont() const {
+    return font ? font.get() : Font::Default();
+}
 
 const Texture* Text::mainTexture() const {
     const Font* f = activeFont();
@@ -80,7 +84,8 @@ int Text::PixelSize(float& unitsPerPixel) const {
     return px;
 }
 
-std::vector<Text::Line> Text::Layout(Font& f, const std::vector<char32_t>& cps, int px, float upp, float maxWidth) const {
+std::vector<Text::Line> Text::Layout(Font& f, const std::vector<char32_t>& cps, int px, float upp,
+                                     float maxWidth) const {
     auto advance = [&](char32_t c) {
         Font::Glyph g;
         return f.GetGlyph(c, px, g) ? g.advance * upp : 0.f;

@@ -10,7 +10,17 @@ namespace engine {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 
 // A label: UTF-8 text in one font size and colour, laid out in its rectangle. With Wrap, lines break
@@ -42,7 +52,8 @@ private:
     };
     // Pixel size of the glyphs and canvas units per pixel, from the canvas scale.
     int PixelSize(float& unitsPerPixel) const;
-    std::vector<Line> Layout(Font& f, const std::vector<char32_t>& cps, int px, float unitsPerPixel, float maxWidth) const;
+    std::vector<Line> Layout(Font& f, const std::vector<char32_t>& cps, int px, float unitsPerPixel,
+                             float maxWidth) const;
 };
 
 }  // namespace engine

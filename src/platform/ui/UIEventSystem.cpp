@@ -26,7 +26,8 @@ bool BlocksRaycasts(const GameObject& go) {
 // The first enabled component implementing I on go or above it, and the object it is on.
 template <class I>
 I* FindHandler(GameObject* go, GameObject** owner = nullptr) {
-    for (GameObject* o = go; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* o = go; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         for (const auto& c : o->components()) {
             if (!c->IsAlive() || !c->enabled()) continue;
             if (I* h = dynamic_cast<I*>(c.get())) {
@@ -40,7 +41,8 @@ I* FindHandler(GameObject* go, GameObject** owner = nullptr) {
 
 // A button counts as a click handler as well.
 GameObject* FindClickTarget(GameObject* go) {
-    for (GameObject* o = go; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* o = go; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         for (const auto& c : o->components()) {
             if (!c->IsAlive() || !c->enabled()) continue;
             if (dynamic_cast<Button*>(c.get()) || dynamic_cast<IPointerClickHandler*>(c.get())) return o;
@@ -51,7 +53,9 @@ GameObject* FindClickTarget(GameObject* go) {
 
 }  // namespace
 
-UIEventSystem* UIEventSystem::current() { return FindObjectOfType<UIEventSystem>(); }
+UIEventSystem* UIEventSystem::current() {
+    return FindObjectOfType<UIEventSystem>();
+}
 
 Graphic* UIEventSystem::Raycast(const glm::vec2& screenPoint) {
     const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
@@ -67,7 +71,8 @@ Graphic* UIEventSystem::Raycast(const glm::vec2& screenPoint) {
             const RectTransform* rt = graphic.rectTransform();
             if (!rt || !BlocksRaycasts(graphic.gameObject())) continue;
             glm::vec2 local;
-            if (RectTransformUtility::ScreenPointToLocalPoint(*rt, canvas, screenPoint, local) && graphic.HitTest(local))
+            if (RectTransformUtility::ScreenPointToLocalPoint(*rt, canvas, screenPoint, local) &&
+                graphic.HitTest(local))
                 return &graphic;
         }
     }
@@ -118,7 +123,8 @@ void UIEventSystem::Press(const glm::vec2& position) {
     }
     _clickHandler = FindClickTarget(target);
     owner = nullptr;
-    if (FindHandler<IDragHandler>(target, &owner) || FindHandler<IBeginDragHandler>(target, &owner)) _dragHandler = owner;
+    if (FindHandler<IDragHandler>(target, &owner) || FindHandler<IBeginDragHandler>(target, &owner))
+        _dragHandler = owner;
 }
 
 void UIEventSystem::Move(const glm::vec2& position) {

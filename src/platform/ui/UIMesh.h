@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace engine {
 

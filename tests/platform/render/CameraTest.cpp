@@ -34,7 +34,8 @@ struct CameraFixture : ::testing::Test {
 
 TEST_F(CameraFixture, ScreenPointsGrowRightAndUpWithDepthAsDistance) {
     const glm::vec3 ahead = cam->transform().position() + cam->transform().forward() * 7.f;
-    ExpectNear(cam->WorldToScreenPoint(ahead), {Screen::width() * 0.5f, Screen::height() * 0.5f, 7.f}, 1e-3f, "centre");
+    ExpectNear(cam->WorldToScreenPoint(ahead), {Screen::width() * 0.5f, Screen::height() * 0.5f, 7.f}, 1e-3f,
+               "centre");
 
     const glm::vec3 right = ahead + cam->transform().right();
     const glm::vec3 up = ahead + cam->transform().up();
@@ -48,8 +49,7 @@ TEST_F(CameraFixture, WorldToScreenAndBackIsTheSamePointAndTheRayPassesThroughIt
         glm::vec3 world;
     };
     const Case cases[] = {
-        {false, {0, 0, 0}}, {false, {3, -2, 14}}, {false, {-6, 8, 30}},
-        {true, {0, 0, 0}},  {true, {2, 1, 3}},
+        {false, {0, 0, 0}}, {false, {3, -2, 14}}, {false, {-6, 8, 30}}, {true, {0, 0, 0}}, {true, {2, 1, 3}},
     };
     for (const Case& c : cases) {
         cam->orthographic = c.ortho;

@@ -13,7 +13,8 @@ std::vector<bool> Footprint(IconGlyph g) {
     std::vector<bool> out;
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)
-            out.push_back(IconAtlas::GlyphContains(g, (static_cast<float>(x) + 0.5f) / 12.f - 1.f, (static_cast<float>(y) + 0.5f) / 12.f - 1.f));
+            out.push_back(IconAtlas::GlyphContains(g, (static_cast<float>(x) + 0.5f) / 12.f - 1.f,
+                                                   (static_cast<float>(y) + 0.5f) / 12.f - 1.f));
     return out;
 }
 

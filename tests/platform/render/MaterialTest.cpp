@@ -2,9 +2,9 @@
 
 #include "core/GameObject.h"
 #include "render/Material.h"
+#include "render/Mesh.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
-#include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture2D.h"
 #include "support/World.h"

@@ -32,9 +32,9 @@ TEST(CanvasScaler, TheMatchedSideKeepsItsReferenceSize) {
         glm::vec2 canvas;
     };
     const Case cases[] = {
-        {540, 1170, 0.f, 0.5f, {1080, 2340}},     // the default window
-        {1080, 2340, 0.f, 1.f, {1080, 2340}},     // a tall phone
-        {1080, 1920, 1.f, 1.f, {1080, 1920}},     // exactly 9:16
+        {540, 1170, 0.f, 0.5f, {1080, 2340}},  // the default window
+        {1080, 2340, 0.f, 1.f, {1080, 2340}},  // a tall phone
+        {1080, 1920, 1.f, 1.f, {1080, 1920}},  // exactly 9:16
         {720, 1280, 1.f, 2.f / 3.f, {1080, 1920}},
         {1200, 1600, 1.f, 1600.f / 1920.f, {1440, 1920}},  // a tablet: wider than the reference
         {2160, 1920, 0.5f, std::sqrt(2.f), {2160 / std::sqrt(2.f), 1920 / std::sqrt(2.f)}},

@@ -61,12 +61,16 @@ TEST_F(ImageFixture, FilledImagesCoverTheirAmountOfTheRectangle) {
         image.fillOrigin = c.origin;
         image.SetFillAmount(c.amount);
         const UIMesh m = Mesh();
-        EXPECT_NEAR(m.Area(), 200.f * 100.f * c.coveredFraction, 1.f) << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_NEAR(m.Area(), 200.f * 100.f * c.coveredFraction, 1.f)
+            << static_cast<int>(c.method) << " " << c.amount;
         auto covers = [&](glm::vec2 p) {
             for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-                const glm::vec2 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                const glm::vec2 a = m.vertices[m.indices[i]].position,
+                                b = m.vertices[m.indices[i + 1]].position,
                                 d = m.vertices[m.indices[i + 2]].position;
-                auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+                auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) {
+                    return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+                };
                 const float s0 = side(a, b, p), s1 = side(b, d, p), s2 = side(d, a, p);
                 if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
             }

@@ -64,7 +64,9 @@ struct TextFixture : ::testing::Test {
 TEST(TextDecode, Utf8BecomesCodePointsAndBadBytesBecomeReplacements) {
     EXPECT_EQ(Text::Decode("等级 7"), (std::vector<char32_t>{0x7B49, 0x7EA7, U' ', U'7'}));
     EXPECT_EQ(Text::Decode("a\xC3\xA9"), (std::vector<char32_t>{U'a', 0xE9}));
-    EXPECT_EQ(Text::Decode("\xFF" "b"), (std::vector<char32_t>{0xFFFD, U'b'}));
+    EXPECT_EQ(Text::Decode("\xFF"
+                           "b"),
+              (std::vector<char32_t>{0xFFFD, U'b'}));
     EXPECT_EQ(Text::Decode("\xE7\xAD"), (std::vector<char32_t>{0xFFFD, 0xFFFD})) << "cut short";
     EXPECT_EQ(Text::Decode("\xC0\xAF"), (std::vector<char32_t>{0xFFFD, 0xFFFD})) << "overlong";
 }

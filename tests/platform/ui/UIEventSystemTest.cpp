@@ -25,6 +25,14 @@ struct DragRecorder : Component, IBeginDragHandler, IDragHandler, IEndDragHandle
     void OnEndDrag(const PointerEventData&) override { events.push_back("end"); }
 };
 
+// Records the press it is given.
+struct PressRecorder : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
+    std::vector<std::string> events;
+    void OnPointerDown(const PointerEventData&) override { events.push_back("down"); }
+    void OnPointerUp(const PointerEventData&) override { events.push_back("up"); }
+    void OnPointerClick(const PointerEventData&) override { events.push_back("click"); }
+};
+
 // The default window: 540 × 1170 pixels, a canvas without a scaler, so canvas units are pixels and
 // the screen centre (270, 585) is the canvas origin.
 struct UiWorld : ::testing::Test {
@@ -156,4 +164,23 @@ TEST_F(UiWorld, ADragPastTheThresholdGoesToDragHandlersAndCancelsTheClick) {
     world.Step(2);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiWorld, HandlersOnTheTargetOrAboveItGetDownUpAndClickInOrder) {
+    Canvas& canvas = MakeCanvas(0);
+    GameObject& panel = GameObject::Create("panel");
+    panel.transform().SetParent(&canvas.transform());
+    panel.AddComponent<RectTransform>().SetSizeDelta({300, 300});
+    auto& recorder = panel.AddComponent<PressRecorder>();
+    GameObject& picture = GameObject::Create("picture");
+    picture.transform().SetParent(&panel.transform());
+    picture.AddComponent<RectTransform>().SetSizeDelta({100, 100});
+    picture.AddComponent<Image>();
+    world.Step();
+
+    Tap({0, 0});
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"down", "up", "click"}));
+    recorder.events.clear();
+    Tap({120, 120});  // inside the panel's rectangle, but the panel draws nothing to hit
+    EXPECT_TRUE(recorder.events.empty());
 }

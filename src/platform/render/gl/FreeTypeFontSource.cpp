@@ -56,7 +56,7 @@ FreeTypeFontSource::~FreeTypeFontSource() {
 }
 
 std::unique_ptr<FreeTypeFontSource> FreeTypeFontSource::Open(const std::filesystem::path& file, int index,
-                                                            std::string& error) {
+                                                             std::string& error) {
     std::unique_ptr<FreeTypeFontSource> s(new FreeTypeFontSource());
     if (FT_Init_FreeType(&s->_impl->library) != 0) {
         error = "FreeType did not start";
@@ -66,7 +66,8 @@ std::unique_ptr<FreeTypeFontSource> FreeTypeFontSource::Open(const std::filesyst
         error = "FreeType cannot read the font " + file.string();
         return nullptr;
     }
-    s->_description = file.string() + " (" + (s->_impl->face->family_name ? s->_impl->face->family_name : "?") + ")";
+    s->_description =
+        file.string() + " (" + (s->_impl->face->family_name ? s->_impl->face->family_name : "?") + ")";
     return s;
 }
 
@@ -83,8 +84,8 @@ std::unique_ptr<FreeTypeFontSource> FreeTypeFontSource::OpenSystemFont(std::stri
     }
     auto s = Open(kFallbackFont, 0, error);
     if (!s) {
-        error = "no font with Chinese characters was found (fontconfig had none, and " + std::string(kFallbackFont) +
-                " is missing; install fonts-wqy-microhei)";
+        error = "no font with Chinese characters was found (fontconfig had none, and " +
+                std::string(kFallbackFont) + " is missing; install fonts-wqy-microhei)";
         return nullptr;
     }
     return s;

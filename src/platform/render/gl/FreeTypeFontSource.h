@@ -13,7 +13,8 @@ public:
     ~FreeTypeFontSource() override;
 
     // Opens face `index` of a font file; null with a message when FreeType cannot read it.
-    static std::unique_ptr<FreeTypeFontSource> Open(const std::filesystem::path& file, int index, std::string& error);
+    static std::unique_ptr<FreeTypeFontSource> Open(const std::filesystem::path& file, int index,
+                                                    std::string& error);
     // A sans-serif face that has Chinese as well as Latin letters: what fontconfig offers for
     // Simplified Chinese if it really has the characters, else the WenQuanYi Micro Hei file.
     static std::unique_ptr<FreeTypeFontSource> OpenSystemFont(std::string& error);

@@ -53,8 +53,8 @@ std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    c->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, flags);
+    c->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
     if (!c->_window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -96,6 +96,8 @@ glm::ivec2 GlContext::windowSize() const {
     return {w, h};
 }
 
-void GlContext::Swap() { SDL_GL_SwapWindow(_window); }
+void GlContext::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 struct SDL_Window;
 

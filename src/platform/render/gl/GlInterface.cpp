@@ -1,7 +1,6 @@
 #include "render/gl/GlInterface.h"
 
 #include <cmath>
-
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -35,11 +34,13 @@ bool GlInterface::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, _vertices);
     const GLsizei stride = sizeof(UIVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
     glGenBuffers(1, &_indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
     glBindVertexArray(0);
@@ -92,7 +93,8 @@ bool GlInterface::Build() {
     return !font || font->generation() == generation;
 }
 
-void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls, int& triangles) {
+void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls,
+                         int& triangles) {
     // A wiped atlas makes the labels built before it stale: build once more.
     if (!Build()) Build();
     if (_allIndices.empty()) return;
@@ -106,8 +108,8 @@ void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& 
     glUniform2f(_program->Uniform("u_ScreenSize"), static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allVertices.size() * sizeof(UIVertex)), _allVertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allVertices.size() * sizeof(UIVertex)),
+                 _allVertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allIndices.size() * sizeof(std::uint32_t)),
                  _allIndices.data(), GL_STREAM_DRAW);

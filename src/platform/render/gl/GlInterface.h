@@ -23,7 +23,8 @@ public:
     ~GlInterface();
 
     bool Init(std::string& error);
-    void Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls, int& triangles);
+    void Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls,
+                int& triangles);
 
 private:
     struct Batch {

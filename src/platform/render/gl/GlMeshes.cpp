@@ -29,7 +29,8 @@ const GlMeshes::Gpu* GlMeshes::Get(const Mesh& mesh, std::uint64_t frame) {
     g.lastUsed = frame;
 
     const std::size_t n = mesh.positions.size();
-    const bool hasNormals = mesh.normals.size() == n, hasUvs = mesh.uvs.size() == n, hasColors = mesh.colors.size() == n;
+    const bool hasNormals = mesh.normals.size() == n, hasUvs = mesh.uvs.size() == n,
+               hasColors = mesh.colors.size() == n;
     std::vector<float> data;
     data.reserve(n * 12);
     for (std::size_t i = 0; i < n; ++i) {
@@ -50,7 +51,8 @@ const GlMeshes::Gpu* GlMeshes::Get(const Mesh& mesh, std::uint64_t frame) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -71,8 +73,9 @@ const GlMeshes::Gpu* GlMeshes::Get(const Mesh& mesh, std::uint64_t frame) {
 
     glGenBuffers(1, &g.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
     g.vertexCount = n;

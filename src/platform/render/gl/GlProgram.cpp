@@ -29,7 +29,9 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
     return s;
 }
 
-bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D; }
+bool IsSampler(GLenum type) {
+    return type == GL_SAMPLER_2D;
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ bool GlProgram::Build(const std::string& name, const char* vertex, const char* f
         GLenum type = 0;
         glGetActiveUniform(_program, static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
         std::string uname(buf, static_cast<std::size_t>(len));
-        if (uname.size() > 3 && uname.compare(uname.size() - 3, 3, "[0]") == 0) uname.resize(uname.size() - 3);
+        if (uname.size() > 3 && uname.compare(uname.size() - 3, 3, "[0]") == 0)
+            uname.resize(uname.size() - 3);
         const GLint location = glGetUniformLocation(_program, uname.c_str());
         int unit = -1;
         if (IsSampler(type)) {
@@ -81,8 +84,8 @@ bool GlProgram::Build(const std::string& name, const char* vertex, const char* f
             glUniform1i(location, unit);
         }
         if (!uname.empty() && uname[0] == '_')
-            _params.push_back({Shader::PropertyToID(uname), location, type, unit, uname, shaders::DefaultFloat(uname),
-                               shaders::DefaultVector(uname),
+            _params.push_back({Shader::PropertyToID(uname), location, type, unit, uname,
+                               shaders::DefaultFloat(uname), shaders::DefaultVector(uname),
                                shaders::DefaultTexture(uname) == shaders::TextureDefault::FlatNormal});
     }
     return true;

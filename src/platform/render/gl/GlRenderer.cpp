@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -52,7 +51,8 @@ bool ResolveTexture(const Material& m, int id) {
 // material leaves out come from the globals, and 1, 0, 0 change nothing.
 glm::vec2 GradeOf(const Material* post) {
     if (!post) return {1.f, 0.f};
-    static const int exposure = Shader::PropertyToID("_PPExposure"), brightness = Shader::PropertyToID("_PPBrightness"),
+    static const int exposure = Shader::PropertyToID("_PPExposure"),
+                     brightness = Shader::PropertyToID("_PPBrightness"),
                      contrast = Shader::PropertyToID("_PPContrast");
     const float e = ResolveFloat(*post, exposure, 1.f), b = ResolveFloat(*post, brightness, 0.f),
                 k = 1.f + ResolveFloat(*post, contrast, 0.f);
@@ -62,11 +62,16 @@ glm::vec2 GradeOf(const Material* post) {
 // Which optional parts of its shader a material's values switch on.
 unsigned FeaturesOf(const Material& m) {
     using namespace shaders;
-    static const int lodFade = Shader::PropertyToID("_LodFade"), dissolution = Shader::PropertyToID("_Dissolution"),
-                     mainTex = Shader::PropertyToID("_MainTex"), detailTex = Shader::PropertyToID("_DetailTex"),
-                     normalTex = Shader::PropertyToID("_NormalTex"), reflectionTex = Shader::PropertyToID("_ReflectionTex"),
-                     reflectivity = Shader::PropertyToID("_Reflectivity"), light1 = Shader::PropertyToID("_Layer_Amount_01"),
-                     light2 = Shader::PropertyToID("_Layer_Amount_02"), lit1 = Shader::PropertyToID("_LayerLit_Amount_01"),
+    static const int lodFade = Shader::PropertyToID("_LodFade"),
+                     dissolution = Shader::PropertyToID("_Dissolution"),
+                     mainTex = Shader::PropertyToID("_MainTex"),
+                     detailTex = Shader::PropertyToID("_DetailTex"),
+                     normalTex = Shader::PropertyToID("_NormalTex"),
+                     reflectionTex = Shader::PropertyToID("_ReflectionTex"),
+                     reflectivity = Shader::PropertyToID("_Reflectivity"),
+                     light1 = Shader::PropertyToID("_Layer_Amount_01"),
+                     light2 = Shader::PropertyToID("_Layer_Amount_02"),
+                     lit1 = Shader::PropertyToID("_LayerLit_Amount_01"),
                      lit2 = Shader::PropertyToID("_LayerLit_Amount_02"),
                      gradient = Shader::PropertyToID("_CameraDistGradientColor"),
                      specular = Shader::PropertyToID("_Specular");
@@ -85,13 +90,13 @@ unsigned FeaturesOf(const Material& m) {
     return f & SupportedFeatures(m.shaderName());
 }
 
-
 using Planes = std::array<glm::vec4, 6>;
 
 Planes FrustumPlanes(const glm::mat4& m) {
     Planes p;
     for (int i = 0; i < 3; ++i) {
-        p[static_cast<std::size_t>(i * 2)] = glm::vec4(m[0][3] + m[0][i], m[1][3] + m[1][i], m[2][3] + m[2][i], m[3][3] + m[3][i]);
+        p[static_cast<std::size_t>(i * 2)] =
+            glm::vec4(m[0][3] + m[0][i], m[1][3] + m[1][i], m[2][3] + m[2][i], m[3][3] + m[3][i]);
         p[static_cast<std::size_t>(i * 2 + 1)] =
             glm::vec4(m[0][3] - m[0][i], m[1][3] - m[1][i], m[2][3] - m[2][i], m[3][3] - m[3][i]);
     }
@@ -101,14 +106,17 @@ Planes FrustumPlanes(const glm::mat4& m) {
 bool Visible(const Planes& planes, const Bounds& b) {
     for (const glm::vec4& pl : planes) {
         const glm::vec3 n(pl);
-        const glm::vec3 far = b.center + glm::vec3(n.x >= 0 ? b.extents.x : -b.extents.x, n.y >= 0 ? b.extents.y : -b.extents.y,
-                                                   n.z >= 0 ? b.extents.z : -b.extents.z);
+        const glm::vec3 far =
+            b.center + glm::vec3(n.x >= 0 ? b.extents.x : -b.extents.x, n.y >= 0 ? b.extents.y : -b.extents.y,
+                                 n.z >= 0 ? b.extents.z : -b.extents.z);
         if (glm::dot(n, far) + pl.w < 0.f) return false;
     }
     return true;
 }
 
-bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+bool InMask(int mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+}
 
 }  // namespace
 
@@ -145,7 +153,8 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
@@ -197,7 +206,8 @@ GlProgram* GlRenderer::ProgramFor(const Material& material) {
     }
     // Features are worked out once per material change (or change of globals).
     auto& cached = _materialPrograms[material.id()];
-    if (cached.program && cached.version == material.version() && cached.globals == Shader::globalsVersion()) {
+    if (cached.program && cached.version == material.version() &&
+        cached.globals == Shader::globalsVersion()) {
         cached.lastUsed = _frame;
         return cached.program;
     }
@@ -267,7 +277,8 @@ void GlRenderer::Render() {
     }
 }
 
-void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height, glm::vec2 grade) {
+void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int width, int height,
+                              glm::vec2 grade) {
     ++_stats.cameras;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -306,8 +317,8 @@ void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int widt
     _groups.clear();
     for (std::size_t i = 0; i < _opaque.size();) {
         std::size_t j = i + 1;
-        while (j < _opaque.size() && _opaque[j].program == _opaque[i].program && _opaque[j].material == _opaque[i].material &&
-               _opaque[j].gpu == _opaque[i].gpu)
+        while (j < _opaque.size() && _opaque[j].program == _opaque[i].program &&
+               _opaque[j].material == _opaque[i].material && _opaque[j].gpu == _opaque[i].gpu)
             ++j;
         _groups.push_back({i, j, _opaque[i].queue, _opaque[i].distance});
         i = j;
@@ -316,8 +327,9 @@ void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int widt
         return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
     });
     _ordered.clear();
-    for (const Group& g : _groups) _ordered.insert(_ordered.end(), _opaque.begin() + static_cast<std::ptrdiff_t>(g.begin),
-                                                   _opaque.begin() + static_cast<std::ptrdiff_t>(g.end));
+    for (const Group& g : _groups)
+        _ordered.insert(_ordered.end(), _opaque.begin() + static_cast<std::ptrdiff_t>(g.begin),
+                        _opaque.begin() + static_cast<std::ptrdiff_t>(g.end));
     _opaque.swap(_ordered);
     std::stable_sort(_blended.begin(), _blended.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -391,8 +403,8 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const Pass& pass, bool blen
         ApplyMaterial(*first.program, mat);
         const auto* gpu = static_cast<const GlMeshes::Gpu*>(first.gpu);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), _instanceData.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)),
+                     _instanceData.data(), GL_STREAM_DRAW);
         glBindVertexArray(gpu->vao);
         Draw(GL_TRIANGLES, gpu->indexCount, static_cast<GLsizei>(j - i), true, gpu->indexCount / 3);
         i = j;
@@ -442,7 +454,8 @@ void GlRenderer::DrawParticles(const Camera& camera, const Pass& pass) {
         glUniform1f(program.Uniform("u_UseTexture"), m->mainTexture() ? 1.f : 0.f);
         glUniform1f(program.Uniform("u_Additive"), add ? 1.f : 0.f);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
         glBindVertexArray(_particleVao);
         const auto count = static_cast<GLsizei>(data.size() / 8);
         _stats.particles += count;
@@ -482,7 +495,9 @@ void GlRenderer::ApplyMaterial(GlProgram& program, const Material& m) {
             std::shared_ptr<Texture> t = m.GetTexture(p.propertyId);
             if (!t) Shader::TryGetGlobalTexture(p.propertyId, t);
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(p.unit));
-            glBindTexture(GL_TEXTURE_2D, t ? _textures.Get(t.get()) : (p.flatNormalTexture ? _textures.FlatNormal() : _textures.White()));
+            glBindTexture(GL_TEXTURE_2D,
+                          t ? _textures.Get(t.get())
+                            : (p.flatNormalTexture ? _textures.FlatNormal() : _textures.White()));
             continue;
         }
         if (same) continue;
@@ -525,8 +540,9 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     rgba.resize(bottomUp.size());
     for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
-                    rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+            row, rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
 
 #include "core/EngineSystem.h"
 #include "render/gl/GlHeaders.h"

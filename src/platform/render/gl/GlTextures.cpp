@@ -96,8 +96,8 @@ void GlTextures::MakeTarget(Target& t, int width, int height, bool depth) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("renderer: an off-screen image of " + std::to_string(width) + "x" + std::to_string(height) +
-                   " could not be made complete");
+        Log::Error("renderer: an off-screen image of " + std::to_string(width) + "x" +
+                   std::to_string(height) + " could not be made complete");
 }
 
 void GlTextures::FreeTarget(Target& t) {

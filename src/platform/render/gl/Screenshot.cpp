@@ -1,9 +1,9 @@
 #include "render/gl/Screenshot.h"
 
+#include <stb_image_write.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <stb_image_write.h>
 
 #include "render/gl/GlRenderer.h"
 

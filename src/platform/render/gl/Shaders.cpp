@@ -21,34 +21,35 @@ namespace {
 
 // Meshes: position, normal, uv, colour; the model matrix comes per instance so repeated objects
 // draw in one call.
-#define MESH_VERTEX_COMMON                                                                          \
-    "layout(location = 0) in vec3 a_Position;\n"                                                    \
-    "layout(location = 1) in vec3 a_Normal;\n"                                                      \
-    "layout(location = 2) in vec2 a_Uv;\n"                                                          \
-    "layout(location = 3) in vec4 a_Color;\n"                                                       \
-    "layout(location = 4) in mat4 a_Model;\n"                                                       \
-    "uniform mat4 u_ViewProj;\n"                                                                    \
-    "uniform vec3 u_CameraPos;\n"                                                                   \
-    "out vec3 v_WorldPos;\n"                                                                        \
-    "out vec3 v_Normal;\n"                                                                          \
-    "out vec2 v_Uv;\n"                                                                              \
-    "out vec4 v_Color;\n"                                                                           \
-    "#if GRADIENT\n"                                                                                \
-    "uniform float _CameraDistGradientStart;\n"                                                     \
-    "uniform float _CameraDistGradientEnd;\n"                                                       \
-    "out float v_Gradient;\n"                                                                       \
-    "#endif\n"                                                                                      \
-    "void meshVertex() {\n"                                                                         \
-    "    vec4 world = a_Model * vec4(a_Position, 1.0);\n"                                           \
-    "    v_WorldPos = world.xyz;\n"                                                                 \
-    "    v_Normal = normalize(transpose(inverse(mat3(a_Model))) * a_Normal);\n"                     \
-    "    v_Uv = a_Uv;\n"                                                                            \
-    "    v_Color = a_Color;\n"                                                                      \
-    "#if GRADIENT\n"                                                                                \
-    "    float span = max(_CameraDistGradientEnd - _CameraDistGradientStart, 1e-4);\n"              \
-    "    v_Gradient = clamp((distance(world.xyz, u_CameraPos) - _CameraDistGradientStart) / span, 0.0, 1.0);\n" \
-    "#endif\n"                                                                                      \
-    "    gl_Position = u_ViewProj * world;\n"                                                       \
+#define MESH_VERTEX_COMMON                                                                               \
+    "layout(location = 0) in vec3 a_Position;\n"                                                         \
+    "layout(location = 1) in vec3 a_Normal;\n"                                                           \
+    "layout(location = 2) in vec2 a_Uv;\n"                                                               \
+    "layout(location = 3) in vec4 a_Color;\n"                                                            \
+    "layout(location = 4) in mat4 a_Model;\n"                                                            \
+    "uniform mat4 u_ViewProj;\n"                                                                         \
+    "uniform vec3 u_CameraPos;\n"                                                                        \
+    "out vec3 v_WorldPos;\n"                                                                             \
+    "out vec3 v_Normal;\n"                                                                               \
+    "out vec2 v_Uv;\n"                                                                                   \
+    "out vec4 v_Color;\n"                                                                                \
+    "#if GRADIENT\n"                                                                                     \
+    "uniform float _CameraDistGradientStart;\n"                                                          \
+    "uniform float _CameraDistGradientEnd;\n"                                                            \
+    "out float v_Gradient;\n"                                                                            \
+    "#endif\n"                                                                                           \
+    "void meshVertex() {\n"                                                                              \
+    "    vec4 world = a_Model * vec4(a_Position, 1.0);\n"                                                \
+    "    v_WorldPos = world.xyz;\n"                                                                      \
+    "    v_Normal = normalize(transpose(inverse(mat3(a_Model))) * a_Normal);\n"                          \
+    "    v_Uv = a_Uv;\n"                                                                                 \
+    "    v_Color = a_Color;\n"                                                                           \
+    "#if GRADIENT\n"                                                                                     \
+    "    float span = max(_CameraDistGradientEnd - _CameraDistGradientStart, 1e-4);\n"                   \
+    "    v_Gradient = clamp((distance(world.xyz, u_CameraPos) - _CameraDistGradientStart) / span, 0.0, " \
+    "1.0);\n"                                                                                            \
+    "#endif\n"                                                                                           \
+    "    gl_Position = u_ViewProj * world;\n"                                                            \
     "}\n"
 
 const char* kUnlitVertex = "#version 300 es\n" MESH_VERTEX_COMMON R"(
@@ -68,41 +69,42 @@ void main() {
 }
 )";
 
-#define SURFACE_COMMON                                                                              \
-    "in vec3 v_WorldPos;\n"                                                                         \
-    "in vec3 v_Normal;\n"                                                                           \
-    "in vec2 v_Uv;\n"                                                                               \
-    "in vec4 v_Color;\n"                                                                            \
-    "out vec4 o_Color;\n"                                                                           \
-    "uniform vec3 u_CameraPos;\n"                                                                   \
-    "uniform float u_Time;\n"                                                                       \
-    "uniform vec4 _MainColor;\n"                                                                    \
-    "uniform vec2 u_Grade;\n"                                                                       \
-    "vec3 grade(vec3 c) { return c * u_Grade.x + u_Grade.y; }\n"                                    \
-    "#if CLIP\n"                                                                                    \
-    "uniform float _LodFade;\n"                                                                     \
-    "const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,\n"               \
-    "                                   3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);\n"              \
-    "void lodDither() {\n"                                                                          \
-    "    ivec2 p = ivec2(gl_FragCoord.xy) & 3;\n"                                                   \
-    "    if (_LodFade <= (kBayer[p.y * 4 + p.x] + 0.5) / 16.0) discard;\n"                          \
-    "}\n"                                                                                           \
-    "#endif\n"                                                                                      \
-    "#if GRADIENT\n"                                                                                \
-    "uniform vec4 _CameraDistGradientColor;\n"                                                      \
-    "in float v_Gradient;\n"                                                                        \
-    "vec3 distanceGradient(vec3 color) {\n"                                                         \
+#define SURFACE_COMMON                                                                                \
+    "in vec3 v_WorldPos;\n"                                                                           \
+    "in vec3 v_Normal;\n"                                                                             \
+    "in vec2 v_Uv;\n"                                                                                 \
+    "in vec4 v_Color;\n"                                                                              \
+    "out vec4 o_Color;\n"                                                                             \
+    "uniform vec3 u_CameraPos;\n"                                                                     \
+    "uniform float u_Time;\n"                                                                         \
+    "uniform vec4 _MainColor;\n"                                                                      \
+    "uniform vec2 u_Grade;\n"                                                                         \
+    "vec3 grade(vec3 c) { return c * u_Grade.x + u_Grade.y; }\n"                                      \
+    "#if CLIP\n"                                                                                      \
+    "uniform float _LodFade;\n"                                                                       \
+    "const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,\n"                 \
+    "                                   3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);\n"                \
+    "void lodDither() {\n"                                                                            \
+    "    ivec2 p = ivec2(gl_FragCoord.xy) & 3;\n"                                                     \
+    "    if (_LodFade <= (kBayer[p.y * 4 + p.x] + 0.5) / 16.0) discard;\n"                            \
+    "}\n"                                                                                             \
+    "#endif\n"                                                                                        \
+    "#if GRADIENT\n"                                                                                  \
+    "uniform vec4 _CameraDistGradientColor;\n"                                                        \
+    "in float v_Gradient;\n"                                                                          \
+    "vec3 distanceGradient(vec3 color) {\n"                                                           \
     "    return mix(color, _CameraDistGradientColor.rgb, v_Gradient * _CameraDistGradientColor.a);\n" \
-    "}\n"                                                                                           \
-    "#else\n"                                                                                       \
-    "vec3 distanceGradient(vec3 color) { return color; }\n"                                         \
+    "}\n"                                                                                             \
+    "#else\n"                                                                                         \
+    "vec3 distanceGradient(vec3 color) { return color; }\n"                                           \
     "#endif\n"
 
 // The body: base colour and texture lit by one directional light and the indirect light, with two
 // light (glowing, animated) and two lit (covering) element layers, hair dissolve and LOD fade.
-const char* kBodyFragment = "#version 300 es\n"
-                            "precision highp float;\n"
-                            "#define PIXEL_LIGHT NORMAL_TEX\n" SURFACE_COMMON R"(
+const char* kBodyFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "#define PIXEL_LIGHT NORMAL_TEX\n" SURFACE_COMMON R"(
 in vec3 v_Light;
 uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
@@ -293,8 +295,9 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = "#version 300 es\n"
-                             "precision highp float;\n" SURFACE_COMMON R"(
+const char* kUnlitFragment =
+    "#version 300 es\n"
+    "precision highp float;\n" SURFACE_COMMON R"(
 #if MAIN_TEX
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
@@ -378,8 +381,9 @@ const ShaderSource kMaterialShaders[] = {
     {Shader::Particle, kParticleVertex, kParticleFragment},
 };
 
-constexpr const char* kFeatureNames[] = {"CLIP",    "MAIN_TEX", "DETAIL_TEX", "NORMAL_TEX", "REFLECTION", "LIGHT_1",
-                                         "LIGHT_2", "LIT_1",    "LIT_2",      "GRADIENT",   "SPECULAR"};
+constexpr const char* kFeatureNames[] = {"CLIP",       "MAIN_TEX", "DETAIL_TEX", "NORMAL_TEX",
+                                         "REFLECTION", "LIGHT_1",  "LIGHT_2",    "LIT_1",
+                                         "LIT_2",      "GRADIENT", "SPECULAR"};
 
 bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -411,14 +415,14 @@ const ShaderSource& Interface() {
     return s;
 }
 
-
 float DefaultFloat(const std::string& name) {
     if (name == "_MainTextureWeight" || name == "_LodFade") return 1.f;
     if (name == "_ShadowIntensity") return 0.65f;
     // No gradient until a scene or material asks for one.
     if (name == "_CameraDistGradientStart") return 1e6f;
     if (name == "_CameraDistGradientEnd") return 2e6f;
-    if (name.find("MaskPower") != std::string::npos || name.find("MaskColorPower") != std::string::npos) return 1.f;
+    if (name.find("MaskPower") != std::string::npos || name.find("MaskColorPower") != std::string::npos)
+        return 1.f;
     if (name.find("ColorAlphaAmount") != std::string::npos) return 1.f;
     return 0.f;
 }

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -28,7 +27,7 @@ enum Feature : unsigned {
     kLight2 = 1u << 6,
     kLit1 = 1u << 7,  // _LayerLit_Amount_01 above 0
     kLit2 = 1u << 8,
-    kGradient = 1u << 9,  // _CameraDistGradientColor with some alpha
+    kGradient = 1u << 9,   // _CameraDistGradientColor with some alpha
     kSpecular = 1u << 10,  // _Specular above 0
     kAllFeatures = (1u << 11) - 1,
 };

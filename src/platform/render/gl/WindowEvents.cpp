@@ -56,18 +56,28 @@ void WindowEvents::Handle(const SDL_Event& e, Input& input) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _focused = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: _minimized = true; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    _minimized = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: _minimized = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    _minimized = false;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown)
+                break;
             _mouseDown = true;
             _last = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             input.PushPointer({PointerEvent::Type::Down, _last});
@@ -78,7 +88,8 @@ void WindowEvents::Handle(const SDL_Event& e, Input& input) {
             input.PushPointer({PointerEvent::Type::Move, _last});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown)
+                break;
             _mouseDown = false;
             _last = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             input.PushPointer({PointerEvent::Type::Up, _last});

@@ -1,7 +1,7 @@
 #pragma once
-#include <glm/vec2.hpp>
-
 #include <SDL.h>
+
+#include <glm/vec2.hpp>
 
 namespace engine {
 
