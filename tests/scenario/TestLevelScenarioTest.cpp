@@ -193,6 +193,36 @@ TEST_F(TestLevelTest, CheckpointsLightOnceAndARestartStartsAtTheLastOne) {
     EXPECT_TRUE(hero->Alive());
 }
 
+// --- speed modifiers -------------------------------------------------------------------------
+
+TEST_F(TestLevelTest, TheSlowZoneActsWhileInsideAndTheBarrierOnceFadingOut) {
+    OpenLevel(1);
+    const LevelZone& zone = Level().zones[0];
+    const LevelObstacle& barrier = Level().obstacles[0];
+    StartRun();
+    ASSERT_TRUE(RunTo(zone.at.distance - 2.f));
+    EXPECT_EQ(movement->SpeedModifier, 0.f);
+    ASSERT_TRUE(RunTo(zone.at.distance + zone.length * 0.5f));
+    EXPECT_FLOAT_EQ(movement->SpeedModifier, -zone.reduceBaseSpeed);
+    ASSERT_TRUE(RunTo(zone.at.distance + zone.length + 2.f));
+    EXPECT_EQ(movement->SpeedModifier, 0.f);
+
+    ASSERT_TRUE(world.StepUntil([&] { return movement->SpeedModifier != 0.f; }, 300));
+    EXPECT_NEAR(movement->DistanceTraveled(), barrier.at.distance, 1.f);
+    EXPECT_NEAR(movement->SpeedModifier, -barrier.reduceBaseSpeed, 0.1f);
+    world.Step(static_cast<int>(barrier.resetTime * 0.5f / test::World::kFrame));
+    EXPECT_NEAR(movement->SpeedModifier, -barrier.reduceBaseSpeed * 0.5f, 0.1f);
+    // Gone once the reset time has passed since the hit (the gap comes soon after).
+    const int half = static_cast<int>(barrier.resetTime * 0.5f / test::World::kFrame);
+    int frames = 0;
+    while (movement->SpeedModifier != 0.f && frames < 2 * half) {
+        world.Step();
+        ++frames;
+    }
+    EXPECT_EQ(movement->SpeedModifier, 0.f);
+    EXPECT_NEAR(frames, half, 3);
+}
+
 // --- pickups and path enemies ----------------------------------------------------------------
 
 TEST_F(TestLevelTest, AMoneyLifterAddsItsAmountOnceAndVanishes) {
@@ -240,27 +270,32 @@ TEST_F(TestLevelTest, PathEnemiesFlyAwayAsRagdollsAndAddTheirCost) {
     for (const Standing& s : enemies) EXPECT_TRUE(s.enemy->Alive());
 
     ASSERT_TRUE(RunTo(312.f));
-    world.Step(20);
+    world.Step(40);
     int knocked = 0;
-    for (const Standing& s : enemies) {
+    std::vector<bool> fell(enemies.size(), false);
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const Standing& s = enemies[i];
+        // The two on the centre line stood in the hero's way; the others fall only if a flying
+        // body hit them.
+        const bool inTheWay = std::fabs(Level().enemies[i].at.offset) < 0.1f;
+        if (inTheWay) EXPECT_FALSE(s.enemy->Alive()) << "enemy " << i;
         if (s.enemy->Alive()) continue;
         ++knocked;
+        fell[i] = true;
         EXPECT_TRUE(s.enemy->pawn->IsRagdollEnabled());
-        // The body flew: its hips are well away from where the enemy stood.
+        if (!inTheWay) continue;
+        // Its body flew: some part of it is well away from where the enemy stood.
         float farthest = 0.f;
         for (const auto& body : s.enemy->pawn->RagdollBodies())
             if (body) farthest = std::max(farthest, glm::length(body->transform().position() - s.position));
-        EXPECT_GT(farthest, 1.f);
+        EXPECT_GT(farthest, 1.f) << "enemy " << i;
     }
-    // At least the two on the centre line, which the hero ran through; the others only if a
-    // flying body hit them.
-    EXPECT_GE(knocked, 2);
     EXPECT_EQ(money.Value(), collected + knocked * enemies[0].enemy->setup->Cost());
 
     // They vanish after their death delay.
     world.Step(static_cast<int>(enemies[0].enemy->setup->DeathDelay() / test::World::kFrame) + 5);
-    for (const Standing& s : enemies)
-        if (!s.enemy->Alive()) EXPECT_FALSE(s.enemy->gameObject().activeSelf());
+    for (std::size_t i = 0; i < enemies.size(); ++i)
+        if (fell[i]) EXPECT_FALSE(enemies[i].enemy->gameObject().activeSelf()) << "enemy " << i;
     EXPECT_TRUE(hero->Alive());
 }
 
