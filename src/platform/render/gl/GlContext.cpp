@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include "render/gl/GlHeaders.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,6 +31,16 @@ void KeepGraphicsDriverLoaded() {
 #endif
 }
 
+// Mesa's software rasteriser allocates its vertex buffers afresh for every draw (hundreds of
+// kilobytes for a character part) and frees them at once. With the allocator's default, sliding
+// thresholds each such block is handed back to the system when freed and faulted in again, page by
+// page, on the next draw: that was half the frame. Fixed thresholds keep those blocks in the heap
+// for reuse; the heap still gives back a free top larger than the trim threshold.
+void KeepDriverBuffersInHeap() {
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+}
+
 }  // namespace
 
 std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& error) {
@@ -43,6 +55,7 @@ std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    KeepDriverBuffersInHeap();
     std::unique_ptr<GlContext> c(new GlContext());
     c->_driver = name;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
