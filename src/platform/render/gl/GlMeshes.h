@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "render/gl/GlHeaders.h"
 
@@ -8,19 +10,22 @@ namespace engine {
 
 class Mesh;
 
-// GPU copies of meshes: one vertex array per mesh, rebuilt when the mesh's version changes. Every
-// array also reads per-instance model matrices from the shared instance buffer, so a mesh drawn
-// many times is one call.
+// GPU copies of meshes, rebuilt when a mesh's version changes. Meshes with the same vertices and
+// triangles share one copy even when they are separate objects (every coin built by its own
+// primitive call, say), so the renderer, which batches by copy, draws them all in one instanced
+// call. Every vertex array also reads per-instance model and normal matrices from the shared
+// instance buffer.
 class GlMeshes {
 public:
+    // Floats per instance: the model matrix, then the normal matrix as three columns.
+    static constexpr int kInstanceFloats = 16 + 9;
+
     struct Gpu {
         GLuint vao = 0;
         GLuint vertices = 0;
         GLuint indices = 0;
         GLsizei indexCount = 0;
-        std::uint64_t version = 0;
         std::size_t vertexCount = 0;
-        std::uint64_t lastUsed = 0;
     };
 
     explicit GlMeshes(GLuint instanceBuffer) : _instances(instanceBuffer) {}
@@ -30,11 +35,31 @@ public:
 
     // Null for a mesh with nothing to draw.
     const Gpu* Get(const Mesh& mesh, std::uint64_t frame);
+    // Lets go of meshes not drawn in the last `frames` frames; a copy goes when no mesh uses it.
     void Collect(std::uint64_t frame, std::uint64_t frames = 300);
+    // Copies on the GPU (fewer than meshes when some are alike).
+    std::size_t copyCount() const { return _copies.size(); }
 
 private:
-    static void Free(Gpu& g);
-    std::unordered_map<const Mesh*, Gpu> _meshes;
+    struct Copy {
+        Gpu gpu;
+        std::uint64_t hash = 0;
+        int users = 0;
+    };
+    struct Entry {
+        std::uint64_t version = 0;
+        std::size_t vertexCount = 0;
+        std::size_t indexCount = 0;
+        std::uint64_t lastUsed = 0;
+        Copy* copy = nullptr;
+    };
+
+    Copy* Find(std::uint64_t hash, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+    Copy* Upload(std::uint64_t hash, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+    void Release(Copy* copy);
+
+    std::unordered_map<const Mesh*, Entry> _meshes;
+    std::unordered_multimap<std::uint64_t, std::unique_ptr<Copy>> _copies;
     GLuint _instances;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -112,6 +113,16 @@ bool Visible(const Planes& planes, const Bounds& b) {
         if (glm::dot(n, far) + pl.w < 0.f) return false;
     }
     return true;
+}
+
+// The inverse transpose of the model's linear part, up to a positive scale (the shader normalises):
+// the cofactor matrix with the sign of the determinant. Worked out once per instance here instead of
+// for every vertex; a squashed (singular) model still gets usable normals.
+glm::mat3 NormalMatrix(const glm::mat4& model) {
+    const glm::vec3 x(model[0]), y(model[1]), z(model[2]);
+    glm::mat3 cofactor(glm::cross(y, z), glm::cross(z, x), glm::cross(x, y));
+    if (glm::dot(x, cofactor[0]) < 0.f) cofactor = -cofactor;
+    return cofactor;
 }
 
 bool InMask(int mask, int layer) {
@@ -379,10 +390,12 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const Pass& pass, bool blen
         while (j < items.size() && j - i < kMaxInstances && items[j].program == first.program &&
                items[j].material == first.material && items[j].gpu == first.gpu)
             ++j;
-        _instanceData.clear();
-        for (std::size_t k = i; k < j; ++k) {
-            const float* m = glm::value_ptr(items[k].model);
-            _instanceData.insert(_instanceData.end(), m, m + 16);
+        _instanceData.resize((j - i) * GlMeshes::kInstanceFloats);
+        float* out = _instanceData.data();
+        for (std::size_t k = i; k < j; ++k, out += GlMeshes::kInstanceFloats) {
+            std::copy_n(glm::value_ptr(items[k].model), 16, out);
+            const glm::mat3 normal = NormalMatrix(items[k].model);
+            std::copy_n(glm::value_ptr(normal), 9, out + 16);
         }
         const Material& mat = *first.material;
         if (blended) {

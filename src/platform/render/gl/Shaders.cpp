@@ -19,14 +19,15 @@ namespace {
 // are worked out per vertex (exact for the flat faces most of the scenery has); a normal texture
 // moves the lighting to the pixel.
 
-// Meshes: position, normal, uv, colour; the model matrix comes per instance so repeated objects
-// draw in one call.
+// Meshes: position, normal, uv, colour; the model and normal matrices come per instance so repeated
+// objects draw in one call.
 #define MESH_VERTEX_COMMON                                                                               \
     "layout(location = 0) in vec3 a_Position;\n"                                                         \
     "layout(location = 1) in vec3 a_Normal;\n"                                                           \
     "layout(location = 2) in vec2 a_Uv;\n"                                                               \
     "layout(location = 3) in vec4 a_Color;\n"                                                            \
     "layout(location = 4) in mat4 a_Model;\n"                                                            \
+    "layout(location = 8) in mat3 a_NormalMatrix;\n"                                                     \
     "uniform mat4 u_ViewProj;\n"                                                                         \
     "uniform vec3 u_CameraPos;\n"                                                                        \
     "out vec3 v_WorldPos;\n"                                                                             \
@@ -41,7 +42,7 @@ namespace {
     "void meshVertex() {\n"                                                                              \
     "    vec4 world = a_Model * vec4(a_Position, 1.0);\n"                                                \
     "    v_WorldPos = world.xyz;\n"                                                                      \
-    "    v_Normal = normalize(transpose(inverse(mat3(a_Model))) * a_Normal);\n"                          \
+    "    v_Normal = normalize(a_NormalMatrix * a_Normal);\n"                                             \
     "    v_Uv = a_Uv;\n"                                                                                 \
     "    v_Color = a_Color;\n"                                                                           \
     "#if GRADIENT\n"                                                                                     \
