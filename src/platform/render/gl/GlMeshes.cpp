@@ -1,11 +1,17 @@
 #include "render/gl/GlMeshes.h"
 
 #include <cstring>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <utility>
 
 #include "render/Mesh.h"
 
 namespace engine {
 namespace {
+
+// Position, normal, uv, colour.
+constexpr std::size_t kVertexFloats = 12;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -35,6 +41,14 @@ bool BufferHolds(GLuint buffer, const void* bytes, std::size_t size) {
     return same;
 }
 
+// The side a normal mostly faces (±x, ±y, ±z), so merging keeps hard edges: a coin's rim and its
+// face stay apart and keep their shading.
+int FacingOf(glm::vec3 n) {
+    const glm::vec3 a = glm::abs(n);
+    const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
+    return axis * 2 + (n[axis] < 0.f ? 1 : 0);
+}
+
 void Free(GlMeshes::Gpu& g) {
     if (g.vao) glDeleteVertexArrays(1, &g.vao);
     if (g.vertices) glDeleteBuffers(1, &g.vertices);
@@ -48,41 +62,123 @@ GlMeshes::~GlMeshes() {
     for (auto& [hash, copy] : _copies) Free(copy->gpu);
 }
 
-const GlMeshes::Gpu* GlMeshes::Get(const Mesh& mesh, std::uint64_t frame) {
+const GlMeshes::Gpu* GlMeshes::Get(const Mesh& mesh, std::uint64_t frame, float pixels) {
     if (mesh.positions.empty() || mesh.indices.size() < 3) return nullptr;
     auto found = _meshes.find(&mesh);
     // A mesh made later at the same address has another version, or other sizes.
-    if (found != _meshes.end() && found->second.version == mesh.version() &&
-        found->second.vertexCount == mesh.positions.size() && found->second.indexCount == mesh.indices.size()) {
-        found->second.lastUsed = frame;
-        return &found->second.copy->gpu;
+    if (found == _meshes.end() || found->second.version != mesh.version() ||
+        found->second.vertexCount != mesh.positions.size() || found->second.indexCount != mesh.indices.size()) {
+        if (found != _meshes.end()) {
+            Release(found->second);
+            _meshes.erase(found);
+        }
+        const std::size_t n = mesh.positions.size();
+        // Indices past the vertices would read outside the buffer; such a mesh is not drawn.
+        for (std::uint32_t idx : mesh.indices)
+            if (idx >= n) return nullptr;
+        const bool hasNormals = mesh.normals.size() == n, hasUvs = mesh.uvs.size() == n,
+                   hasColors = mesh.colors.size() == n;
+        std::vector<float> data;
+        data.reserve(n * kVertexFloats);
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec3 p = mesh.positions[i];
+            const glm::vec3 nn = hasNormals ? mesh.normals[i] : glm::vec3(0, 1, 0);
+            const glm::vec2 uv = hasUvs ? mesh.uvs[i] : glm::vec2(0.f);
+            const glm::vec4 c = hasColors ? mesh.colors[i] : glm::vec4(1.f);
+            data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        }
+        found = _meshes.emplace(&mesh, Entry{mesh.version(), n, mesh.indices.size(), frame,
+                                             Share(data, mesh.indices)}).first;
     }
-    if (found != _meshes.end()) {
-        Release(found->second.copy);
-        _meshes.erase(found);
-    }
+    Entry& entry = found->second;
+    entry.lastUsed = frame;
+    for (int level = 0; level < kCoarseLevels; ++level)
+        if (pixels * 2.f <= static_cast<float>(kCoarseGrids[level])) return &Coarse(mesh, entry, level)->gpu;
+    return &entry.copy->gpu;
+}
 
+// Vertex clustering: the vertices in one grid cell move to their mean position; those of them that
+// face the same side become one vertex (mean normal and colour). Triangles with two corners in one
+// cell go, and the rest keep their winding.
+GlMeshes::Copy* GlMeshes::Coarse(const Mesh& mesh, Entry& entry, int level) {
+    if (entry.coarse[level]) return entry.coarse[level];
+    const int grid = kCoarseGrids[level];
+    const Bounds& b = mesh.bounds();
+    const glm::vec3 lo = b.center - b.extents, size = glm::max(b.extents * 2.f, glm::vec3(1e-6f));
     const std::size_t n = mesh.positions.size();
-    // Indices past the vertices would read outside the buffer; such a mesh is not drawn.
-    for (std::uint32_t idx : mesh.indices)
-        if (idx >= n) return nullptr;
     const bool hasNormals = mesh.normals.size() == n, hasUvs = mesh.uvs.size() == n,
                hasColors = mesh.colors.size() == n;
-    std::vector<float> data;
-    data.reserve(n * 12);
+    struct Cell {
+        glm::vec3 position{0.f};
+        int count = 0;
+    };
+    struct Cluster {
+        std::uint32_t cell = 0;
+        glm::vec3 normal{0.f};
+        glm::vec2 uv{0.f};
+        glm::vec4 color{0.f};
+        int count = 0;
+    };
+    std::unordered_map<std::uint32_t, std::uint32_t> cellIndex, clusterIndex;
+    std::vector<Cell> cells;
+    std::vector<Cluster> clusters;
+    std::vector<std::uint32_t> vertexToCluster(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3 p = mesh.positions[i];
-        const glm::vec3 nn = hasNormals ? mesh.normals[i] : glm::vec3(0, 1, 0);
-        const glm::vec2 uv = hasUvs ? mesh.uvs[i] : glm::vec2(0.f);
-        const glm::vec4 c = hasColors ? mesh.colors[i] : glm::vec4(1.f);
-        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        const glm::ivec3 at = glm::clamp(glm::ivec3((mesh.positions[i] - lo) / size * static_cast<float>(grid)),
+                                         glm::ivec3(0), glm::ivec3(grid - 1));
+        const auto cellKey = static_cast<std::uint32_t>((at.z * grid + at.y) * grid + at.x);
+        const auto cell = cellIndex.emplace(cellKey, static_cast<std::uint32_t>(cells.size())).first->second;
+        if (cell == cells.size()) cells.emplace_back();
+        cells[cell].position += mesh.positions[i];
+        ++cells[cell].count;
+
+        const glm::vec3 normal = hasNormals ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const auto key = static_cast<std::uint32_t>(cellKey * 6 + static_cast<std::uint32_t>(FacingOf(normal)));
+        const auto cluster = clusterIndex.emplace(key, static_cast<std::uint32_t>(clusters.size())).first->second;
+        if (cluster == clusters.size()) {
+            clusters.emplace_back();
+            clusters.back().cell = cell;
+            clusters.back().uv = hasUvs ? mesh.uvs[i] : glm::vec2(0.f);
+        }
+        Cluster& c = clusters[cluster];
+        c.normal += normal;
+        c.color += hasColors ? mesh.colors[i] : glm::vec4(1.f);
+        ++c.count;
+        vertexToCluster[i] = cluster;
     }
-    const std::uint64_t hash = HashOf(data, mesh.indices);
-    Copy* copy = Find(hash, data, mesh.indices);
-    if (!copy) copy = Upload(hash, data, mesh.indices);
+    std::vector<std::uint32_t> indices;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t c0 = vertexToCluster[mesh.indices[t]], c1 = vertexToCluster[mesh.indices[t + 1]],
+                            c2 = vertexToCluster[mesh.indices[t + 2]];
+        const std::uint32_t k0 = clusters[c0].cell, k1 = clusters[c1].cell, k2 = clusters[c2].cell;
+        if (k0 != k1 && k1 != k2 && k0 != k2) indices.insert(indices.end(), {c0, c1, c2});
+    }
+    // Too little saved (a box stays a box), or nothing left: the full copy serves.
+    Copy* copy = entry.copy;
+    if (!indices.empty() && indices.size() * 4 <= mesh.indices.size() * 3) {
+        std::vector<float> data;
+        data.reserve(clusters.size() * kVertexFloats);
+        for (const Cluster& c : clusters) {
+            const Cell& cell = cells[c.cell];
+            const glm::vec3 p = cell.position / static_cast<float>(cell.count);
+            const glm::vec3 nn = glm::length(c.normal) > 1e-6f ? glm::normalize(c.normal) : glm::vec3(0, 1, 0);
+            const glm::vec4 col = c.color / static_cast<float>(c.count);
+            data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.uv.x, c.uv.y, col.r, col.g, col.b, col.a});
+        }
+        copy = Share(data, indices);
+    } else {
+        ++copy->users;
+    }
+    entry.coarse[level] = copy;
+    return copy;
+}
+
+GlMeshes::Copy* GlMeshes::Share(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
+    const std::uint64_t hash = HashOf(vertices, indices);
+    Copy* copy = Find(hash, vertices, indices);
+    if (!copy) copy = Upload(hash, vertices, indices);
     ++copy->users;
-    _meshes[&mesh] = Entry{mesh.version(), n, mesh.indices.size(), frame, copy};
-    return &copy->gpu;
+    return copy;
 }
 
 GlMeshes::Copy* GlMeshes::Find(std::uint64_t hash, const std::vector<float>& vertices,
@@ -90,7 +186,7 @@ GlMeshes::Copy* GlMeshes::Find(std::uint64_t hash, const std::vector<float>& ver
     auto [begin, end] = _copies.equal_range(hash);
     for (auto it = begin; it != end; ++it) {
         Copy& c = *it->second;
-        if (c.gpu.vertexCount * 12 != vertices.size() || static_cast<std::size_t>(c.gpu.indexCount) != indices.size())
+        if (c.gpu.vertexCount * kVertexFloats != vertices.size() || static_cast<std::size_t>(c.gpu.indexCount) != indices.size())
             continue;
         if (BufferHolds(c.gpu.vertices, vertices.data(), vertices.size() * sizeof(float)) &&
             BufferHolds(c.gpu.indices, indices.data(), indices.size() * sizeof(std::uint32_t)))
@@ -110,7 +206,7 @@ GlMeshes::Copy* GlMeshes::Upload(std::uint64_t hash, const std::vector<float>& v
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
+    const GLsizei stride = kVertexFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -137,8 +233,14 @@ GlMeshes::Copy* GlMeshes::Upload(std::uint64_t hash, const std::vector<float>& v
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
-    g.vertexCount = vertices.size() / 12;
+    g.vertexCount = vertices.size() / kVertexFloats;
     return _copies.emplace(hash, std::move(copy))->second.get();
+}
+
+void GlMeshes::Release(Entry& entry) {
+    Release(entry.copy);
+    for (Copy*& c : entry.coarse)
+        if (c) Release(std::exchange(c, nullptr));
 }
 
 void GlMeshes::Release(Copy* copy) {
@@ -155,7 +257,7 @@ void GlMeshes::Release(Copy* copy) {
 void GlMeshes::Collect(std::uint64_t frame, std::uint64_t frames) {
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (frame - it->second.lastUsed > frames) {
-            Release(it->second.copy);
+            Release(it->second);
             it = _meshes.erase(it);
         } else {
             ++it;

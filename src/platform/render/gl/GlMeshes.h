@@ -15,10 +15,15 @@ class Mesh;
 // primitive call, say), so the renderer, which batches by copy, draws them all in one instanced
 // call. Every vertex array also reads per-instance model and normal matrices from the shared
 // instance buffer.
+//
+// A mesh that covers only a few pixels gets a coarse copy: its vertices merged on a grid whose
+// cells stay under half a pixel on screen, so the picture does not change while a far character
+// costs a few hundred triangles instead of thousands (a software rasteriser pays for every one).
 class GlMeshes {
 public:
     // Floats per instance: the model matrix, then the normal matrix as three columns.
     static constexpr int kInstanceFloats = 16 + 9;
+    static constexpr float kFullSize = 1e9f;
 
     struct Gpu {
         GLuint vao = 0;
@@ -33,8 +38,9 @@ public:
     GlMeshes& operator=(const GlMeshes&) = delete;
     ~GlMeshes();
 
-    // Null for a mesh with nothing to draw.
-    const Gpu* Get(const Mesh& mesh, std::uint64_t frame);
+    // The copy to draw for a mesh whose longest side is about `pixels` pixels on screen (the full
+    // one unless it is small); null for a mesh with nothing to draw.
+    const Gpu* Get(const Mesh& mesh, std::uint64_t frame, float pixels = kFullSize);
     // Lets go of meshes not drawn in the last `frames` frames; a copy goes when no mesh uses it.
     void Collect(std::uint64_t frame, std::uint64_t frames = 300);
     // Copies on the GPU (fewer than meshes when some are alike).
@@ -46,17 +52,25 @@ private:
         std::uint64_t hash = 0;
         int users = 0;
     };
+    // Grid cells per side of the coarse copies, finest last.
+    static constexpr int kCoarseGrids[] = {4, 8, 16};
+    static constexpr int kCoarseLevels = 3;
     struct Entry {
         std::uint64_t version = 0;
         std::size_t vertexCount = 0;
         std::size_t indexCount = 0;
         std::uint64_t lastUsed = 0;
         Copy* copy = nullptr;
+        // Built on first use; the full copy again where merging saved too little.
+        Copy* coarse[kCoarseLevels] = {};
     };
 
+    Copy* Coarse(const Mesh& mesh, Entry& entry, int level);
+    Copy* Share(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
     Copy* Find(std::uint64_t hash, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
     Copy* Upload(std::uint64_t hash, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
     void Release(Copy* copy);
+    void Release(Entry& entry);
 
     std::unordered_map<const Mesh*, Entry> _meshes;
     std::unordered_multimap<std::uint64_t, std::unique_ptr<Copy>> _copies;

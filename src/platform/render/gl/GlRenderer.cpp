@@ -30,6 +30,8 @@ namespace {
 
 // Instanced draws are split so one upload stays a modest size.
 constexpr std::size_t kMaxInstances = 1024;
+// About a third of a busy frame of the test level.
+constexpr int kFlushTriangles = 12000;
 
 float ResolveFloat(const Material& m, int id, float fallback) {
     if (m.HasFloat(id)) return m.GetFloat(id);
@@ -123,6 +125,22 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
     glm::mat3 cofactor(glm::cross(y, z), glm::cross(z, x), glm::cross(x, y));
     if (glm::dot(x, cofactor[0]) < 0.f) cofactor = -cofactor;
     return cofactor;
+}
+
+// About how many pixels the longest side of the bounds spans on screen, taken at their nearest
+// depth; huge when the camera is inside or next to them.
+float PixelsAcross(const glm::mat4& viewProj, const glm::mat4& proj, int width, int height, const Bounds& b) {
+    const float radius = glm::length(b.extents);
+    // w is the depth in front of a perspective camera, and 1 for an orthographic one.
+    float w = (viewProj * glm::vec4(b.center, 1.f)).w;
+    if (proj[2][3] != 0.f) {
+        w -= radius;
+        if (w <= 0.f) return GlMeshes::kFullSize;
+    }
+    const float scale = std::max(std::abs(proj[0][0]) * static_cast<float>(width),
+                                 std::abs(proj[1][1]) * static_cast<float>(height));
+    const float longest = std::max({b.extents.x, b.extents.y, b.extents.z});
+    return longest * scale / w;
 }
 
 bool InMask(int mask, int layer) {
@@ -236,12 +254,20 @@ void GlRenderer::Draw(GLenum mode, GLsizei count, GLsizei instances, bool indexe
     }
     ++_stats.drawCalls;
     _stats.triangles += trianglesPerInstance * instances;
+    // A software rasteriser starts on what was sent only at a flush: sending it in parts lets its
+    // threads draw the first while this one still works out the rest, so less is left for the swap.
+    _trianglesSinceFlush += trianglesPerInstance * instances;
+    if (_trianglesSinceFlush >= kFlushTriangles) {
+        glFlush();
+        _trianglesSinceFlush = 0;
+    }
 }
 
 void GlRenderer::Render() {
     if (!_ready || _width <= 0 || _height <= 0) return;
     ++_frame;
     _stats = RenderStats{};
+    _trianglesSinceFlush = 0;
     _textures.SetFrame(_frame);
 
     _renderers.clear();
@@ -365,7 +391,8 @@ void GlRenderer::Collect(const Camera& camera, const Pass& pass) {
         if (!mesh) continue;
         const Bounds b = r->bounds();
         if (!Visible(planes, b)) continue;
-        const GlMeshes::Gpu* gpu = _meshes->Get(*mesh, _frame);
+        const GlMeshes::Gpu* gpu =
+            _meshes->Get(*mesh, _frame, PixelsAcross(pass.viewProj, pass.proj, pass.width, pass.height, b));
         if (!gpu) continue;
         ++_stats.renderers;
         const glm::vec3 d = b.center - pass.position;

@@ -37,7 +37,8 @@ struct RenderStats {
 // The OpenGL ES 3.0 renderer, run by the engine after LateUpdate. Each frame: cameras with a target
 // texture render first, then the screen cameras in depth order into the window's back buffer, graded
 // by the top camera's post-process material (or unchanged); interface canvases draw over them. The
-// caller swaps. Meshes that share a material draw as one instanced call.
+// caller swaps. Meshes that share a material draw as one instanced call; meshes only a few pixels
+// across draw a coarse copy (see GlMeshes).
 class GlRenderer final : public EngineSystem {
 public:
     GlRenderer();
@@ -115,6 +116,7 @@ private:
     int _width = 0, _height = 0;
     std::uint64_t _frame = 0;
     std::uint64_t _passStamp = 0;
+    int _trianglesSinceFlush = 0;
     bool _ready = false;
     RenderStats _stats;
 };
