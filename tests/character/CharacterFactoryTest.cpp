@@ -6,9 +6,9 @@
 
 #include "CharacterWorld.h"
 #include "anim/Animator.h"
-#include "math/Rotation.h"
 #include "character/AnimNotify.h"
 #include "combat/Enemy.h"
+#include "math/Rotation.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/CharacterJoint.h"
@@ -187,13 +187,15 @@ Stray StrayOf(const CopyPose& pose) {
         const Transform& from = *pose.copyFromTransforms[i];
         const Transform& to = *pose.copyToTransforms[i];
         rotation(from, to);
-        if (!pose.rotationOnly) worst.units = std::max(worst.units, glm::length(from.position() - to.position()));
+        if (!pose.rotationOnly)
+            worst.units = std::max(worst.units, glm::length(from.position() - to.position()));
     }
     const Transform& hipsFrom = *pose.copyFromHipsTransforms;
     const Transform& hipsTo = *pose.copyToHipsTransforms;
     rotation(hipsFrom, hipsTo);
     const float scale = pose.rotationOnly ? pose.hipsScale : 1.f;
-    worst.units = std::max(worst.units, glm::length(hipsFrom.localPosition() * scale - hipsTo.localPosition()));
+    worst.units =
+        std::max(worst.units, glm::length(hipsFrom.localPosition() * scale - hipsTo.localPosition()));
     return worst;
 }
 

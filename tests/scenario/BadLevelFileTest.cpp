@@ -1,9 +1,8 @@
 // The game itself, started as a player or a level designer starts it, with level files that are
 // broken in the ways hand-edited files break: it must say which file and which field, and stop
 // cleanly rather than crash.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -47,7 +45,7 @@ private:
 struct Outcome {
     bool exited = false;  // false: killed by a signal (a crash, an abort)
     int code = -1;
-    std::string output;   // standard output and error together
+    std::string output;  // standard output and error together
 };
 
 // Runs the game headless with its saves in a folder of their own; `content` (when set) is where
@@ -55,7 +53,8 @@ struct Outcome {
 Outcome RunGame(const std::vector<std::string>& args, const fs::path& content = {}) {
     TempDir scratch;
     const std::string log = (scratch.path() / "out.txt").string();
-    std::vector<std::string> all{STORMSTRIDE_GAME, "--headless", "--data-dir", (scratch.path() / "data").string()};
+    std::vector<std::string> all{STORMSTRIDE_GAME, "--headless", "--data-dir",
+                                 (scratch.path() / "data").string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -71,7 +70,8 @@ Outcome RunGame(const std::vector<std::string>& args, const fs::path& content = 
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -97,14 +97,18 @@ Json TestLevel() {
     return Json::parse(in);
 }
 
-void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 struct BadFile {
     const char* name;
     std::function<std::string()> text;
     const char* message;  // must follow "<file>: "
 };
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string Spoilt(const std::function<void(Json&)>& spoil) {
     Json level = TestLevel();
@@ -114,7 +118,8 @@ std::string Spoilt(const std::function<void(Json&)>& spoil) {
 
 const BadFile kBadFiles[] = {
     {"MissingPart", [] { return Spoilt([](Json& j) { j.erase("camera"); }); }, "camera: missing"},
-    {"MissingField", [] { return Spoilt([](Json& j) { j["road"][0].erase("width"); }); }, "road[0].width: missing"},
+    {"MissingField", [] { return Spoilt([](Json& j) { j["road"][0].erase("width"); }); },
+     "road[0].width: missing"},
     {"UnknownPrefab", [] { return Spoilt([](Json& j) { j["road"][0]["prefab"] = "Rood"; }); },
      "road[0].prefab: unknown prefab 'Rood'"},
     {"UnknownEnemyPrefab", [] { return Spoilt([](Json& j) { j["enemies"][0]["prefabs"][0] = "Dragon"; }); },
@@ -142,7 +147,9 @@ TEST_P(BadLevelFile, IsRefusedNamingTheFileAndTheFieldAndTheGameStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, BadLevelFile, ::testing::ValuesIn(kBadFiles),
-                         [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BadLevelFiles, TheShippedLevelPlaysWhereItsBrokenCopiesAreRefused) {
     TempDir dir;
@@ -165,15 +172,18 @@ TEST(BadLevelFiles, ContentValidationListsEveryBrokenLevelAndFails) {
     const Outcome clean = RunGame({"--validate-content"}, content);
     ASSERT_TRUE(clean.exited) << clean.output;
     EXPECT_EQ(clean.code, 0) << clean.output;
-    EXPECT_NE(clean.output.find("all content in " + content.string() + " loads"), std::string::npos) << clean.output;
+    EXPECT_NE(clean.output.find("all content in " + content.string() + " loads"), std::string::npos)
+        << clean.output;
 
-    for (const BadFile& bad : kBadFiles) Write(content / "levels" / (std::string(bad.name) + ".json"), bad.text());
+    for (const BadFile& bad : kBadFiles)
+        Write(content / "levels" / (std::string(bad.name) + ".json"), bad.text());
     const Outcome run = RunGame({"--validate-content"}, content);
     ASSERT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.code, 1) << run.output;
     for (const BadFile& bad : kBadFiles) {
         const fs::path file = content / "levels" / (std::string(bad.name) + ".json");
-        EXPECT_NE(run.output.find(file.string() + ": " + bad.message), std::string::npos) << bad.name << "\n" << run.output;
+        EXPECT_NE(run.output.find(file.string() + ": " + bad.message), std::string::npos) << bad.name << "\n"
+                                                                                          << run.output;
     }
     const std::string count = std::to_string(std::size(kBadFiles)) + " content error(s)";
     EXPECT_NE(run.output.find(count), std::string::npos) << run.output;
