@@ -57,11 +57,11 @@ public:
     static engine::Prefab EnemySpawn(const LevelEnemySpawn& spawn, std::vector<engine::Prefab> enemyTemplates);
     // The gate at the finish line with its PathObjectPlacer and confetti (ParticleSystems below it).
     static engine::Prefab FinishLine(const LevelFinish& finish);
-    // The near parts of every copy of a look share their meshes and materials, so the renderer
-    // draws each part of all near copies at once; far copies are one mesh each, with a material
-    // of their own to fade. A fade distance on the far level makes the near parts fade too, and
-    // then each takes a material of its own and is drawn alone: keep that fade at 0 and fade the
-    // far level out into the third, empty one.
+    // Every near copy of a look is the same mesh with the same material, so the renderer draws
+    // them all at once; far copies share a mesh too but each fades a material of its own. A fade
+    // distance on the far level makes the near copy fade as well, and then it takes a material of
+    // its own and is drawn alone: keep that fade at 0 and fade the far level out into the third,
+    // empty one.
     static engine::Prefab Scenery(const LevelScenery& scenery);
 
     // A straight slab along +z from 0 to `length`, its top at y = 0 climbing to `rise` at the far
