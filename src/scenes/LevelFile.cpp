@@ -157,12 +157,12 @@ public:
 
     bool Read(const Json& root) {
         if (!r.Object(root, "", {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
-                                 "enemies", "finish", "camera", "atmosphere"}))
+                                 "enemies", "finish", "camera", "atmosphere", "scenery"}))
             return false;
         return ReadPath(root) && ReadFighter(root, "hero", true, _level.heroCharacter) &&
                ReadFighter(root, "boss", false, _level.bossCharacter) && ReadRoad(root) && ReadSpawnPoints(root) &&
                ReadZones(root) && ReadObstacles(root) && ReadPickups(root) && ReadEnemies(root) && ReadFinish(root) &&
-               ReadCamera(root) && ReadAtmosphere(root);
+               ReadCamera(root) && ReadAtmosphere(root) && ReadScenery(root);
     }
 
 private:
@@ -414,16 +414,81 @@ private:
     }
 
     bool ReadAtmosphere(const Json& root) {
-        const Json* j = r.Get(root, "", "atmosphere", true);
-        LevelAtmosphere& a = _level.atmosphere;
-        return j &&
-               r.Object(*j, "atmosphere",
-                        {"indirectLightColor", "indirectLightIntensity", "exposure", "brightness", "contrast"}) &&
-               r.Vec4(*j, "atmosphere", "indirectLightColor", a.indirectLightColor) &&
-               r.Number(*j, "atmosphere", "indirectLightIntensity", a.indirectLightIntensity) &&
-               NotNegative(a.indirectLightIntensity, "atmosphere.indirectLightIntensity") &&
-               r.Number(*j, "atmosphere", "exposure", a.exposure) && r.Number(*j, "atmosphere", "brightness", a.brightness) &&
-               r.Number(*j, "atmosphere", "contrast", a.contrast);
+        const Json* j = r.Get(root, "", "atmosphere", false);
+        if (!j) return true;
+        LevelAtmosphere a;
+        if (!r.Object(*j, "atmosphere",
+                      {"indirectLightColor", "indirectLightIntensity", "exposure", "brightness", "contrast", "skyColor",
+                       "sunColor"}) ||
+            !r.Vec4(*j, "atmosphere", "indirectLightColor", a.indirectLightColor) ||
+            !r.Number(*j, "atmosphere", "indirectLightIntensity", a.indirectLightIntensity) ||
+            !NotNegative(a.indirectLightIntensity, "atmosphere.indirectLightIntensity") ||
+            !r.Number(*j, "atmosphere", "exposure", a.exposure) || !r.Number(*j, "atmosphere", "brightness", a.brightness) ||
+            !r.Number(*j, "atmosphere", "contrast", a.contrast) || !Colour(*j, "atmosphere", "skyColor", a.skyColor) ||
+            !Colour(*j, "atmosphere", "sunColor", a.sunColor))
+            return false;
+        // 0 keeps the exposure an earlier scene left; below that the picture turns into its negative.
+        if (a.exposure < 0.f) return r.Fail("atmosphere.exposure", "must not be negative");
+        _level.atmosphere = a;
+        return true;
+    }
+    // An optional colour: four numbers from 0 to 1.
+    bool Colour(const Json& j, const std::string& path, std::string_view key, std::optional<glm::vec4>& out) {
+        if (!r.Get(j, path, key, false)) return true;
+        glm::vec4 c;
+        if (!r.Vec4(j, path, key, c)) return false;
+        for (int i = 0; i < 4; ++i)
+            if (c[i] < 0.f || c[i] > 1.f) return r.Fail(Item(Field(path, key), static_cast<std::size_t>(i)), "must be from 0 to 1");
+        out = c;
+        return true;
+    }
+
+    bool ReadScenery(const Json& root) {
+        const Json* list = r.List(root, "", "scenery", false);
+        if (!list) return r.error().empty();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = Item("scenery", i);
+            const Json& j = (*list)[i];
+            LevelScenery s;
+            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "yaw", "scale", "lods"}) ||
+                !Prefab(j, at, LevelPrefabKind::Scenery, s.prefab) || !Placement(j, at, s.at) ||
+                !r.Number(j, at, "yaw", s.yaw, false) || !r.Number(j, at, "scale", s.scale, false) ||
+                !Positive(s.scale, Field(at, "scale")) || !ReadSceneryLods(j, at, s.lods))
+                return false;
+            _level.scenery.push_back(std::move(s));
+        }
+        return true;
+    }
+    bool ReadSceneryLods(const Json& j, const std::string& path, std::vector<LevelSceneryLod>& lods) {
+        const Json* list = r.List(j, path, "lods", true);
+        if (!list) return false;
+        const std::string at = Field(path, "lods");
+        if (list->size() < 2 || list->size() > 3)
+            return r.Fail(at, "expected 2 levels (near, far) or 3 (near, far, none), not " + std::to_string(list->size()));
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string lodAt = Item(at, i);
+            const Json& l = (*list)[i];
+            LevelSceneryLod lod;
+            if (!r.Object(l, lodAt, {"distance", "fadeDistance"}) || !r.Number(l, lodAt, "distance", lod.distance) ||
+                !NotNegative(lod.distance, Field(lodAt, "distance")) ||
+                !r.Number(l, lodAt, "fadeDistance", lod.fadeDistance, false) ||
+                !NotNegative(lod.fadeDistance, Field(lodAt, "fadeDistance")))
+                return false;
+            if (i == 0 && lod.distance != 0.f)
+                return r.Fail(Field(lodAt, "distance"), "must be 0: the near level is what shows up close");
+            if (i > 0) {
+                const float previous = lods.back().distance;
+                if (lod.distance <= previous)
+                    return r.Fail(Field(lodAt, "distance"), "must be more than the level before (" +
+                                                                engine::Mathf::FormatFloat(previous) + ")");
+                // Two levels would then both show while a third still does.
+                if (lod.distance - lod.fadeDistance < previous)
+                    return r.Fail(Field(lodAt, "fadeDistance"),
+                                  "reaches back past the level before, which begins at " + engine::Mathf::FormatFloat(previous));
+            }
+            lods.push_back(lod);
+        }
+        return true;
     }
 
     Reader& r;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,12 +100,32 @@ struct LevelCameraRig {
     float fieldOfView = 60.f;
 };
 
+// The light and grade of the level (the Atmosphere), and the colours of its sky and sun.
 struct LevelAtmosphere {
     glm::vec4 indirectLightColor{1.f};
     float indirectLightIntensity = 1.f;
     float exposure = 1.f;
     float brightness = 0.f;
     float contrast = 0.f;
+    std::optional<glm::vec4> skyColor;  // the camera's background; the camera's own when left out
+    std::optional<glm::vec4> sunColor;  // the sun's; the light's own when left out
+};
+
+// One level of detail of a scenery object: shown from `distance` on (fading in over
+// `fadeDistance` before it), until the next level's distance.
+struct LevelSceneryLod {
+    float distance = 0.f;
+    float fadeDistance = 0.f;
+};
+
+// Trees, rocks or onlookers beside the road, drawn detailed near the camera and simple far off.
+// `lods` holds the near and far levels and, when given, a third from which nothing is drawn.
+struct LevelScenery {
+    std::string prefab;
+    LevelPlacement at;
+    float yaw = 0.f;  // degrees about up, on top of facing along the path
+    float scale = 1.f;
+    std::vector<LevelSceneryLod> lods;
 };
 
 // One level as content/levels/<scene>.json describes it. The loader refuses a file with anything
@@ -124,7 +145,8 @@ public:
     std::vector<LevelEnemySpawn> enemies;
     LevelFinish finish;
     LevelCameraRig camera;
-    LevelAtmosphere atmosphere;
+    std::optional<LevelAtmosphere> atmosphere;  // left out: the scene keeps the light it finds
+    std::vector<LevelScenery> scenery;
 
     // The boss stands this far past the finish line.
     static constexpr float kBossDistanceAfterFinish = 10.f;

@@ -33,6 +33,10 @@
 #include "ui/Canvas.h"
 #include "ui/CanvasScaler.h"
 #include "ui/RectTransform.h"
+#include "render/Material.h"
+#include "render/Shader.h"
+#include "visuals/Atmosphere.h"
+#include "visuals/CameraPostProcess.h"
 #include "visuals/PathObjectPlacer.h"
 #include "visuals/SkinsLibrary.h"
 #include "visuals/VFXLayer.h"
@@ -59,25 +63,11 @@ GameObject& Child(Transform& parent, const std::string& name) {
     return go;
 }
 
-// Starts the hero's run where it was spawned. The hero is made at its spawn point, but its
-// movement is then initiated with the setup's start distance, which would carry it back to the
-// same place along the path at every spawn and make checkpoints useless; so once it stands, its
-// path distance becomes that of the point it stands on.
-class SpawnDistance : public engine::Component {
-public:
-    void Start() override {
-        CharMovement* movement = gameObject().GetComponent<CharMovement>();
-        const engine::BezierPathComponent* path = PathManager::CurrentPath();
-        if (movement && path) movement->SetPosition(path->GetClosestDistance(transform().position()));
-    }
-};
-
 // The hero as the level copies it: the fighter with the player's driver.
 engine::Prefab HeroTemplate(const CharacterFactory& characters) {
     return {"Hero", [fighter = characters.HeroPrefab()]() -> GameObject& {
                 GameObject& hero = fighter.build();
                 hero.AddComponent<PlayerController>();
-                hero.AddComponent<SpawnDistance>();
                 return hero;
             }};
 }
@@ -105,14 +95,37 @@ void BuildCanvas() {
     floating.AddComponent<UILayer>();
 }
 
-void BuildCameraRig(const LevelCameraRig& rig) {
+// The picture's grade reads the atmosphere's globals: the material sets none of its own.
+const std::shared_ptr<engine::Material>& GradeLook() {
+    static const auto m = [] {
+        auto grade = std::make_shared<engine::Material>(engine::Shader::PostProcess);
+        grade->name = "LevelGrade";
+        return grade;
+    }();
+    return m;
+}
+
+void BuildCameraRig(const LevelCameraRig& rig, const std::optional<LevelAtmosphere>& atmosphere) {
     GameObject& root = GameObject::Create("CameraRig");
     GameObject& holder = Child(root.transform(), "CameraHolder");
     GameObject& view = Child(holder.transform(), "Main Camera");
     view.SetTag("MainCamera");
     view.transform().SetLocalPosition(rig.viewPosition);
     view.transform().SetLocalRotation(engine::Rotation::Euler(rig.viewPitch, 0.f, 0.f));
-    view.AddComponent<engine::Camera>().fieldOfView = rig.fieldOfView;
+    auto& camera = view.AddComponent<engine::Camera>();
+    camera.fieldOfView = rig.fieldOfView;
+    if (atmosphere) {
+        if (atmosphere->skyColor) camera.backgroundColor = *atmosphere->skyColor;
+        auto& look = view.AddComponent<Atmosphere>();
+        look.indirectLightColor = atmosphere->indirectLightColor;
+        look.indirectLightIntensity = atmosphere->indirectLightIntensity;
+        look.exposure = atmosphere->exposure;
+        look.brightness = atmosphere->brightness;
+        look.contrast = atmosphere->contrast;
+    }
+    auto& post = view.AddComponent<CameraPostProcess>();
+    post.material = GradeLook();
+    post.isEnable = true;
 
     // Streaks rushing past the camera while adrenaline runs high.
     GameObject& windObject = Child(view.transform(), "Wind");
@@ -223,11 +236,12 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     GameObject::Create("Input").AddComponent<Proto_02::Input>().virtualStickTemplate = VirtualStick::Template();
     GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = content.skins;
     GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
-    BuildCameraRig(level.camera);
+    BuildCameraRig(level.camera, level.atmosphere);
     BuildCanvas();
     GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetRotation(engine::Rotation::Euler(50.f, -30.f, 0.f));
-    sun.AddComponent<engine::Light>();
+    auto& light = sun.AddComponent<engine::Light>();
+    if (level.atmosphere && level.atmosphere->sunColor) light.color = *level.atmosphere->sunColor;
 
     Transform& root = GameObject::Create("Level").transform();
     Transform& road = Group(root, "Road");
@@ -241,6 +255,8 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     for (const LevelObstacle& obstacle : level.obstacles) engine::Instantiate(Prefabs::Obstacle(obstacle), &obstacles);
     Transform& pickups = Group(root, "Pickups");
     for (const LevelPickup& pickup : level.pickups) engine::Instantiate(Prefabs::Pickup(pickup), &pickups);
+    Transform& scenery = Group(root, "Scenery");
+    for (const LevelScenery& piece : level.scenery) engine::Instantiate(Prefabs::Scenery(piece), &scenery);
     Transform& enemies = Group(root, "Enemies");
     for (const LevelEnemySpawn& spawn : level.enemies) {
         std::vector<engine::Prefab> templates;

@@ -25,6 +25,8 @@
 #include "render/ParticleSystem.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/LevelFile.h"
+#include "visuals/Lods.h"
+#include "visuals/LodsController.h"
 #include "visuals/PathMeshPlacer.h"
 #include "visuals/PathObjectPlacer.h"
 
@@ -178,6 +180,129 @@ void AddCap(engine::Mesh& m, float z, float w, float t, float lift, bool front) 
         m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
+// One piece of a scenery look: the shape it has near the camera, the cruder one that stands in
+// for it far off (none: it is left out there), its colour and where it sits in the look.
+struct SceneryPart {
+    std::shared_ptr<engine::Mesh> nearMesh;
+    std::shared_ptr<engine::Mesh> farMesh;
+    glm::vec4 color{1.f};
+    glm::vec3 position{0.f};
+    glm::vec3 euler{0.f};
+    glm::vec3 scale{1.f};
+
+    glm::mat4 Matrix() const {
+        return glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(engine::Rotation::Euler(euler)) *
+               glm::scale(glm::mat4(1.f), scale);
+    }
+};
+
+// A look is merged into one mesh per level of detail, coloured by its vertices: every copy of the
+// look then shows near as the same mesh with the same material, one instanced draw for them all,
+// and each copy is a single object per level for the LOD switch to turn on and off.
+struct SceneryLook {
+    std::shared_ptr<engine::Mesh> near = std::make_shared<engine::Mesh>();
+    std::shared_ptr<engine::Mesh> far = std::make_shared<engine::Mesh>();
+
+    SceneryLook(const char* name, const std::vector<SceneryPart>& parts) {
+        for (const SceneryPart& part : parts) {
+            near->Append(*part.nearMesh, part.Matrix(), part.color);
+            if (part.farMesh) far->Append(*part.farMesh, part.Matrix(), part.color);
+        }
+        near->name = std::string(name) + "Near";
+        far->name = std::string(name) + "Far";
+        for (engine::Mesh* m : {near.get(), far.get()}) {
+            m->RecalculateBounds();
+            m->MarkChanged();
+        }
+    }
+};
+
+// White, so the vertex colours show as they are. Far copies each take a copy of it to fade.
+const std::shared_ptr<engine::Material>& SceneryMaterial() {
+    static const auto m = Look("Scenery", glm::vec4(1.f));
+    return m;
+}
+
+// The islet every piece of scenery floats on: a grass top over a cone of earth.
+void AddIslet(std::vector<SceneryPart>& parts, float radius) {
+    static const auto top = engine::Mesh::Cylinder(1.f, 0.3f, 20), topFar = engine::Mesh::Cylinder(1.f, 0.3f, 8);
+    static const auto cone = engine::Mesh::Cone(1.f, 1.f, 20), coneFar = engine::Mesh::Cone(1.f, 1.f, 8);
+    const glm::vec4 grass{0.40f, 0.66f, 0.28f, 1.f}, earth{0.50f, 0.36f, 0.24f, 1.f};
+    parts.push_back({top, topFar, grass, {0.f, -0.15f, 0.f}, {0.f, 0.f, 0.f}, {radius, 1.f, radius}});
+    const float depth = radius * 0.8f;
+    parts.push_back({cone, coneFar, earth, {0.f, -0.3f - depth * 0.5f, 0.f}, {180.f, 0.f, 0.f},
+                     {radius * 0.95f, depth, radius * 0.95f}});
+}
+
+const SceneryLook& TreesLook() {
+    static const SceneryLook look = [] {
+        const glm::vec4 bark{0.45f, 0.30f, 0.18f, 1.f}, leaves{0.20f, 0.52f, 0.24f, 1.f}, leavesLight{0.34f, 0.60f, 0.22f, 1.f};
+        const auto trunk = engine::Mesh::Cylinder(0.22f, 1.4f, 8), trunkFar = engine::Mesh::Box({0.3f, 1.4f, 0.3f});
+        const auto crown = engine::Mesh::Cone(1.f, 1.f, 10), crownFar = engine::Mesh::Cone(1.f, 1.f, 5);
+        std::vector<SceneryPart> parts;
+        AddIslet(parts, 4.2f);
+        struct Tree {
+            float x, z, size;
+            bool light;
+        };
+        for (const Tree& t : {Tree{-1.6f, -0.9f, 1.f, false}, Tree{1.7f, 1.1f, 0.8f, true}, Tree{0.3f, -2.4f, 1.25f, false},
+                              Tree{-0.4f, 2.3f, 0.65f, true}}) {
+            const glm::vec4& crownColor = t.light ? leavesLight : leaves;
+            parts.push_back({trunk, trunkFar, bark, {t.x, 0.7f * t.size, t.z}, {}, glm::vec3(t.size)});
+            // Two tiers of foliage near; far off one cone stands for both.
+            parts.push_back({crown, crownFar, crownColor, {t.x, 2.2f * t.size, t.z}, {}, glm::vec3(1.4f, 2.1f, 1.4f) * t.size});
+            parts.push_back({crown, nullptr, crownColor, {t.x, 3.2f * t.size, t.z}, {0.f, 36.f, 0.f},
+                             glm::vec3(1.f, 1.8f, 1.f) * t.size});
+        }
+        return SceneryLook("Trees", parts);
+    }();
+    return look;
+}
+
+const SceneryLook& RocksLook() {
+    static const SceneryLook look = [] {
+        const glm::vec4 stone{0.56f, 0.55f, 0.58f, 1.f}, stoneDark{0.42f, 0.42f, 0.46f, 1.f};
+        const auto rock = engine::Mesh::Sphere(1.f, 8, 6), rockFar = engine::Mesh::Sphere(1.f, 5, 3);
+        std::vector<SceneryPart> parts;
+        AddIslet(parts, 3.f);
+        parts.push_back({rock, rockFar, stone, {-0.6f, 0.5f, 0.2f}, {10.f, 25.f, 0.f}, {1.5f, 1.1f, 1.2f}});
+        parts.push_back({rock, rockFar, stoneDark, {1.0f, 0.35f, -0.9f}, {0.f, 70.f, 12.f}, {0.9f, 0.7f, 0.8f}});
+        parts.push_back({rock, nullptr, stone, {0.9f, 0.25f, 1.1f}, {0.f, 10.f, 0.f}, {0.6f, 0.45f, 0.5f}});
+        return SceneryLook("Rocks", parts);
+    }();
+    return look;
+}
+
+// Onlookers on a stand, facing -z: the level file turns the stand towards the road.
+const SceneryLook& CrowdLook() {
+    static const SceneryLook look = [] {
+        const glm::vec4 stand{0.62f, 0.58f, 0.54f, 1.f}, skin{0.93f, 0.76f, 0.62f, 1.f};
+        const glm::vec4 shirts[] = {{0.86f, 0.24f, 0.22f, 1.f}, {0.22f, 0.42f, 0.85f, 1.f}, {0.95f, 0.78f, 0.2f, 1.f}};
+        const auto body = engine::Mesh::Capsule(0.3f, 1.2f, 8, 3), bodyFar = engine::Mesh::Box({0.55f, 1.2f, 0.4f});
+        const auto head = engine::Mesh::Sphere(0.22f, 8, 6), headFar = engine::Mesh::Box({0.4f, 0.4f, 0.4f});
+        const auto step = engine::Mesh::Box({1.f, 1.f, 1.f});
+        std::vector<SceneryPart> parts;
+        AddIslet(parts, 3.4f);
+        parts.push_back({step, step, stand, {0.f, 0.2f, -0.6f}, {}, {4.6f, 0.4f, 1.2f}});
+        parts.push_back({step, step, stand, {0.f, 0.5f, 0.6f}, {}, {4.6f, 1.f, 1.2f}});
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 4; ++i) {
+                const float x = -1.6f + 1.05f * static_cast<float>(i) + (row ? 0.5f : 0.f);
+                const float floor = row ? 1.f : 0.4f, z = row ? 0.6f : -0.6f;
+                parts.push_back({body, bodyFar, shirts[(i + row * 2) % 3], {x, floor + 0.6f, z}, {}, glm::vec3(1.f)});
+                parts.push_back({head, headFar, skin, {x, floor + 1.42f, z}, {}, glm::vec3(1.f)});
+            }
+        return SceneryLook("Crowd", parts);
+    }();
+    return look;
+}
+
+const SceneryLook& SceneryLookOf(const std::string& prefab) {
+    if (prefab == "Rocks") return RocksLook();
+    if (prefab == "Crowd") return CrowdLook();
+    return TreesLook();
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& Prefabs::Names(LevelPrefabKind kind) {
@@ -188,6 +313,7 @@ const std::vector<std::string_view>& Prefabs::Names(LevelPrefabKind kind) {
     static const std::vector<std::string_view> pickup{"MoneyLifter", "AdrenalinLifter"};
     static const std::vector<std::string_view> enemy{"PathEnemy"};
     static const std::vector<std::string_view> finish{"FinishLine"};
+    static const std::vector<std::string_view> scenery{"Trees", "Rocks", "Crowd"};
     switch (kind) {
         case LevelPrefabKind::Road: return road;
         case LevelPrefabKind::SpawnPoint: return spawn;
@@ -196,6 +322,7 @@ const std::vector<std::string_view>& Prefabs::Names(LevelPrefabKind kind) {
         case LevelPrefabKind::Pickup: return pickup;
         case LevelPrefabKind::Enemy: return enemy;
         case LevelPrefabKind::Finish: return finish;
+        case LevelPrefabKind::Scenery: return scenery;
     }
     return finish;
 }
@@ -382,6 +509,33 @@ engine::Prefab Prefabs::FinishLine(const LevelFinish& finish) {
                 Part(go, "Line", engine::Mesh::Box({8.f, 0.02f, 0.6f}), FinishLook(), {0.f, 0.01f, 0.f});
                 Burst(go, "ConfettiLeft", {1.f, 0.85f, 0.2f, 1.f}, 40, {-4.5f, 4.f, 0.f});
                 Burst(go, "ConfettiRight", {0.3f, 0.7f, 1.f, 1.f}, 40, {4.5f, 4.f, 0.f});
+                return go;
+            }};
+}
+
+engine::Prefab Prefabs::Scenery(const LevelScenery& scenery) {
+    return {scenery.prefab, [scenery]() -> GameObject& {
+                GameObject& go = GameObject::Create(scenery.prefab);
+                Placed(go, scenery.at);
+                // Turned and sized below the placed object, which the path turns again when it starts.
+                GameObject& body = GameObject::Create("Body");
+                body.transform().SetParent(&go.transform(), false);
+                body.transform().SetLocalRotation(engine::Rotation::Euler(0.f, scenery.yaw, 0.f));
+                body.transform().SetLocalScale(glm::vec3(scenery.scale));
+
+                const SceneryLook& look = SceneryLookOf(scenery.prefab);
+                Lods::LodData nearLevel, farLevel;
+                nearLevel.meshObjects.emplace_back(Part(body, "Near", look.near, SceneryMaterial(), glm::vec3(0.f)));
+                farLevel.meshObjects.emplace_back(Part(body, "Far", look.far, SceneryMaterial(), glm::vec3(0.f)));
+
+                auto& lods = go.AddComponent<Lods>();
+                lods.lods = {std::move(nearLevel), std::move(farLevel)};
+                // A third level draws nothing: far enough off, the scenery is gone.
+                if (scenery.lods.size() > 2) lods.lods.emplace_back();
+                auto& controller = go.AddComponent<LodsController>();
+                for (const LevelSceneryLod& level : scenery.lods)
+                    controller.lods.push_back({level.distance, level.fadeDistance});
+                controller.initiateOnAwake = true;
                 return go;
             }};
 }

@@ -14,11 +14,12 @@ struct LevelFinish;
 struct LevelObstacle;
 struct LevelPickup;
 struct LevelRoadPiece;
+struct LevelScenery;
 struct LevelSpawnPoint;
 struct LevelZone;
 
 // What a level object is, as far as the level file is concerned: the list it may stand in.
-enum class LevelPrefabKind { Road, SpawnPoint, Zone, Obstacle, Pickup, Enemy, Finish };
+enum class LevelPrefabKind { Road, SpawnPoint, Zone, Obstacle, Pickup, Enemy, Finish, Scenery };
 
 // The named factories of the objects a level file places (characters and skins have their own).
 // Each factory takes the file's entry and builds the object at its place along the level path,
@@ -32,6 +33,8 @@ enum class LevelPrefabKind { Road, SpawnPoint, Zone, Obstacle, Pickup, Enemy, Fi
 //   MoneyLifter       MoneyLifter: a coin stack; AdrenalinLifter: a red orb
 //   (enemies)         EnemySpawn with the enemy templates it picks from
 //   FinishLine        the finish gate, its confetti, and where the boss and fight camera stand
+//   Trees, Rocks,     scenery on a floating islet beside the road, in levels of detail
+//   Crowd             (LodsController + Lods): detailed near, one merged mesh far off
 class Prefabs {
 public:
     // Road pieces, and nothing else, are on this layer: it is all the ground rays see.
@@ -54,6 +57,12 @@ public:
     static engine::Prefab EnemySpawn(const LevelEnemySpawn& spawn, std::vector<engine::Prefab> enemyTemplates);
     // The gate at the finish line with its PathObjectPlacer and confetti (ParticleSystems below it).
     static engine::Prefab FinishLine(const LevelFinish& finish);
+    // Every near copy of a look is the same mesh with the same material, so the renderer draws
+    // them all at once; far copies share a mesh too but each fades a material of its own. A fade
+    // distance on the far level makes the near copy fade as well, and then it takes a material of
+    // its own and is drawn alone: keep that fade at 0 and fade the far level out into the third,
+    // empty one.
+    static engine::Prefab Scenery(const LevelScenery& scenery);
 
     // A straight slab along +z from 0 to `length`, its top at y = 0 climbing to `rise` at the far
     // end, cut every unit of length so that it bends smoothly.

@@ -71,7 +71,12 @@ Json SmallLevel() {
       "camera": { "smoothTime": 0.3, "xMinMaxOffset": [-1, 1], "yMinMaxOffset": [-1, 1], "zMinMaxOffset": [-2, 2],
                   "cameraOffset": [0, 0, 0], "viewPosition": [0, 6, -8], "viewPitch": 20, "fieldOfView": 60 },
       "atmosphere": { "indirectLightColor": [1, 1, 1, 1], "indirectLightIntensity": 1, "exposure": 1,
-                      "brightness": 0, "contrast": 0 }
+                      "brightness": 0, "contrast": 0, "skyColor": [0.5, 0.7, 0.9, 1] },
+      "scenery": [
+        { "prefab": "Trees", "distance": 15, "offset": -9, "lods": [{ "distance": 0 }, { "distance": 40 }] },
+        { "prefab": "Crowd", "distance": 85, "offset": 8, "yaw": 90, "scale": 0.8,
+          "lods": [{ "distance": 0 }, { "distance": 30, "fadeDistance": 4 }, { "distance": 90, "fadeDistance": 10 }] }
+      ]
     })");
 }
 
@@ -102,6 +107,32 @@ TEST(LevelFileTest, SmallLevelLoadsWithItsDefaults) {
     EXPECT_EQ(level.FightDistance(), 87.f);
     EXPECT_EQ(level.finish.camera.yaw, -45.f);
     EXPECT_EQ(level.camera.viewPosition.z, -8.f);
+    ASSERT_TRUE(level.atmosphere.has_value());
+    EXPECT_EQ(level.atmosphere->skyColor, glm::vec4(0.5f, 0.7f, 0.9f, 1.f));
+    EXPECT_FALSE(level.atmosphere->sunColor.has_value());
+    ASSERT_EQ(level.scenery.size(), 2u);
+    EXPECT_EQ(level.scenery[0].yaw, 0.f);  // yaw, scale and fade distances may be left out
+    EXPECT_EQ(level.scenery[0].scale, 1.f);
+    ASSERT_EQ(level.scenery[0].lods.size(), 2u);
+    EXPECT_EQ(level.scenery[0].lods[1].distance, 40.f);
+    EXPECT_EQ(level.scenery[0].lods[1].fadeDistance, 0.f);
+    EXPECT_EQ(level.scenery[1].at.offset, 8.f);
+    EXPECT_EQ(level.scenery[1].scale, 0.8f);
+    ASSERT_EQ(level.scenery[1].lods.size(), 3u);
+    EXPECT_EQ(level.scenery[1].lods[2].fadeDistance, 10.f);
+}
+
+TEST(LevelFileTest, AtmosphereAndSceneryMayBeLeftOut) {
+    ContentDir content;
+    Json json = SmallLevel();
+    json.erase("atmosphere");
+    json.erase("scenery");
+    const fs::path file = content.WriteLevel("Plain.json", json.dump());
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Load(file, content.path(), level, error)) << error;
+    EXPECT_FALSE(level.atmosphere.has_value());
+    EXPECT_TRUE(level.scenery.empty());
 }
 
 struct BadCase {
@@ -183,6 +214,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "camera.zMinMaxOffset: min is above max"},
         BadCase{"ShortColour", [](Json& j) { j["atmosphere"]["indirectLightColor"] = Json::parse("[1, 1, 1]"); },
                 "atmosphere.indirectLightColor: expected an array of 4 numbers"},
+        BadCase{"NegativeExposure", [](Json& j) { j["atmosphere"]["exposure"] = -0.5; },
+                "atmosphere.exposure: must not be negative"},
+        BadCase{"SkyBrighterThanWhite", [](Json& j) { j["atmosphere"]["skyColor"][3] = 2; },
+                "atmosphere.skyColor[3]: must be from 0 to 1"},
+        BadCase{"MisspeltAtmosphereField", [](Json& j) { j["atmosphere"]["sunColour"] = Json::parse("[1, 1, 1, 1]"); },
+                "atmosphere.sunColour: unknown field"},
+        BadCase{"SceneryNotAList", [](Json& j) { j["scenery"] = Json::object(); }, "scenery: expected an array"},
+        BadCase{"UnknownSceneryPrefab", [](Json& j) { j["scenery"][0]["prefab"] = "Tree"; },
+                "scenery[0].prefab: unknown prefab 'Tree' (one of: Trees, Rocks, Crowd)"},
+        BadCase{"SceneryOffThePath", [](Json& j) { j["scenery"][1]["distance"] = 120; },
+                "scenery[1].distance: 120 is off the path"},
+        BadCase{"SceneryWithoutSize", [](Json& j) { j["scenery"][1]["scale"] = 0; }, "scenery[1].scale: must be more than 0"},
+        BadCase{"SceneryWithoutLods", [](Json& j) { j["scenery"][0].erase("lods"); }, "scenery[0].lods: missing"},
+        BadCase{"OneLevelOfDetail", [](Json& j) { j["scenery"][0]["lods"].erase(1); },
+                "scenery[0].lods: expected 2 levels (near, far) or 3 (near, far, none), not 1"},
+        BadCase{"NearLevelStartsOff", [](Json& j) { j["scenery"][0]["lods"][0]["distance"] = 5; },
+                "scenery[0].lods[0].distance: must be 0"},
+        BadCase{"LevelsOutOfOrder", [](Json& j) { j["scenery"][1]["lods"][2]["distance"] = 30; },
+                "scenery[1].lods[2].distance: must be more than the level before (30)"},
+        BadCase{"FadeReachesBackTooFar", [](Json& j) { j["scenery"][1]["lods"][2]["fadeDistance"] = 61; },
+                "scenery[1].lods[2].fadeDistance: reaches back past the level before, which begins at 30"},
+        BadCase{"NegativeFade", [](Json& j) { j["scenery"][1]["lods"][1]["fadeDistance"] = -1; },
+                "scenery[1].lods[1].fadeDistance: must not be negative"},
+        BadCase{"MisspeltLodField", [](Json& j) { j["scenery"][0]["lods"][1]["fade"] = 3; },
+                "scenery[0].lods[1].fade: unknown field"},
         BadCase{"TopLevelNotAnObject", [](Json& j) { j = Json::array(); }, "expected an object, not an array"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 

@@ -23,8 +23,15 @@
 #include "hud/UILayer.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
+#include "render/Light.h"
+#include "render/Material.h"
 #include "render/MeshRenderer.h"
+#include "render/Shader.h"
 #include "scenes/Prefabs.h"
+#include "visuals/Atmosphere.h"
+#include "visuals/CameraPostProcess.h"
+#include "visuals/Lods.h"
+#include "visuals/LodsController.h"
 #include "visuals/SkinsLibrary.h"
 #include "visuals/VFXLayer.h"
 #include "scenario/TestLevelFixture.h"
@@ -143,6 +150,99 @@ TEST_F(TestLevelTest, WhatTheFilePlacesStandsWhereItSays) {
               -0.99f);  // facing back down the path, towards the hero
     EXPECT_EQ(finish.finishParticles.size(), 2u);
     ASSERT_NE(finish.CameraTarget(), nullptr);
+}
+
+TEST_F(TestLevelTest, TheAtmosphereLightsTheLevelAndTheCameraGradesIt) {
+    engine::Shader::ClearGlobals();
+    OpenLevel();
+    ASSERT_TRUE(Level().atmosphere.has_value());
+    const LevelAtmosphere& look = *Level().atmosphere;
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->backgroundColor, *look.skyColor);
+    const auto* post = camera->GetComponent<CameraPostProcess>();
+    ASSERT_NE(post, nullptr);
+    ASSERT_NE(post->material, nullptr);
+    EXPECT_EQ(camera->postProcessMaterial, post->material);
+    EXPECT_EQ(post->material->shaderName(), engine::Shader::PostProcess);
+    EXPECT_EQ(engine::FindObjectOfType<engine::Light>()->color, *look.sunColor);
+
+    const glm::vec4 light = engine::Shader::GetGlobalColor("_IndirectLight");
+    EXPECT_NEAR(glm::length(light - look.indirectLightColor * look.indirectLightIntensity), 0.f, 1e-5f);
+    EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("_PPExposure"), look.exposure);
+    EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("_PPContrast"), look.contrast);
+
+    // The level's light goes with it.
+    const engine::AsyncOperation unload = engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
+    ASSERT_TRUE(world.StepUntil([&] { return unload.isDone(); }, 10));
+    EXPECT_EQ(engine::Shader::GetGlobalColor("_IndirectLight"), glm::vec4(0.f, 0.f, 0.f, 1.f));
+    EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("_PPExposure"), 1.f);
+    engine::Shader::ClearGlobals();
+}
+
+TEST_F(TestLevelTest, ALevelWithoutAtmosphereKeepsTheLightItFinds) {
+    engine::Shader::ClearGlobals();
+    LevelFile plain = Level();
+    plain.sceneName = "Plain";
+    plain.atmosphere.reset();
+    std::string error;
+    ASSERT_TRUE(builder.Register(plain, 2, error)) << error;
+    engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene("Plain", engine::LoadSceneMode::Additive));
+    world.Step();
+
+    EXPECT_EQ(engine::FindObjectOfType<Atmosphere>(), nullptr);
+    glm::vec4 light;
+    EXPECT_FALSE(engine::Shader::TryGetGlobalVector(Atmosphere::IndirectLight, light));
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->backgroundColor, engine::Camera().backgroundColor);
+    EXPECT_NE(camera->postProcessMaterial, nullptr) << "the grade is there, reading whatever globals there are";
+}
+
+TEST_F(TestLevelTest, SceneryStandsBesideTheRoadInLevelsOfDetail) {
+    OpenLevel();
+    const LevelFile& level = Level();
+    const auto controllers = engine::FindObjectsOfType<LodsController>();
+    ASSERT_EQ(controllers.size(), level.scenery.size());
+    ASSERT_GE(level.scenery.size(), 3u);
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+        EXPECT_TRUE(controllers[i]->IsInitiated()) << i;
+        EXPECT_LT(glm::length(controllers[i]->transform().position() - PlacedAt(level.scenery[i].at)), 0.05f) << i;
+    }
+    auto meshOf = [](const Lods& lods, std::size_t lod) -> engine::GameObject& {
+        return *lods.LodsData()[lod].meshObjects[0];
+    };
+    const Lods& first = *controllers.front()->GetComponent<Lods>();
+    const Lods& last = *controllers.back()->GetComponent<Lods>();
+    // Seen from the start: the first trees close by in detail, the onlookers at the far end not at all.
+    EXPECT_TRUE(meshOf(first, 0).activeInHierarchy());
+    EXPECT_FALSE(meshOf(first, 1).activeInHierarchy());
+    EXPECT_FALSE(meshOf(last, 0).activeInHierarchy());
+    EXPECT_FALSE(meshOf(last, 1).activeInHierarchy());
+
+    // Repeated near parts share mesh and material, so they are drawn together; far copies fade on
+    // materials of their own.
+    const Lods& other = *controllers[1]->GetComponent<Lods>();
+    ASSERT_EQ(level.scenery[0].prefab, level.scenery[1].prefab);
+    auto renderer = [&](const Lods& lods, std::size_t lod) { return meshOf(lods, lod).GetComponent<engine::MeshRenderer>(); };
+    EXPECT_EQ(renderer(first, 0)->sharedMaterial(), renderer(other, 0)->sharedMaterial());
+    EXPECT_EQ(renderer(first, 0)->mesh(), renderer(other, 0)->mesh());
+    EXPECT_EQ(renderer(first, 1)->mesh(), renderer(other, 1)->mesh());
+    EXPECT_NE(renderer(first, 1)->sharedMaterial(), renderer(other, 1)->sharedMaterial());
+
+    // Walking the camera along the road brings the far end's onlookers in, detailed when close.
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->transform().SetParent(nullptr, true);  // out of the rig's reach
+    const glm::vec3 crowd = controllers.back()->transform().position();
+    camera->transform().SetPosition(crowd + glm::vec3(0.f, 0.f, 5.f));
+    world.Step();
+    EXPECT_TRUE(meshOf(last, 0).activeInHierarchy());
+    EXPECT_FALSE(meshOf(last, 1).activeInHierarchy());
+    camera->transform().SetPosition(crowd + glm::vec3(0.f, 0.f, 80.f));
+    world.Step();
+    EXPECT_FALSE(meshOf(last, 0).activeInHierarchy());
+    EXPECT_TRUE(meshOf(last, 1).activeInHierarchy());
 }
 
 TEST_F(TestLevelTest, RegisteringRefusesWhatCannotBeBuilt) {

@@ -1,0 +1,79 @@
+#include "visuals/LodsController.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "render/Camera.h"
+#include "visuals/Lods.h"
+
+void LodsController::Awake() {
+    if (initiateOnAwake) Initiate();
+}
+
+void LodsController::Initiate() {
+    if (lods.size() < 2) return;
+    if (_lodsData.empty()) {
+        _lodsData.reserve(lods.size());
+        for (const LodData& level : lods) _lodsData.push_back({level.distance, level.fadeDistance});
+    }
+    const std::size_t n = _lodsData.size();
+    // A level is faded while it fades in over its own fade distance and while it hands over to the
+    // next level over the next one's, so both kinds need their materials gathered.
+    std::vector<bool> isUseFade(n, false);
+    for (std::size_t i = 0; i < n; ++i)
+        isUseFade[i] = _lodsData[i].fadeDistance > 0.f || (i + 1 < n && _lodsData[i + 1].fadeDistance > 0.f);
+
+    _lodsComponents.clear();
+    for (Lods* component : gameObject().GetComponentsInChildren<Lods>(true)) _lodsComponents.emplace_back(component);
+    if (_lodsComponents.empty()) return;
+    for (const auto& component : _lodsComponents) component->Initiate(isUseFade);
+    _isObjectsActive.assign(n, false);
+    _isFaded.assign(n, false);
+    _isInitiated = true;
+}
+
+// The main camera rarely changes, and looking it up walks every component of the loaded scenes;
+// the one found is kept while it stays live, enabled and drawing to the screen.
+engine::Camera* LodsController::MainCamera() {
+    engine::Camera* camera = _camera.get();
+    if (!camera || !camera->isActiveAndEnabled() || camera->targetTexture) {
+        camera = engine::Camera::main();
+        _camera.Reset(camera);
+    }
+    return camera;
+}
+
+// After the frame's updates, so the distance is that of the camera the frame is drawn from.
+void LodsController::LateUpdate() {
+    if (!_isInitiated) return;
+    engine::Camera* camera = MainCamera();
+    if (!camera) return;
+    const float d = glm::distance(transform().position(), camera->transform().position());
+
+    const std::size_t n = _lodsData.size();
+    std::fill(_isObjectsActive.begin(), _isObjectsActive.end(), false);
+    std::fill(_isFaded.begin(), _isFaded.end(), false);
+    float fadeValue = 0.f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const LodStructure& level = _lodsData[i];
+        const bool isLast = i + 1 == n;
+        if (!(d > level.distance - level.fadeDistance && (isLast || d <= _lodsData[i + 1].distance))) continue;
+        _isObjectsActive[i] = true;
+        fadeValue = 0.f;
+        if (level.fadeDistance > 0.f && d > level.distance - level.fadeDistance && d <= level.distance) {
+            // Fading in.
+            _isFaded[i] = true;
+            fadeValue = (d - (level.distance - level.fadeDistance)) / level.fadeDistance;
+        } else if (!isLast && _lodsData[i + 1].fadeDistance > 0.f && d <= _lodsData[i + 1].distance) {
+            // Handing over to the next level; below zero until the camera is inside its fade zone.
+            const LodStructure& next = _lodsData[i + 1];
+            _isFaded[i] = true;
+            fadeValue = (d - (next.distance - next.fadeDistance)) / next.fadeDistance;
+        }
+    }
+    for (const auto& component : _lodsComponents)
+        if (component) component->UpdateLods(_isObjectsActive, _isFaded, fadeValue);
+}

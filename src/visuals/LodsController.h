@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Ref.h"
+
+namespace engine {
+class Camera;
+}
+class Lods;
+
+// Picks the levels of detail of a group of objects (its Lods components, its own included) by the
+// distance from the group to the main camera, and cross-fades them over each level's fade
+// distance. Needs at least two levels; the nearest comes first.
+class LodsController : public engine::Component {
+public:
+    struct LodData {
+        float distance = 0.f;      // where the level begins
+        float fadeDistance = 0.f;  // how far before that it starts to show
+    };
+    struct LodStructure {
+        float distance = 0.f;
+        float fadeDistance = 0.f;
+    };
+
+    std::vector<LodData> lods;
+    bool initiateOnAwake = true;
+
+    // Gathers the Lods components again, so ones added since the last call join in.
+    void Initiate();
+
+    bool IsInitiated() const { return _isInitiated; }
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    engine::Camera* MainCamera();
+
+    std::vector<LodStructure> _lodsData;
+    std::vector<engine::Ref<Lods>> _lodsComponents;
+    bool _isInitiated = false;
+    // Reused every frame, so that choosing the levels allocates nothing.
+    std::vector<bool> _isObjectsActive;
+    std::vector<bool> _isFaded;
+    engine::Ref<engine::Camera> _camera;
+};
