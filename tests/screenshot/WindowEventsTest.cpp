@@ -1,11 +1,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "core/Engine.h"
+#include "hud/CanvasScaleController.h"
 #include "input/Input.h"
+#include "render/Camera.h"
+#include "render/gl/GlRenderer.h"
 #include "render/gl/WindowEvents.h"
+#include "screenshot/Pixels.h"
 #include "screenshot/TestWindow.h"
 #include "store/PlayerPrefs.h"
 #include "support/World.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasScaler.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 
 using namespace engine;
 
@@ -151,4 +160,79 @@ TEST_F(Events, SpaceIsJumpAndEveryKeyIsAButtonByName) {
     SDL_PushEvent(&key);
     Frame();
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
+}
+
+// The window is resized as a player drags its corner; each frame the game reads the drawable size
+// into the screen, as the front end does, and the interface is laid out for the new shape: a
+// square of the reference width fills a window narrower than 9:16 from side to side, and in a
+// wider one keeps to its share of the reference height.
+TEST_F(Events, AResizedWindowLaysTheInterfaceOutByItsNewShape) {
+    GlRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    world.engine.AddSystem(&renderer);
+    GameObject::Create("camera").AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+    GameObject* canvas;
+    {
+        BuildScope scope;
+        canvas = &GameObject::Create("canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>();  // laid out for 1080 x 1920
+        canvas->AddComponent<CanvasScaleController>();
+        GameObject& square = GameObject::Create("square");
+        square.transform().SetParent(&canvas->transform());
+        square.AddComponent<RectTransform>().SetSizeDelta({1080, 1080});
+        square.AddComponent<Image>();
+    }
+    const auto frame = [&] {
+        EXPECT_TRUE(events->Pump(world.engine.input()));
+        const glm::ivec2 size = shots::Window()->drawableSize();
+        renderer.SetDrawableSize(size.x, size.y);
+        world.Step();
+        shots::Image img;
+        renderer.ReadPixels(img.rgba, img.width, img.height);
+        shots::Window()->Swap();
+        return img;
+    };
+    const auto resize = [&](int w, int h) {
+        SDL_SetWindowSize(shots::Window()->window(), w, h);
+        for (int i = 0; i < 100 && shots::Window()->drawableSize() != glm::ivec2(w, h); ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        return shots::Window()->drawableSize() == glm::ivec2(w, h);
+    };
+    // The square's rows and columns down the middle of the picture.
+    const auto squareSize = [](const shots::Image& img) {
+        const auto lit = [](glm::vec3 c) { return c.r > 0.9f; };
+        glm::ivec2 n(0);
+        for (int x = 0; x < img.width; ++x) n.x += lit(img.At(x, img.height / 2)) ? 1 : 0;
+        for (int y = 0; y < img.height; ++y) n.y += lit(img.At(img.width / 2, y)) ? 1 : 0;
+        return n;
+    };
+    const CanvasScaler& scaler = *canvas->GetComponent<CanvasScaler>();
+    struct Step {
+        int w, h;
+        float match;
+        glm::ivec2 square;
+    };
+    const Step steps[] = {
+        {shots::kWindowWidth, shots::kWindowHeight, 1.f, {180, 180}},  // 320 / 1920 of 1080
+        {200, 480, 0.f, {200, 200}},                                   // the width, wall to wall
+        {shots::kWindowWidth, shots::kWindowHeight, 1.f, {180, 180}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        ASSERT_TRUE(resize(s.w, s.h)) << "the window stayed " << shots::Window()->drawableSize().x << "x"
+                                      << shots::Window()->drawableSize().y;
+        const shots::Image img = frame();
+        ASSERT_EQ(img.width, s.w);
+        ASSERT_EQ(img.height, s.h);
+        EXPECT_EQ(scaler.matchWidthOrHeight, s.match);
+        const glm::ivec2 square = squareSize(img);
+        EXPECT_NEAR(square.x, s.square.x, 2);
+        EXPECT_NEAR(square.y, s.square.y, 2);
+    }
+    EXPECT_FALSE(events->paused()) << "resizing is not leaving the game";
+    world.engine.RemoveSystem(&renderer);
 }
