@@ -107,6 +107,22 @@ const Shot& Running() {
     static const Shot shot(200, kClickToStart);
     return shot;
 }
+// The same run, with a drag to the right across the window a second after the click.
+const Shot& Steered() {
+    static const Shot shot(200, [] {
+        std::string touches = std::string(kClickToStart) + "60 down 270 800\n";
+        for (int f = 61; f <= 80; ++f)
+            touches += std::to_string(f) + " move " + std::to_string(270 + (f - 60) * 8) + " 800\n";
+        return touches + "81 up 430 800\n";
+    }());
+    return shot;
+}
+// The right edge of the road in row y: the last road pixel, or -1.
+int RoadRightEdge(const Image& img, int y) {
+    for (int x = img.width - 1; x >= 0; --x)
+        if (Road(img.At(x, y))) return x;
+    return -1;
+}
 // From the last checkpoint over the finish to the fight spot. The walk from the finish line to the
 // fight slows as it closes in, and the fight camera needs a moment to settle: 1080 frames is
 // the run (about 11 s), the walk (about 5 s) and 1 s to spare.
@@ -172,6 +188,22 @@ TEST(LevelScreenshot, AfterTheClickTheHeroHasRunOnTheRoadTowardsThePickups) {
     EXPECT_GT(run.Fraction(0, 1100, 540, 1170, Road), 0.9f);
     // The sky stays where it was.
     EXPECT_GT(run.Fraction(0, 0, 540, 150, Sky), 0.9f);
+}
+
+TEST(LevelScreenshot, DraggingRightSteersTheHeroRightOfTheLine) {
+    const Image& run = Running().image;
+    const Image& steered = Steered().image;
+    ASSERT_TRUE(Drawn(Running()));
+    ASSERT_TRUE(Drawn(Steered()));
+    // The camera follows sideways too: the hero keeps its place, on the road.
+    EXPECT_GT(steered.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.2f);
+    EXPECT_GT(steered.Fraction(140, 820, 225, 900, Road), 0.9f);
+    EXPECT_GT(steered.Fraction(315, 820, 400, 900, Road), 0.9f);
+    // The road's right edge has come towards the hero, near and far.
+    EXPECT_LT(RoadRightEdge(steered, 600), RoadRightEdge(run, 600) - 60);
+    EXPECT_GT(run.Fraction(500, 1000, 540, 1170, Road), 0.9f);
+    EXPECT_LT(steered.Fraction(500, 1000, 540, 1170, Road), 0.1f);
+    EXPECT_GT(steered.Fraction(0, 1000, 40, 1170, Road), 0.9f);
 }
 
 TEST(LevelScreenshot, FromTheLastCheckpointTheHeroReachesTheFightWatchedFromTheFightCamera) {
