@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/InputScript.h"
 #include "core/Engine.h"
 #include "hud/CanvasScaleController.h"
 #include "input/Input.h"
+#include "input/ScriptedInputSource.h"
 #include "render/Camera.h"
 #include "render/gl/GlRenderer.h"
 #include "render/gl/WindowEvents.h"
@@ -92,6 +94,31 @@ TEST_F(Events, TheMouseIsTheFingerInDrawablePixelsFromTheLowerLeft) {
     Mouse(SDL_MOUSEBUTTONUP, 30, 20);
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+// A touch script names window pixels as the mouse reports them; its touches land where the
+// mouse's would.
+TEST_F(Events, AScriptedTouchLandsWhereTheMouseWould) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 37, 251);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    const glm::vec2 mouse = Input::GetTouch(0).position;
+    Mouse(SDL_MOUSEBUTTONUP, 37, 251);
+    Frame();
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 0);
+
+    InputScript script;
+    std::string error;
+    const int at = Time::frameCount() + 1;
+    ASSERT_TRUE(InputScript::Parse(std::to_string(at) + " down 37 251\n", "touches", script, error)) << error;
+    ScriptedInputSource source;
+    script.ScheduleOn(source, shots::Window()->windowSize(), shots::Window()->drawableSize());
+    world.engine.input().AddSource(&source);
+    Frame();
+    world.engine.input().RemoveSource(&source);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, mouse);
 }
 
 TEST_F(Events, MouseEventsMadeUpFromTouchesAreDroppedSoATapCountsOnce) {
