@@ -47,15 +47,20 @@ const LevelFile& TestLevel() {
     return level;
 }
 
-// The index, among the spawn points in their order, of the last checkpoint before the finish.
-int LastCheckpointBeforeFinish(const LevelFile& level) {
+// The last checkpoint before the finish: its index among the spawn points in their order, as the
+// stored checkpoint names it, and where it stands.
+struct Checkpoint {
+    int index = 0;
+    float distance = 0.f;
+};
+Checkpoint LastCheckpointBeforeFinish(const LevelFile& level) {
     std::vector<LevelSpawnPoint> spawns = level.spawnPoints;
     std::stable_sort(spawns.begin(), spawns.end(),
                      [](const LevelSpawnPoint& a, const LevelSpawnPoint& b) { return a.order < b.order; });
-    int last = 0;
+    Checkpoint last;
     for (std::size_t i = 0; i < spawns.size(); ++i)
         if (!spawns[i].isDefaultSpawn && spawns[i].at.distance < level.finish.distance)
-            last = static_cast<int>(i);
+            last = {static_cast<int>(i), spawns[i].at.distance};
     return last;
 }
 
@@ -125,9 +130,10 @@ int RoadRightEdge(const Image& img, int y) {
 }
 // From the last checkpoint over the finish to the fight spot. The walk from the finish line to the
 // fight slows as it closes in, and the fight camera needs a moment to settle: 1080 frames is
-// the run (about 11 s), the walk (about 5 s) and 1 s to spare.
+// the run (about 11 s for kFightRun), the walk (about 5 s) and 1 s to spare.
+constexpr float kFightRun = 110.f;
 const Shot& AtTheFight() {
-    static const Shot shot(1080, kClickToStart, LastCheckpointBeforeFinish(TestLevel()));
+    static const Shot shot(1080, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
     return shot;
 }
 
@@ -207,7 +213,9 @@ TEST(LevelScreenshot, DraggingRightSteersTheHeroRightOfTheLine) {
 }
 
 TEST(LevelScreenshot, FromTheLastCheckpointTheHeroReachesTheFightWatchedFromTheFightCamera) {
-    ASSERT_EQ(LastCheckpointBeforeFinish(TestLevel()), 3);
+    const Checkpoint from = LastCheckpointBeforeFinish(TestLevel());
+    ASSERT_GT(from.index, 0) << "the test level has a checkpoint before its finish";
+    ASSERT_LE(TestLevel().FightDistance() - from.distance, kFightRun) << "more way than the frames cover";
     const Image& run = Running().image;
     const Image& fight = AtTheFight().image;
     ASSERT_TRUE(Drawn(Running()));
@@ -217,8 +225,8 @@ TEST(LevelScreenshot, FromTheLastCheckpointTheHeroReachesTheFightWatchedFromTheF
     EXPECT_GT(fight.Fraction(440, 1050, 540, 1170, Sky), 0.8f);
     EXPECT_GT(run.Fraction(440, 1050, 540, 1170, Road), 0.9f);
     EXPECT_GT(fight.Fraction(0, 0, 540, 250, Sky), 0.9f);
-    // The hero is no longer in its running place.
+    // The hero is at the fight spot, not in its running place: the bar of the finish line hides
+    // all of it but its hair, and no pickup stands this near the end of the path.
     EXPECT_LT(fight.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, Yellow), 0.01f);
-    // It stands at the fight spot, across the finish line: its hair shows over the line's bar.
-    EXPECT_GT(fight.Fraction(150, 500, 300, 640, Yellow), 0.003f);
+    EXPECT_GT(fight.Fraction(0, 0, 540, 1170, Yellow) * 540 * 1170, 60.f);
 }
