@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "character/CharMovement.h"
 #include "character/Character.h"
+#include "character/PathManager.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "elements/EElement.h"
@@ -36,7 +38,8 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     if (index < 0 || index >= static_cast<int>(_spawns.size())) index = 0;
     _spawnPointIndex = index;
 
-    Character* hero = _spawns[static_cast<std::size_t>(index)]->SpawnCharacter(characterTemplate);
+    PlayerSpawn& point = *_spawns[static_cast<std::size_t>(index)];
+    Character* hero = point.SpawnCharacter(characterTemplate);
     if (!hero) {
         engine::Log::Error("PlayerSpawnController: the hero template holds no Character");
         return nullptr;
@@ -48,12 +51,22 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     auto elements = std::make_shared<const std::vector<EElement>>(std::vector<EElement>{EElement::Fire, EElement::Stone});
     auto amounts = std::make_shared<std::vector<float>>(elements->size(), 0.f);
     hero->Initiate(skin, std::move(elements), std::move(amounts));
+    // Initiating hands the movement the setup's start distance, the same for every run; left so,
+    // the hero's first step would carry it back there from any checkpoint. It runs on from the
+    // point it was spawned at instead.
+    StandAtSpawnPoint(*hero, point);
 
     // The HUD joins later and is replayed these, so it starts empty.
     GameEventManager& hub = GameEventManager::Instance();
     hub.OnPlayerElementsUpdated(0.f, 0.f);
     hub.OnPlayerAdrenalinUpdated(0.f);
     return hero;
+}
+
+void PlayerSpawnController::StandAtSpawnPoint(Character& hero, const PlayerSpawn& point) {
+    CharMovement* movement = hero.Movement();
+    const engine::BezierPathComponent* path = PathManager::CurrentPath();
+    if (movement && path) movement->SetPosition(path->GetClosestDistance(point.transform().position()));
 }
 
 void PlayerSpawnController::OnCheckPointActivated(PlayerSpawn* checkPoint) {

@@ -16,7 +16,8 @@ class PlayerSpawn;
 class PlayerSpawnController : public SceneSingleton<PlayerSpawnController> {
 public:
     // Collects the level's spawn points and returns the new hero, initiated with its skin and the
-    // level's two elements. Null when the level has no spawn point or the template no Character.
+    // level's two elements, its run starting at the spawn point's distance along the path. Null
+    // when the level has no spawn point or the template no Character.
     Character* Initiate(const engine::Prefab& characterTemplate);
     void OnCheckPointActivated(PlayerSpawn* checkPoint);
 
@@ -27,6 +28,7 @@ public:
 
 private:
     void Unsubscribe();
+    static void StandAtSpawnPoint(Character& hero, const PlayerSpawn& point);
 
     std::vector<engine::Ref<PlayerSpawn>> _spawns;
     int _spawnPointIndex = 0;

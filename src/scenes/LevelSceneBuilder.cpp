@@ -59,25 +59,11 @@ GameObject& Child(Transform& parent, const std::string& name) {
     return go;
 }
 
-// Starts the hero's run where it was spawned. The hero is made at its spawn point, but its
-// movement is then initiated with the setup's start distance, which would carry it back to the
-// same place along the path at every spawn and make checkpoints useless; so once it stands, its
-// path distance becomes that of the point it stands on.
-class SpawnDistance : public engine::Component {
-public:
-    void Start() override {
-        CharMovement* movement = gameObject().GetComponent<CharMovement>();
-        const engine::BezierPathComponent* path = PathManager::CurrentPath();
-        if (movement && path) movement->SetPosition(path->GetClosestDistance(transform().position()));
-    }
-};
-
 // The hero as the level copies it: the fighter with the player's driver.
 engine::Prefab HeroTemplate(const CharacterFactory& characters) {
     return {"Hero", [fighter = characters.HeroPrefab()]() -> GameObject& {
                 GameObject& hero = fighter.build();
                 hero.AddComponent<PlayerController>();
-                hero.AddComponent<SpawnDistance>();
                 return hero;
             }};
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "anim/Animator.h"
 #include "character/AnimNotify.h"
 #include "combat/Enemy.h"
+#include "math/Rotation.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/CharacterJoint.h"
@@ -16,6 +18,8 @@
 #include "scenes/SkinFactory.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharVisualManager.h"
+#include "visuals/CopyPose.h"
+#include "visuals/SkinManager.h"
 #include "visuals/SkinsLibrary.h"
 
 using namespace engine;
@@ -167,12 +171,96 @@ TEST_F(LookTest, ABlowThrowsSparksAtTheStruckFighterAtTheHeightOfTheStrikingLimb
     EXPECT_LT(boss.Health(), boss.MaxHealth());
 }
 
+// How far a body strays from the pose its copier promises, over every matched bone: the local
+// rotations of the pawn's bones, the hips' offset (scaled for a body of its own build) and, for a
+// full copy, the bones' world positions.
+struct Stray {
+    float degrees = 0.f;
+    float units = 0.f;
+};
+Stray StrayOf(const CopyPose& pose) {
+    Stray worst;
+    auto rotation = [&](const Transform& from, const Transform& to) {
+        worst.degrees = std::max(worst.degrees, Rotation::Angle(from.localRotation(), to.localRotation()));
+    };
+    for (std::size_t i = 0; i < pose.copyFromTransforms.size(); ++i) {
+        const Transform& from = *pose.copyFromTransforms[i];
+        const Transform& to = *pose.copyToTransforms[i];
+        rotation(from, to);
+        if (!pose.rotationOnly)
+            worst.units = std::max(worst.units, glm::length(from.position() - to.position()));
+    }
+    const Transform& hipsFrom = *pose.copyFromHipsTransforms;
+    const Transform& hipsTo = *pose.copyToHipsTransforms;
+    rotation(hipsFrom, hipsTo);
+    const float scale = pose.rotationOnly ? pose.hipsScale : 1.f;
+    worst.units =
+        std::max(worst.units, glm::length(hipsFrom.localPosition() * scale - hipsTo.localPosition()));
+    return worst;
+}
+
+TEST_F(LookTest, AKilledFightersBodyFollowsItsFallingRagdollBoneByBone) {
+    // The hero's own body copies the pawn whole; the brute has a build of its own and follows the
+    // rotations only.
+    for (ESkin kind : {ESkin::Hero, ESkin::Brute}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Character& c = SpawnHero();
+        c.SetNewSkin(kind);
+        Step();
+        SkinManager* skin = c.charVisualManager->Skin();
+        ASSERT_NE(skin, nullptr);
+        const CopyPose& pose = *skin->copyPose;
+        ASSERT_EQ(pose.rotationOnly, kind != ESkin::Hero);
+        ASSERT_GT(pose.copyFromTransforms.size(), 10u);
+        const Transform& hips = *pose.copyFromHipsTransforms;
+        const glm::vec3 hipsBefore = hips.position();
+
+        c.hasRevive = false;
+        c.deathDamageVelocity = 4.f;
+        c.ApplyDamage(c.Health(), c.transform().position() + glm::vec3(0.f, 0.f, -2.f), false);
+        ASSERT_TRUE(c.pawn->IsRagdollEnabled());
+        Stray worst;
+        for (int frame = 0; frame < 90; ++frame) {
+            Step();
+            const Stray now = StrayOf(pose);
+            worst.degrees = std::max(worst.degrees, now.degrees);
+            worst.units = std::max(worst.units, now.units);
+        }
+        EXPECT_LT(worst.degrees, 0.01f);
+        EXPECT_LT(worst.units, 1e-4f);
+        // The pawn did fall, thrown away from the blow, and the body went with it.
+        EXPECT_LT(hips.position().y, hipsBefore.y - 0.3f);
+        EXPECT_GT(hips.position().z, hipsBefore.z + 0.3f);
+        EXPECT_GT(glm::length(pose.copyToHipsTransforms->position() - hipsBefore), 0.3f);
+        DestroyImmediate(c.gameObject());
+    }
+}
+
 TEST_F(LookTest, AKnockedAwayPathEnemysBodyFollowsItsRagdoll) {
     GameObject& go = Instantiate(chartest::Content().PathEnemyPrefab(), glm::vec3(0.f, 0.f, 20.f),
                                  glm::quat(1.f, 0.f, 0.f, 0.f));
     Enemy& enemy = *go.GetComponent<Enemy>();
     ASSERT_NE(enemy.visualManager->Skin(), nullptr);
-    EXPECT_TRUE(enemy.visualManager->Skin()->copyPose->IsEnabled());
+    const CopyPose& pose = *enemy.visualManager->Skin()->copyPose;
+    EXPECT_TRUE(pose.IsEnabled());
+    const glm::vec3 hipsBefore = pose.copyFromHipsTransforms->position();
+
+    Character& hero = SpawnHero();
+    Step();
+    hero.StartMoving();
+    ASSERT_TRUE(StepUntil([&] { return !enemy.Alive(); }, 600));
+    ASSERT_TRUE(enemy.pawn->IsRagdollEnabled());
+    Stray worst;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        const Stray now = StrayOf(pose);
+        worst.degrees = std::max(worst.degrees, now.degrees);
+        worst.units = std::max(worst.units, now.units);
+    }
+    EXPECT_LT(worst.degrees, 0.01f);
+    EXPECT_LT(worst.units, 1e-4f);
+    EXPECT_GT(glm::length(pose.copyFromHipsTransforms->position() - hipsBefore), 1.f) << "it flew";
+    EXPECT_GT(glm::length(pose.copyToHipsTransforms->position() - hipsBefore), 1.f) << "and its body with it";
 }
 
 }  // namespace

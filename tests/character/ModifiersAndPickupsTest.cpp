@@ -91,6 +91,46 @@ TEST_F(ModifiersAndPickups, AnObstacleSlowsOnceAndTheSlowdownFadesOutOverItsRese
     EXPECT_TRUE(obstacle.isActivated);
 }
 
+TEST_F(ModifiersAndPickups, OnlyTheHeroIsSlowed_OtherBodiesPassThroughZonesAndObstacles) {
+    struct Case {
+        const char* name;
+        bool oneOff;
+        const char* bodyTag;  // of the body that arrives first
+    };
+    const Case cases[] = {{"zone, untagged body", false, "Untagged"},
+                          {"obstacle, untagged body", true, "Untagged"},
+                          {"obstacle, an enemy", true, "Enemy"}};
+    float z = 20.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 15.f;
+        CharModifier* modifier = nullptr;
+        if (c.oneOff) {
+            modifier = &AddTriggerVolume<OneOffCharModifier>("obstacle", z, 2.f, [](OneOffCharModifier& m) {
+                m.setup = std::make_shared<OneOffCharModifierSetup>(OneOffCharModifierSetup{4.f, 2.f, 0.f});
+            });
+        } else {
+            modifier = &Zone("zone", z, 2.f, 3.f);
+        }
+        engine::GameObject& body = engine::GameObject::Create("body");
+        body.SetTag(c.bodyTag);
+        body.transform().SetPosition({0.f, 1.f, z});
+        body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+        body.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        world.Step(3);
+        EXPECT_FALSE(modifier->isActivated);
+        EXPECT_EQ(SpeedModifier(), 0.f);
+        // The hero coming through afterwards is slowed: the volume works, it only waited for it.
+        JumpTo(z);
+        EXPECT_TRUE(modifier->isActivated);
+        EXPECT_LT(SpeedModifier(), 0.f);
+        engine::DestroyImmediate(body);
+        JumpTo(z + 8.f);
+        world.Step(150);  // the obstacle's slowdown fades out
+        EXPECT_EQ(SpeedModifier(), 0.f);
+    }
+}
+
 TEST_F(ModifiersAndPickups, MoneyIsTakenOnceByWhateverTouchesItAndItsEffectStaysBehind) {
     struct Case {
         const char* name;

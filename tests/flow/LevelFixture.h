@@ -164,7 +164,7 @@ protected:
 // ten units past it, the fight camera point, the camera rig and the level flow. The SDK runs
 // with the shipped remote defaults.
 struct LevelLayout {
-    float heroStart = 0.f;
+    float heroStart = 0.f;  // where the default spawn stands along the path
     float finishAt = 50.f;
     float enemyOffset = 2.f;
 };
@@ -201,7 +201,7 @@ protected:
         engine::BuildScope scope;
         StraightPath();
         Road();
-        AddSpawn("start", 0, 0.f, true);
+        AddSpawn("start", 0, level.heroStart, true);
         AddSpawnController();
 
         engine::GameObject& boss = engine::GameObject::Create("Boss");
@@ -221,7 +221,7 @@ protected:
         engine::GameObject::Create("CameraRig").AddComponent<CameraController>();
         engine::GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
         auto& flow = engine::GameObject::Create("GameController").AddComponent<GameController>();
-        flow.playerTemplate = HeroTemplate(HeroSetup(level.heroStart),
+        flow.playerTemplate = HeroTemplate(HeroSetup(),
                                            [](engine::GameObject& go) { go.AddComponent<PlayerController>(); });
     }
 

@@ -36,12 +36,14 @@ TEST_F(PlayerSpawnControllerTest, SpawnPointsAreUsedInTheirOrderWhateverOrderThe
         PlayerSpawnController& controller = AddSpawnController();
         PlayerData::Instance().spawnIndex.SetValue(c.spawnIndex);
 
-        Character* hero = controller.Initiate(HeroTemplate());
+        Character* hero = controller.Initiate(HeroTemplate(leveltest::HeroSetup(7.f)));
         ASSERT_NE(hero, nullptr);
         std::vector<int> orders;
         for (const auto& spawn : controller.Spawns()) orders.push_back(spawn->Order());
         EXPECT_EQ(orders, (std::vector<int>{1, 2, 3}));
         EXPECT_FLOAT_EQ(hero->transform().position().z, c.expectedZ);
+        // Its run starts there, not at the setup's start distance.
+        EXPECT_FLOAT_EQ(hero->Movement()->DistanceTraveled(), c.expectedZ);
         // Beside the spawn points' holder, not under it: moving the holder leaves the hero.
         EXPECT_EQ(hero->transform().parent(), &level.transform());
         for (const auto& spawn : controller.Spawns())
@@ -113,11 +115,11 @@ TEST_F(PlayerSpawnControllerTest, OnlyTheHerosBodyLightsACheckpointAndNeverTheDe
     for (const Case& c : cases) InFreshScene([&] {
         SCOPED_TRACE(c.name);
         StraightPath();
-        AddSpawn("start", 0, -50.f, true);
+        AddSpawn("start", 0, 50.f, true);
         PlayerSpawn& checkpoint = AddSpawn("checkpoint", 1, 0.f, c.isDefault);
         PlayerSpawnController& controller = AddSpawnController();
         ASSERT_NE(controller.Initiate(HeroTemplate()), nullptr);
-        // The spawned hero stands still far behind; the visitor runs through the checkpoint.
+        // The spawned hero stands still far ahead; the visitor runs through the checkpoint.
         engine::GameObject& body = engine::GameObject::Create("visitor");
         body.SetTag(c.bodyTag);
         body.transform().SetPosition({0.f, 1.f, -3.f});

@@ -16,6 +16,8 @@
 #include "physics/Rigidbody.h"
 #include "render/ParticleSystem.h"
 #include "visuals/CharVisualManager.h"
+#include "visuals/CopyPose.h"
+#include "visuals/SkinManager.h"
 
 namespace scenario {
 namespace {
@@ -53,7 +55,13 @@ TEST_P(SpawnTest, TheHeroStartsAtTheStoredCheckpointWearingTheSelectedSkin) {
     // The wardrobe is not built yet: the selected skin is the starting one.
     ASSERT_TRUE(hero->charVisualManager);
     EXPECT_EQ(hero->charVisualManager->defaultSkin, ESkin::Hero);
-    EXPECT_NE(hero->charVisualManager->Skin(), nullptr);
+    const SkinManager* skin = hero->charVisualManager->Skin();
+    ASSERT_NE(skin, nullptr);
+    // Worn: under the hero, following its pawn.
+    EXPECT_TRUE(skin->transform().IsChildOf(hero->transform()));
+    ASSERT_TRUE(skin->copyPose);
+    EXPECT_EQ(skin->copyPose->copyFrom.get(), hero->charVisualManager->pawnRoot.get());
+    EXPECT_TRUE(skin->copyPose->IsEnabled());
 
     // The hero stands until the first tap, then runs on from there.
     world.Step(30);

@@ -66,6 +66,8 @@ glm::vec3 RotateAbout(const glm::vec3& v, const glm::vec3& axis, float radians) 
 
 using Json = nlohmann::ordered_json;
 
+constexpr float kMaxCoordinate = 1e6f;
+
 bool ReadNumber(const Json& j, const std::string& field, float& out, std::string& error) {
     if (!j.is_number()) {
         error = field + ": expected a number, got " + j.type_name();
@@ -89,9 +91,18 @@ bool ReadVector(const Json& j, const std::string& field, glm::vec3& out, std::st
         error = field + ": expected [x, y, z], got " + std::to_string(j.size()) + " values";
         return false;
     }
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!ReadNumber(j[i], field + "[" + std::to_string(i) + "]", out[static_cast<int>(i)], error))
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string at = field + "[" + std::to_string(i) + "]";
+        float& v = out[static_cast<int>(i)];
+        if (!ReadNumber(j[i], at, v, error)) return false;
+        // Lengths between points that far apart overflow a float, and the arc-length table built
+        // from them would ask for a nonsensical number of steps.
+        if (std::fabs(v) > kMaxCoordinate) {
+            error = at + ": " + Mathf::FormatFloat(v) + " is too far out (a path stays within +-" +
+                    Mathf::FormatFloat(kMaxCoordinate) + ")";
             return false;
+        }
+    }
     return true;
 }
 
