@@ -150,7 +150,7 @@ TEST_F(GlBatching, SeparatelyBuiltAlikeMeshesDrawInOneCall) {
 }
 
 TEST_F(GlBatching, AFarDetailedMeshDrawsCoarseAtTheSizeAndColourItHas) {
-    // About 8 pixels across at this distance (60 degrees over 320 pixels): a 16-cell copy.
+    // About 7 pixels across at this distance (60 degrees over 320 pixels): the 16-cell copy.
     const float distance = 80.f;
     auto sphere = Mesh::Sphere(1.f, 64, 48);
     Place(sphere, {0.f, 0.f, distance});
