@@ -14,7 +14,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::filesystem::path CommandLine::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stormstride";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "stormstride";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "stormstride";
     return std::filesystem::current_path() / "stormstride-data";
@@ -42,6 +43,11 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE       run --frames frames (default 30) in a window at a fixed 1/60 s\n"
            "                          step, write the last one to FILE as a PNG and quit\n"
            "  --level-file FILE       play the level described by FILE\n"
+           "                          (default: levels/TestLevel.json in the content folder)\n"
+           "  --demo                  show the demo scene (text, icons) instead of a level\n"
+           "  --input FILE            play the touches written in FILE, one a line:\n"
+           "                          FRAME down|move|up X Y (frames from 1, window pixels\n"
+           "                          from the top-left corner, # starts a comment)\n"
            "  --stats                 print the median frame time and the draw calls per frame at exit\n";
 }
 
@@ -115,12 +121,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.levelFile = v;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--input needs a file name";
+                return false;
+            }
+            out.input = v;
         } else if (a == "--stats") {
             out.stats = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (out.demo && !out.levelFile.empty()) {
+        error = "--demo shows the demo scene and cannot be combined with --level-file";
+        return false;
     }
     if (!out.screenshot.empty() && out.headless) {
         error = "--screenshot draws in a window and cannot be combined with --headless";

@@ -17,9 +17,11 @@ struct CommandLine {
     std::filesystem::path remoteConfig;
     engine::AdPolicy ads = engine::AdPolicy::Watch;
     std::optional<std::uint32_t> seed;
-    bool validateContent = false;  // load every content file, list what is wrong, exit
+    bool validateContent = false;      // load every content file, list what is wrong, exit
     std::filesystem::path screenshot;  // write the last frame here as a PNG
-    std::filesystem::path levelFile;   // build the level scene from this file
+    std::filesystem::path levelFile;   // build the level scene from this file (default: the test level)
+    bool demo = false;                 // show the demo scene instead of a level
+    std::filesystem::path input;       // play the touches of this script (InputScript)
     bool stats = false;                // print frame-time and draw-call figures at exit
 
     // Fills `out`; on a bad argument returns false with a message naming it.

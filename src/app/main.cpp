@@ -5,29 +5,33 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <system_error>
 
 #include "ads/OstrelApp.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
-#include "app/LevelSceneHook.h"
+#include "app/InputScript.h"
+#include "app/TapToStart.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneManager.h"
-#include "scenes/CharacterFactory.h"
-#include "scenes/LevelFile.h"
-#include "scenes/LevelSceneBuilder.h"
-#include "scenes/SkinFactory.h"
+#include "input/ScriptedInputSource.h"
 #include "render/Font.h"
+#include "render/Screen.h"
 #include "render/gl/FreeTypeFontSource.h"
 #include "render/gl/GlContext.h"
 #include "render/gl/GlRenderer.h"
 #include "render/gl/Screenshot.h"
 #include "render/gl/WindowEvents.h"
+#include "scenes/CharacterFactory.h"
 #include "scenes/DemoScene.h"
+#include "scenes/LevelFile.h"
+#include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
+#include "scenes/SkinFactory.h"
 #include "sdk/LocalSdk.h"
 #include "sdk/SdkFrameSystem.h"
 #include "store/PlayerPrefs.h"
@@ -78,42 +82,49 @@ int ValidateContent(const std::filesystem::path& content) {
     return 0;
 }
 
-// The scene the window opens on: the level of --level-file when a level builder is linked in,
-// else the demo scene.
-bool LoadStartScene(const CommandLine& cmd) {
-    if (!cmd.levelFile.empty()) {
-        if (LevelSceneBuild& build = LevelSceneHook()) {
-            std::string scene, error;
-            if (!build(cmd.levelFile, scene, error)) {
-                std::fprintf(stderr, "stormstride: %s\n", error.c_str());  // the error names the file
-                return false;
-            }
-            // The level is the active scene: what it makes while it runs belongs to it, and a
-            // restart reloads it rather than the persistent scene.
-            engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
-            return true;
-        }
-        engine::Log::Warning(
-            "this build cannot build a level from a file yet; showing the demo scene instead of " +
-            cmd.levelFile.string());
+// Registers the level scene of a level file and names it, or says why it cannot.
+using LevelSceneBuild =
+    std::function<bool(const std::filesystem::path& levelFile, std::string& scene, std::string& error)>;
+
+// The scene the game opens on: the level file's level, or the demo scene with --demo.
+bool LoadStartScene(const CommandLine& cmd, const LevelSceneBuild& build) {
+    if (cmd.demo) {
+        DemoScene::Register();
+        engine::SceneManager::LoadScene(DemoScene::Name(), engine::LoadSceneMode::Additive);
+        return true;
     }
-    DemoScene::Register();
-    engine::SceneManager::LoadScene(DemoScene::Name(), engine::LoadSceneMode::Additive);
+    std::string scene, error;
+    if (!build(cmd.levelFile, scene, error)) {
+        std::fprintf(stderr, "stormstride: %s\n", error.c_str());  // the error names the file
+        return false;
+    }
+    // The level is the active scene: what it makes while it runs belongs to it, and a restart
+    // reloads it rather than the persistent scene.
+    engine::SceneManager::SetActiveScene(
+        engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
     return true;
 }
 
-int RunHeadless(const CommandLine& cmd, engine::Engine& engine, FrameStats& stats) {
-    if (!cmd.levelFile.empty() && !LoadStartScene(cmd)) return 1;
+int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const LevelSceneBuild& build,
+                const InputScript& script, FrameStats& stats) {
+    if (!LoadStartScene(cmd, build)) return 1;
+    // Without a window, window pixels are the screen's pixels.
+    engine::ScriptedInputSource touches;
+    const glm::ivec2 screen(engine::Screen::width(), engine::Screen::height());
+    script.ScheduleOn(touches, screen, screen);
+    engine.input().AddSource(&touches);
     for (long frame = 0; !quitRequested && (!cmd.frames || frame < *cmd.frames); ++frame) {
         const auto start = std::chrono::steady_clock::now();
         engine.Tick(kFixedStep);
         stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
                   0);
     }
+    engine.input().RemoveSource(&touches);
     return 0;
 }
 
-int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext& context, FrameStats& stats) {
+int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext& context,
+              const LevelSceneBuild& build, const InputScript& script, FrameStats& stats) {
     engine::GlRenderer renderer;
     std::string error;
     if (!renderer.Init(error)) {
@@ -129,8 +140,12 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
     engine::Log::Info("drawing with " + context.rendererName() + " (" + context.videoDriver() + ")");
     glm::ivec2 size = context.drawableSize();
     renderer.SetDrawableSize(size.x, size.y);
-    int exitCode = LoadStartScene(cmd) ? 0 : 1;
+    int exitCode = LoadStartScene(cmd, build) ? 0 : 1;
     engine.AddSystem(&renderer);
+    // Scripted touches go down the mouse's path, placed in the window as it opened.
+    engine::ScriptedInputSource touches;
+    script.ScheduleOn(touches, context.windowSize(), context.drawableSize());
+    engine.input().AddSource(&touches);
 
     // Screenshots step at a fixed rate so the same frame count shows the same moment.
     const bool screenshot = !cmd.screenshot.empty();
@@ -171,6 +186,7 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+    engine.input().RemoveSource(&touches);
     engine.RemoveSystem(&renderer);
     engine::Font::SetDefault(nullptr);
     return exitCode;
@@ -204,8 +220,21 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetContentPath(content);
     if (cmd.validateContent) return ValidateContent(content);
-    if (!cmd.levelFile.empty() && !std::filesystem::is_regular_file(cmd.levelFile)) {
+    if (!cmd.demo && cmd.levelFile.empty()) {
+        cmd.levelFile = LevelFile::LevelsDir(content) / "TestLevel.json";
+        if (!std::filesystem::is_regular_file(cmd.levelFile)) {
+            std::fprintf(stderr, "stormstride: the test level %s is missing from the content folder\n",
+                         cmd.levelFile.c_str());
+            return 1;
+        }
+    }
+    if (!cmd.demo && !std::filesystem::is_regular_file(cmd.levelFile)) {
         std::fprintf(stderr, "stormstride: --level-file: %s is not a readable file\n", cmd.levelFile.c_str());
+        return 1;
+    }
+    InputScript script;
+    if (!cmd.input.empty() && !InputScript::Load(cmd.input, script, error)) {
+        std::fprintf(stderr, "stormstride: --input: %s\n", error.c_str());
         return 1;
     }
 
@@ -257,11 +286,14 @@ int main(int argc, char** argv) {
         engine::Engine engine;
         engine::SdkFrameSystem sdkSystem;
         engine.AddSystem(&sdkSystem);
+        TapToStart tapToStart;
+        engine.AddSystem(&tapToStart);
         RegisterPersistentScene();
         engine::SceneManager::LoadScene(PersistentSceneName());
         // Level scenes from level files; the fighters and skins are read when the first is asked for.
         LevelSceneBuilder levels(engine);
-        LevelSceneHook() = [&levels, content](const std::filesystem::path& file, std::string& scene, std::string& error) {
+        const LevelSceneBuild build = [&levels, content](const std::filesystem::path& file,
+                                                         std::string& scene, std::string& error) {
             std::vector<std::string> errors;
             if (!levels.HasContent() && !levels.LoadContent(content, errors)) {
                 error = errors.empty() ? "the level content did not load" : errors.front();
@@ -270,8 +302,9 @@ int main(int argc, char** argv) {
             return levels.RegisterFile(file, 1, scene, error);
         };
 
-        exitCode = context ? RunWindow(cmd, engine, *context, stats) : RunHeadless(cmd, engine, stats);
-        LevelSceneHook() = nullptr;
+        exitCode = context ? RunWindow(cmd, engine, *context, build, script, stats)
+                           : RunHeadless(cmd, engine, build, script, stats);
+        engine.RemoveSystem(&tapToStart);
         engine.RemoveSystem(&sdkSystem);
     }
     context.reset();

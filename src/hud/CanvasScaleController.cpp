@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "render/Screen.h"
+#include "ui/Canvas.h"
 #include "ui/CanvasScaler.h"
 
 float CanvasScaleController::MatchFor(float screenWidth, float screenHeight) {
@@ -10,7 +11,19 @@ float CanvasScaleController::MatchFor(float screenWidth, float screenHeight) {
 }
 
 void CanvasScaleController::Awake() {
+    Apply();
+}
+
+void CanvasScaleController::Update() {
+    if (_screen == glm::ivec2(engine::Screen::width(), engine::Screen::height())) return;
+    Apply();
+    // The canvas may have laid itself out for the new screen earlier in this frame, with the old
+    // choice; what is placed on it later in the frame must see the new one.
+    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->Refresh();
+}
+
+void CanvasScaleController::Apply() {
+    _screen = glm::ivec2(engine::Screen::width(), engine::Screen::height());
     if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>())
-        scaler->matchWidthOrHeight =
-            MatchFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+        scaler->matchWidthOrHeight = MatchFor(static_cast<float>(_screen.x), static_cast<float>(_screen.y));
 }

@@ -7,6 +7,7 @@
 #include "hud/UILayer.h"
 #include "render/Screen.h"
 #include "support/World.h"
+#include "ui/Canvas.h"
 #include "ui/CanvasScaler.h"
 
 using namespace engine;
@@ -18,7 +19,8 @@ TEST(CanvasScaleController, NarrowScreensMatchTheWidthOthersTheHeight) {
         int w, h;
         float match;
     };
-    const Case cases[] = {{1080, 2340, 0.f}, {540, 1170, 0.f}, {1080, 1920, 1.f}, {1536, 2048, 1.f}, {1920, 1080, 1.f}};
+    const Case cases[] = {
+        {1080, 2340, 0.f}, {540, 1170, 0.f}, {1080, 1920, 1.f}, {1536, 2048, 1.f}, {1920, 1080, 1.f}};
     for (const Case& c : cases) {
         EXPECT_EQ(CanvasScaleController::MatchFor(static_cast<float>(c.w), static_cast<float>(c.h)), c.match)
             << c.w << "x" << c.h;
@@ -32,6 +34,43 @@ TEST(CanvasScaleController, NarrowScreensMatchTheWidthOthersTheHeight) {
             canvas->AddComponent<CanvasScaleController>();
         }
         EXPECT_EQ(canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight, c.match) << c.w << "x" << c.h;
+    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
+// A window resized across 9:16 switches what the interface keeps, from the next frame's layout on.
+TEST(CanvasScaleController, FollowsTheScreenWhenItIsResized) {
+    test::World world;
+    Screen::SetSize(1080, 2340);
+    GameObject* go;
+    {
+        BuildScope scope;
+        go = &GameObject::Create("canvas");
+        go->AddComponent<Canvas>();
+        go->AddComponent<CanvasScaler>();
+        go->AddComponent<CanvasScaleController>();
+    }
+    const CanvasScaler& scaler = *go->GetComponent<CanvasScaler>();
+    const Canvas& canvas = *go->GetComponent<Canvas>();
+    struct Step {
+        int w, h;
+        float match;
+        glm::vec2 canvasSize;  // the reference width or height is the one kept
+    };
+    const Step steps[] = {
+        {1080, 2340, 0.f, {1080.f, 2340.f}},
+        {1080, 1920, 1.f, {1080.f, 1920.f}},  // exactly 9:16 keeps the height
+        {1080, 2340, 0.f, {1080.f, 2340.f}},
+        {540, 1170, 0.f, {1080.f, 2340.f}},
+        {1200, 1600, 1.f, {1440.f, 1920.f}},
+        {400, 1600, 0.f, {1080.f, 4320.f}},
+    };
+    for (const Step& s : steps) {
+        Screen::SetSize(s.w, s.h);
+        world.Step();
+        EXPECT_EQ(scaler.matchWidthOrHeight, s.match) << s.w << "x" << s.h;
+        EXPECT_NEAR(canvas.size().x, s.canvasSize.x, 0.5f) << s.w << "x" << s.h;
+        EXPECT_NEAR(canvas.size().y, s.canvasSize.y, 0.5f) << s.w << "x" << s.h;
     }
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }

@@ -25,7 +25,7 @@ bool Panel(glm::vec3 c) {
     return c.r < 0.35f && c.g < 0.4f && c.b < 0.55f;
 }
 
-// The demo scene as the game draws it in its default window, taken once for all checks.
+// The demo scene (--demo) as the game draws it in its default window, taken once for all checks.
 struct Demo {
     Image image;
     std::string output;
@@ -34,7 +34,7 @@ struct Demo {
         shots::TempDir dir;
         const auto png = dir.path() / "demo.png";
         exitCode = shots::Run(STORMSTRIDE_GAME,
-                              {"--data-dir", (dir.path() / "data").string(), "--screenshot", png.string(),
+                              {"--demo", "--data-dir", (dir.path() / "data").string(), "--screenshot", png.string(),
                                "--frames", "30", "--stats"},
                               output);
         if (exitCode == 0) shots::LoadPng(png, image);

@@ -1,11 +1,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/InputScript.h"
+#include "core/Engine.h"
+#include "hud/CanvasScaleController.h"
 #include "input/Input.h"
+#include "input/ScriptedInputSource.h"
+#include "render/Camera.h"
+#include "render/gl/GlRenderer.h"
 #include "render/gl/WindowEvents.h"
+#include "screenshot/Pixels.h"
 #include "screenshot/TestWindow.h"
 #include "store/PlayerPrefs.h"
 #include "support/World.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasScaler.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 
 using namespace engine;
 
@@ -85,6 +96,31 @@ TEST_F(Events, TheMouseIsTheFingerInDrawablePixelsFromTheLowerLeft) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+// A touch script names window pixels as the mouse reports them; its touches land where the
+// mouse's would.
+TEST_F(Events, AScriptedTouchLandsWhereTheMouseWould) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 37, 251);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    const glm::vec2 mouse = Input::GetTouch(0).position;
+    Mouse(SDL_MOUSEBUTTONUP, 37, 251);
+    Frame();
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 0);
+
+    InputScript script;
+    std::string error;
+    const int at = Time::frameCount() + 1;
+    ASSERT_TRUE(InputScript::Parse(std::to_string(at) + " down 37 251\n", "touches", script, error)) << error;
+    ScriptedInputSource source;
+    script.ScheduleOn(source, shots::Window()->windowSize(), shots::Window()->drawableSize());
+    world.engine.input().AddSource(&source);
+    Frame();
+    world.engine.input().RemoveSource(&source);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, mouse);
+}
+
 TEST_F(Events, MouseEventsMadeUpFromTouchesAreDroppedSoATapCountsOnce) {
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
     Mouse(SDL_MOUSEBUTTONDOWN, 120, 80, SDL_TOUCH_MOUSEID);
@@ -151,4 +187,79 @@ TEST_F(Events, SpaceIsJumpAndEveryKeyIsAButtonByName) {
     SDL_PushEvent(&key);
     Frame();
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
+}
+
+// The window is resized as a player drags its corner; each frame the game reads the drawable size
+// into the screen, as the front end does, and the interface is laid out for the new shape: a
+// square of the reference width fills a window narrower than 9:16 from side to side, and in a
+// wider one keeps to its share of the reference height.
+TEST_F(Events, AResizedWindowLaysTheInterfaceOutByItsNewShape) {
+    GlRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    world.engine.AddSystem(&renderer);
+    GameObject::Create("camera").AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+    GameObject* canvas;
+    {
+        BuildScope scope;
+        canvas = &GameObject::Create("canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>();  // laid out for 1080 x 1920
+        canvas->AddComponent<CanvasScaleController>();
+        GameObject& square = GameObject::Create("square");
+        square.transform().SetParent(&canvas->transform());
+        square.AddComponent<RectTransform>().SetSizeDelta({1080, 1080});
+        square.AddComponent<Image>();
+    }
+    const auto frame = [&] {
+        EXPECT_TRUE(events->Pump(world.engine.input()));
+        const glm::ivec2 size = shots::Window()->drawableSize();
+        renderer.SetDrawableSize(size.x, size.y);
+        world.Step();
+        shots::Image img;
+        renderer.ReadPixels(img.rgba, img.width, img.height);
+        shots::Window()->Swap();
+        return img;
+    };
+    const auto resize = [&](int w, int h) {
+        SDL_SetWindowSize(shots::Window()->window(), w, h);
+        for (int i = 0; i < 100 && shots::Window()->drawableSize() != glm::ivec2(w, h); ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        return shots::Window()->drawableSize() == glm::ivec2(w, h);
+    };
+    // The square's rows and columns down the middle of the picture.
+    const auto squareSize = [](const shots::Image& img) {
+        const auto lit = [](glm::vec3 c) { return c.r > 0.9f; };
+        glm::ivec2 n(0);
+        for (int x = 0; x < img.width; ++x) n.x += lit(img.At(x, img.height / 2)) ? 1 : 0;
+        for (int y = 0; y < img.height; ++y) n.y += lit(img.At(img.width / 2, y)) ? 1 : 0;
+        return n;
+    };
+    const CanvasScaler& scaler = *canvas->GetComponent<CanvasScaler>();
+    struct Step {
+        int w, h;
+        float match;
+        glm::ivec2 square;
+    };
+    const Step steps[] = {
+        {shots::kWindowWidth, shots::kWindowHeight, 1.f, {180, 180}},  // 320 / 1920 of 1080
+        {200, 480, 0.f, {200, 200}},                                   // the width, wall to wall
+        {shots::kWindowWidth, shots::kWindowHeight, 1.f, {180, 180}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        ASSERT_TRUE(resize(s.w, s.h)) << "the window stayed " << shots::Window()->drawableSize().x << "x"
+                                      << shots::Window()->drawableSize().y;
+        const shots::Image img = frame();
+        ASSERT_EQ(img.width, s.w);
+        ASSERT_EQ(img.height, s.h);
+        EXPECT_EQ(scaler.matchWidthOrHeight, s.match);
+        const glm::ivec2 square = squareSize(img);
+        EXPECT_NEAR(square.x, s.square.x, 2);
+        EXPECT_NEAR(square.y, s.square.y, 2);
+    }
+    EXPECT_FALSE(events->paused()) << "resizing is not leaving the game";
+    world.engine.RemoveSystem(&renderer);
 }

@@ -1,6 +1,0 @@
-#include "app/LevelSceneHook.h"
-
-LevelSceneBuild& LevelSceneHook() {
-    static LevelSceneBuild hook;
-    return hook;
-}

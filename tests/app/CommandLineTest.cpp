@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+CommandLine Parsed(const std::vector<std::string>& args) {
+    CommandLine cmd;
+    std::string error;
+    EXPECT_TRUE(CommandLine::Parse(args, cmd, error)) << error;
+    return cmd;
+}
+
+TEST(CommandLine, WithNoOptionsTheLevelIsPlayed) {
+    const CommandLine cmd = Parsed({});
+    EXPECT_FALSE(cmd.demo);
+    EXPECT_TRUE(cmd.levelFile.empty()) << "the test level is found in the content folder at run time";
+    EXPECT_TRUE(cmd.input.empty());
+    EXPECT_FALSE(cmd.headless);
+}
+
+TEST(CommandLine, ReadsTheSceneAndInputOptions) {
+    EXPECT_TRUE(Parsed({"--demo"}).demo);
+    EXPECT_EQ(Parsed({"--level-file", "levels/Other.json"}).levelFile, "levels/Other.json");
+    const CommandLine cmd = Parsed({"--input", "taps.txt", "--headless", "--frames", "90"});
+    EXPECT_EQ(cmd.input, "taps.txt");
+    EXPECT_TRUE(cmd.headless);
+    EXPECT_EQ(cmd.frames, 90);
+    const CommandLine shot = Parsed({"--demo", "--input", "taps.txt", "--screenshot", "a.png"});
+    EXPECT_TRUE(shot.demo);
+    EXPECT_EQ(shot.frames, 30);
+}
+
+TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--input"}, "option --input needs a value"},
+        {{"--input", ""}, "--input needs a file name"},
+        {{"--demo", "--level-file", "a.json"},
+         "--demo shows the demo scene and cannot be combined with --level-file"},
+        {{"--level-file", "a.json", "--demo"},
+         "--demo shows the demo scene and cannot be combined with --level-file"},
+        {{"--headless", "--screenshot", "a.png"},
+         "--screenshot draws in a window and cannot be combined with --headless"},
+        {{"--frames", "-1"}, "--frames needs a whole number of frames, not '-1'"},
+        {{"--screenshot", "a.png", "--frames", "0"},
+         "--screenshot needs at least one frame (--frames 1 or more)"},
+        {{"--play"}, "unknown option '--play' (see --help)"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cmd;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, cmd, error)) << c.args[0];
+        EXPECT_EQ(error, c.error) << c.args[0];
+    }
+}
+
+TEST(CommandLine, HelpDescribesTheSceneAndInputOptions) {
+    const std::string usage = CommandLine::Usage();
+    for (const char* option :
+         {"--demo", "--input FILE", "--level-file FILE", "TestLevel.json", "FRAME down|move|up X Y"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
