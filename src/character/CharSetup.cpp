@@ -39,8 +39,8 @@ bool CharSetup::FromJson(const nlohmann::ordered_json& json, CharSetup& out, std
     r.Number(json, path, "attackSpeed", read.attackSpeed);
     r.Number(json, path, "adrenalinMultiplier", read.adrenalinMultiplier);
     r.Known(json, path,
-            {"acceleration", "speed", "axisSpeed", "controllerAxisSpeed", "levelWidth", "startPosition", "health",
-             "damage", "attackSpeed", "adrenalinMultiplier"});
+            {"acceleration", "speed", "axisSpeed", "controllerAxisSpeed", "levelWidth", "startPosition",
+             "health", "damage", "attackSpeed", "adrenalinMultiplier"});
     if (r.ok()) {
         // A setup that cannot run or fight is a design mistake worth stopping on.
         const auto field = [&](std::string_view key) { return JsonReader::Field(path, key); };

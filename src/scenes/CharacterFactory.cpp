@@ -186,7 +186,8 @@ GameObject& BuildFighter(const std::string& name, const CharacterAsset& asset, c
 using engine::JsonReader;
 using Json = nlohmann::ordered_json;
 
-// The file's "setup" object; null, with the fault kept, when the file or that section is no object.
+// The file's "setup" object; null, with the fault kept, when the file is no object or the section
+// is missing or no object.
 const Json* SetupSection(JsonReader& r, const std::optional<Json>& json) {
     if (!json || !r.Object(*json, "")) return nullptr;
     const Json* section = r.Get(*json, "", "setup", JsonReader::Required);
@@ -204,7 +205,8 @@ bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, Cha
     if (player) setup = std::make_shared<CharPlayerSetup>();
     else setup = std::make_shared<CharEnemySetup>();
     std::string problem;
-    if (const Json* section = SetupSection(r, json); section && !CharSetup::FromJson(*section, *setup, problem, "setup"))
+    if (const Json* setupJson = SetupSection(r, json);
+        setupJson && !CharSetup::FromJson(*setupJson, *setup, problem, "setup"))
         r.Fail("", problem);
     const Json* section;
     if (r.ok() && (section = JsonReader::Find(*json, "character")) && r.Object(*section, "character")) {
@@ -218,7 +220,8 @@ bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, Cha
         r.Bool(*section, "pawn", "isUseRagdollOnStart", asset.isUseRagdollOnStart, optional);
         r.Integer(*section, "pawn", "tintFramesForMediate", asset.tintFramesForMediate, optional);
         r.Known(*section, "pawn", {"isUseRagdoll", "isUseRagdollOnStart", "tintFramesForMediate"});
-        if (r.ok() && asset.tintFramesForMediate < 1) r.Fail("pawn.tintFramesForMediate", "expected 1 or more");
+        if (r.ok() && asset.tintFramesForMediate < 1)
+            r.Fail("pawn.tintFramesForMediate", "expected 1 or more");
     }
     if (r.ok()) r.Known(*json, "", {"setup", "character", "pawn"});
     if (!r.ok()) {
@@ -235,7 +238,8 @@ bool CharacterFactory::LoadEnemySetup(const fs::path& file, EnemySetup& out, std
     const auto json = r.Open(file);
     EnemySetup setup;
     std::string problem;
-    if (const Json* section = SetupSection(r, json); section && !EnemySetup::FromJson(*section, setup, problem, "setup"))
+    if (const Json* setupJson = SetupSection(r, json);
+        setupJson && !EnemySetup::FromJson(*setupJson, setup, problem, "setup"))
         r.Fail("", problem);
     if (r.ok()) r.Known(*json, "", {"setup"});
     if (!r.ok()) {

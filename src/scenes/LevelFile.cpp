@@ -31,7 +31,8 @@ bool IsSafeName(const std::string& name) {
 
 class LevelReader {
 public:
-    LevelReader(JsonReader& r, const fs::path& contentDir, LevelFile& level) : r(r), _contentDir(contentDir), _level(level) {}
+    LevelReader(JsonReader& r, const fs::path& contentDir, LevelFile& level)
+        : r(r), _contentDir(contentDir), _level(level) {}
 
     bool Read(const Json& root) {
         if (!r.Object(root, "", {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
@@ -105,7 +106,8 @@ private:
     // distance (required), offset and height (optional, 0).
     bool Placement(const Json& j, const std::string& path, LevelPlacement& at) {
         return r.Number(j, path, "distance", at.distance) && OnPath(at.distance, Field(path, "distance")) &&
-               r.Number(j, path, "offset", at.offset, kOptional) && r.Number(j, path, "height", at.height, kOptional);
+               r.Number(j, path, "offset", at.offset, kOptional) &&
+               r.Number(j, path, "height", at.height, kOptional);
     }
 
     bool ReadRoad(const Json& root) {
@@ -116,11 +118,13 @@ private:
             const std::string at = Item("road", i);
             const Json& j = (*list)[i];
             LevelRoadPiece p;
-            if (!r.Object(j, at, {"prefab", "distance", "length", "width", "offset", "heightOffset", "rise"}) ||
+            if (!r.Object(j, at,
+                          {"prefab", "distance", "length", "width", "offset", "heightOffset", "rise"}) ||
                 !Prefab(j, at, LevelPrefabKind::Road, p.prefab) || !r.Number(j, at, "distance", p.distance) ||
                 !r.Number(j, at, "length", p.length) || !Span(p.distance, p.length, at) ||
                 !r.Number(j, at, "width", p.width) || !Positive(p.width, Field(at, "width")) ||
-                !r.Number(j, at, "offset", p.offset, kOptional) || !r.Number(j, at, "heightOffset", p.heightOffset, kOptional) ||
+                !r.Number(j, at, "offset", p.offset, kOptional) ||
+                !r.Number(j, at, "heightOffset", p.heightOffset, kOptional) ||
                 !r.Number(j, at, "rise", p.rise, kOptional))
                 return false;
             // A runner never stands lower than its path (ground below it reads as the path's own
@@ -144,8 +148,9 @@ private:
             const Json& j = (*list)[i];
             LevelSpawnPoint s;
             if (!r.Object(j, at, {"prefab", "order", "isDefaultSpawn", "distance", "offset", "height"}) ||
-                !Prefab(j, at, LevelPrefabKind::SpawnPoint, s.prefab) || !r.Integer(j, at, "order", s.order) ||
-                !r.Bool(j, at, "isDefaultSpawn", s.isDefaultSpawn) || !Placement(j, at, s.at))
+                !Prefab(j, at, LevelPrefabKind::SpawnPoint, s.prefab) ||
+                !r.Integer(j, at, "order", s.order) || !r.Bool(j, at, "isDefaultSpawn", s.isDefaultSpawn) ||
+                !Placement(j, at, s.at))
                 return false;
             if (s.isDefaultSpawn && ++defaults > 1)
                 return r.Fail(Field(at, "isDefaultSpawn"), "a second default spawn point");
@@ -170,8 +175,9 @@ private:
             const std::string at = Item("zones", i);
             const Json& j = (*list)[i];
             LevelZone z;
-            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "length", "width", "reduceBaseSpeed",
-                                  "reduceAdrenalinBySecond", "isMakeCharacterHit"}) ||
+            if (!r.Object(j, at,
+                          {"prefab", "distance", "offset", "height", "length", "width", "reduceBaseSpeed",
+                           "reduceAdrenalinBySecond", "isMakeCharacterHit"}) ||
                 !Prefab(j, at, LevelPrefabKind::Zone, z.prefab) || !Placement(j, at, z.at) ||
                 !r.Number(j, at, "length", z.length) || !Span(z.at.distance, z.length, at) ||
                 !r.Number(j, at, "width", z.width) || !Positive(z.width, Field(at, "width")) ||
@@ -191,10 +197,12 @@ private:
             const std::string at = Item("obstacles", i);
             const Json& j = (*list)[i];
             LevelObstacle o;
-            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "reduceBaseSpeed", "resetTime",
-                                  "reduceAdrenalin", "isMakeCharacterHit"}) ||
+            if (!r.Object(j, at,
+                          {"prefab", "distance", "offset", "height", "reduceBaseSpeed", "resetTime",
+                           "reduceAdrenalin", "isMakeCharacterHit"}) ||
                 !Prefab(j, at, LevelPrefabKind::Obstacle, o.prefab) || !Placement(j, at, o.at) ||
-                !r.Number(j, at, "reduceBaseSpeed", o.reduceBaseSpeed) || !r.Number(j, at, "resetTime", o.resetTime) ||
+                !r.Number(j, at, "reduceBaseSpeed", o.reduceBaseSpeed) ||
+                !r.Number(j, at, "resetTime", o.resetTime) ||
                 !Positive(o.resetTime, Field(at, "resetTime")) ||
                 !r.Number(j, at, "reduceAdrenalin", o.reduceAdrenalin, kOptional) ||
                 !r.Bool(j, at, "isMakeCharacterHit", o.isMakeCharacterHit, kOptional))
@@ -211,7 +219,9 @@ private:
             const std::string at = Item("pickups", i);
             const Json& j = (*list)[i];
             LevelPickup p;
-            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "amountReceived", "isMakeCharacterHit"}) ||
+            if (!r.Object(
+                    j, at,
+                    {"prefab", "distance", "offset", "height", "amountReceived", "isMakeCharacterHit"}) ||
                 !Prefab(j, at, LevelPrefabKind::Pickup, p.prefab) || !Placement(j, at, p.at) ||
                 !r.Integer(j, at, "amountReceived", p.amountReceived) ||
                 !NotNegative(static_cast<float>(p.amountReceived), Field(at, "amountReceived")) ||
@@ -347,7 +357,8 @@ private:
             const std::string lodAt = Item(at, i);
             const Json& l = (*list)[i];
             LevelSceneryLod lod;
-            if (!r.Object(l, lodAt, {"distance", "fadeDistance"}) || !r.Number(l, lodAt, "distance", lod.distance) ||
+            if (!r.Object(l, lodAt, {"distance", "fadeDistance"}) ||
+                !r.Number(l, lodAt, "distance", lod.distance) ||
                 !NotNegative(lod.distance, Field(lodAt, "distance")) ||
                 !r.Number(l, lodAt, "fadeDistance", lod.fadeDistance, kOptional) ||
                 !NotNegative(lod.fadeDistance, Field(lodAt, "fadeDistance")))

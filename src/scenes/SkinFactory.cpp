@@ -123,7 +123,8 @@ bool ReadProportions(JsonReader& r, const Json& v, const std::string& path, Prop
     return true;
 }
 
-bool ReadPalette(JsonReader& r, const Json& v, const std::string& path, std::map<std::string, glm::vec4>& palette) {
+bool ReadPalette(JsonReader& r, const Json& v, const std::string& path,
+                 std::map<std::string, glm::vec4>& palette) {
     if (!v.is_object()) return r.Fail(path, "expected an object of colour names, not " + JsonReader::Kind(v));
     for (const auto& [key, value] : v.items()) {
         std::string text;
@@ -159,7 +160,8 @@ bool ReadPart(JsonReader& r, const Json& v, const std::string& path, const engin
     if (!r.Vec3(v, path, "size", part.size)) return false;
     for (int i = 0; i < 3; ++i)
         if (part.size[i] <= 0.f) return r.Fail(Item(Field(path, "size"), static_cast<std::size_t>(i)), "must be greater than 0");
-    if (!r.Vec3(v, path, "at", part.at, kOptional) || !r.Vec3(v, path, "rotation", part.rotation, kOptional)) return false;
+    if (!r.Vec3(v, path, "at", part.at, kOptional) || !r.Vec3(v, path, "rotation", part.rotation, kOptional))
+        return false;
 
     std::string color;
     if (!r.Text(v, path, "color", color)) return false;
@@ -195,10 +197,12 @@ bool ReadBody(JsonReader& r, const Json& v, const std::string& path, const engin
     if (!r.Text(v, path, "name", body.name) || !r.Bool(v, path, "rotationOnly", body.rotationOnly, kOptional))
         return false;
     const Json* f;
-    if ((f = JsonReader::Find(v, "proportions")) && !ReadProportions(r, *f, Field(path, "proportions"), body.proportions))
+    if ((f = JsonReader::Find(v, "proportions")) &&
+        !ReadProportions(r, *f, Field(path, "proportions"), body.proportions))
         return false;
     std::map<std::string, glm::vec4> palette;
-    if ((f = JsonReader::Find(v, "palette")) && !ReadPalette(r, *f, Field(path, "palette"), palette)) return false;
+    if ((f = JsonReader::Find(v, "palette")) && !ReadPalette(r, *f, Field(path, "palette"), palette))
+        return false;
     if (!(f = r.Get(v, path, "parts", kRequired))) return false;
     const std::string partsPath = Field(path, "parts");
     if (!f->is_array() || f->empty()) return r.Fail(partsPath, "expected a non-empty array of parts");
@@ -375,7 +379,8 @@ bool SkinFactory::Load(const fs::path& skinsDir, const engine::Rig& rig, SkinsDa
     JsonReader r(catalogue.string(), kLargestNumber);
     const auto json = r.Open(catalogue);
     const Json* list = nullptr;
-    if (json && r.Object(*json, "", {"skins"}) && (list = r.Get(*json, "", "skins", kRequired)) && !list->is_array())
+    if (json && r.Object(*json, "", {"skins"}) && (list = r.Get(*json, "", "skins", kRequired)) &&
+        !list->is_array())
         r.Fail("skins", "expected an array of skin file names, not " + JsonReader::Kind(*list));
     if (!r.ok()) {
         errors.push_back(r.error());

@@ -44,7 +44,8 @@ bool ReadBone(JsonReader& r, const Json& b, const std::string& path, Rig& rig) {
     glm::vec3 position(0.f), euler(0.f);
     const Json* v;
     if (!r.Text(b, path, "name", name)) return false;
-    if ((v = JsonReader::Find(b, "parent")) && !v->is_null() && !r.Text(*v, Field(path, "parent"), parent)) return false;
+    if ((v = JsonReader::Find(b, "parent")) && !v->is_null() && !r.Text(*v, Field(path, "parent"), parent))
+        return false;
     if (!r.Vec3(b, path, "position", position, kOptional)) return false;
     if (!r.Vec3(b, path, "rotation", euler, kOptional)) return false;
     if (rig.IndexOf(name) >= 0) return r.Fail(Field(path, "name"), "a second bone named '" + name + "'");
@@ -58,7 +59,8 @@ bool ReadBone(JsonReader& r, const Json& b, const std::string& path, Rig& rig) {
 
 // ---- clip -------------------------------------------------------------------------------------
 
-bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float length, bool rotation, BoneCurve& curve) {
+bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float length, bool rotation,
+              BoneCurve& curve) {
     if (!r.Array(keys, path)) return false;
     if (keys.empty()) return r.Fail(path, "needs at least one key");
     float previous = -1.f;
@@ -88,14 +90,16 @@ bool ReadEvent(JsonReader& r, const Json& e, const std::string& path, float leng
     if (!r.Text(e, path, "function", event.functionName)) return false;
     if (!r.Integer(e, path, "int", event.intParameter, kOptional)) return false;
     if (!r.Number(e, path, "float", event.floatParameter, kOptional)) return false;
-    if ((v = JsonReader::Find(e, "string")) && !r.Text(*v, Field(path, "string"), event.stringParameter, true))
+    if ((v = JsonReader::Find(e, "string")) &&
+        !r.Text(*v, Field(path, "string"), event.stringParameter, true))
         return false;
     event.functionHash = Animator::StringToHash(event.functionName);
     clip.AddEvent(std::move(event));
     return true;
 }
 
-bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* rig, std::shared_ptr<AnimationClip>& out) {
+bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* rig,
+              std::shared_ptr<AnimationClip>& out) {
     if (!r.Object(j, "", {"length", "loop", "rootMotionBone", "curves", "events"})) return false;
     float length = 0.f;
     bool loop = false;
@@ -106,7 +110,8 @@ bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* 
 
     const Json* curves = r.Get(j, "", "curves", kRequired);
     if (!curves) return false;
-    if (!curves->is_object()) return r.Fail("curves", "expected an object keyed by bone name, not " + JsonReader::Kind(*curves));
+    if (!curves->is_object())
+        return r.Fail("curves", "expected an object keyed by bone name, not " + JsonReader::Kind(*curves));
     for (const auto& [bone, channels] : curves->items()) {
         const std::string path = Field("curves", bone);
         if (rig && rig->IndexOf(bone) < 0) return r.Fail(path, "no bone of that name in the rig");
@@ -114,9 +119,11 @@ bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* 
         if (channels.empty()) return r.Fail(path, "needs \"position\" or \"rotation\" keys");
         BoneCurve& curve = clip->AddCurve(bone);
         const Json* v;
-        if ((v = JsonReader::Find(channels, "position")) && !ReadKeys(r, *v, Field(path, "position"), length, false, curve))
+        if ((v = JsonReader::Find(channels, "position")) &&
+            !ReadKeys(r, *v, Field(path, "position"), length, false, curve))
             return false;
-        if ((v = JsonReader::Find(channels, "rotation")) && !ReadKeys(r, *v, Field(path, "rotation"), length, true, curve))
+        if ((v = JsonReader::Find(channels, "rotation")) &&
+            !ReadKeys(r, *v, Field(path, "rotation"), length, true, curve))
             return false;
     }
 
@@ -174,8 +181,8 @@ bool ReadParameter(JsonReader& r, const Json& p, const std::string& path, Animat
     return true;
 }
 
-bool ReadCondition(JsonReader& r, const Json& c, const std::string& path, const AnimatorController& controller,
-                   AnimatorCondition& out) {
+bool ReadCondition(JsonReader& r, const Json& c, const std::string& path,
+                   const AnimatorController& controller, AnimatorCondition& out) {
     if (!r.Object(c, path, {"parameter", "mode", "threshold"})) return false;
     std::string name, modeName;
     const Json* v;
@@ -261,8 +268,8 @@ int StateIndex(const AnimatorControllerLayer& layer, const std::string& name) {
     return layer.FindState(Animator::StringToHash(name));
 }
 
-bool ReadTransition(JsonReader& r, const Json& t, const std::string& path, const AnimatorController& controller,
-                    AnimatorControllerLayer& layer) {
+bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
+                    const AnimatorController& controller, AnimatorControllerLayer& layer) {
     if (!r.Object(t, path, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"}))
         return false;
     AnimatorStateTransition transition;
@@ -329,8 +336,8 @@ bool ReadTransition(JsonReader& r, const Json& t, const std::string& path, const
     return true;
 }
 
-bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_t index, const AnimContent::ClipMap& clips,
-               const Rig* rig, AnimatorController& controller) {
+bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_t index,
+               const AnimContent::ClipMap& clips, const Rig* rig, AnimatorController& controller) {
     if (!r.Object(l, path, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"}))
         return false;
     std::string name;

@@ -55,7 +55,8 @@ bool JsonReader::Object(const Json& value, const std::string& at, Keys known) {
 bool JsonReader::Known(const Json& object, const std::string& at, Keys known) {
     if (!object.is_object()) return true;  // its kind is Object's to report
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (std::find(known.begin(), known.end(), it.key()) == known.end()) return Fail(Field(at, it.key()), "unknown field");
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            return Fail(Field(at, it.key()), "unknown field");
     return true;
 }
 
@@ -76,8 +77,9 @@ bool JsonReader::Integer(const Json& value, const std::string& at, int& out) {
     if (!value.is_number_integer())
         return Fail(at, "expected a whole number, not " + (value.is_number() ? value.dump() : Kind(value)));
     // An unsigned number past the signed range would wrap to a small one when read as signed.
-    const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                                 : value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                          : value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
     if (!fits) return Fail(at, "the number is out of range");
     out = static_cast<int>(value.get<long long>());
     return true;
@@ -121,17 +123,20 @@ const JsonReader::Json* JsonReader::Get(const Json& object, const std::string& p
     return value;
 }
 
-bool JsonReader::Number(const Json& object, const std::string& path, std::string_view key, float& out, Need need) {
+bool JsonReader::Number(const Json& object, const std::string& path, std::string_view key, float& out,
+                        Need need) {
     const Json* value = Get(object, path, key, need);
     return value ? Number(*value, Field(path, key), out) : need == Optional;
 }
 
-bool JsonReader::Integer(const Json& object, const std::string& path, std::string_view key, int& out, Need need) {
+bool JsonReader::Integer(const Json& object, const std::string& path, std::string_view key, int& out,
+                         Need need) {
     const Json* value = Get(object, path, key, need);
     return value ? Integer(*value, Field(path, key), out) : need == Optional;
 }
 
-bool JsonReader::Bool(const Json& object, const std::string& path, std::string_view key, bool& out, Need need) {
+bool JsonReader::Bool(const Json& object, const std::string& path, std::string_view key, bool& out,
+                      Need need) {
     const Json* value = Get(object, path, key, need);
     return value ? Bool(*value, Field(path, key), out) : need == Optional;
 }
@@ -143,8 +148,8 @@ bool JsonReader::Text(const Json& object, const std::string& path, std::string_v
 }
 
 template <int N>
-bool JsonReader::Vector(const Json& object, const std::string& path, std::string_view key, glm::vec<N, float>& out,
-                        Need need) {
+bool JsonReader::Vector(const Json& object, const std::string& path, std::string_view key,
+                        glm::vec<N, float>& out, Need need) {
     const Json* value = Get(object, path, key, need);
     if (!value) return need == Optional;
     float read[N];
@@ -153,15 +158,18 @@ bool JsonReader::Vector(const Json& object, const std::string& path, std::string
     return true;
 }
 
-bool JsonReader::Vec2(const Json& object, const std::string& path, std::string_view key, glm::vec2& out, Need need) {
+bool JsonReader::Vec2(const Json& object, const std::string& path, std::string_view key, glm::vec2& out,
+                      Need need) {
     return Vector<2>(object, path, key, out, need);
 }
 
-bool JsonReader::Vec3(const Json& object, const std::string& path, std::string_view key, glm::vec3& out, Need need) {
+bool JsonReader::Vec3(const Json& object, const std::string& path, std::string_view key, glm::vec3& out,
+                      Need need) {
     return Vector<3>(object, path, key, out, need);
 }
 
-bool JsonReader::Vec4(const Json& object, const std::string& path, std::string_view key, glm::vec4& out, Need need) {
+bool JsonReader::Vec4(const Json& object, const std::string& path, std::string_view key, glm::vec4& out,
+                      Need need) {
     return Vector<4>(object, path, key, out, need);
 }
 

@@ -1,23 +1,22 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 // Reads content and design-data files strictly and keeps the first thing wrong with one as
 // "<file>: <path>: <what>", where the path is the value's place in the file ("road[2].width").
-// A value of the wrong kind is an error, a required field must be there, and so is a key nobody
-// asked for an error, so a misspelt field never quietly becomes its default. Nothing throws: every
+// A value of the wrong kind is an error, a required field must be there, and a key nobody reads
+// is an error too, so a misspelt field never quietly becomes its default. Nothing throws: every
 // check answers false on a fault, and after the first fault the later ones change no message.
 class JsonReader {
 public:
@@ -41,7 +40,7 @@ public:
     std::optional<Json> Open(const std::filesystem::path& file);
 
     static std::string Field(const std::string& path, std::string_view key);  // "path.key"
-    static std::string Item(const std::string& path, std::size_t index);       // "path[index]"
+    static std::string Item(const std::string& path, std::size_t index);      // "path[index]"
     // What a value is, for messages: "a number", "a string", "a boolean", "an object", ...
     static std::string Kind(const Json& value);
 
@@ -65,20 +64,27 @@ public:
     static const Json* Find(const Json& object, std::string_view key);
     const Json* Get(const Json& object, const std::string& path, std::string_view key, Need need);
     // The field, checked as its value above. An optional field left out passes and keeps `out`.
-    bool Number(const Json& object, const std::string& path, std::string_view key, float& out, Need need = Required);
-    bool Integer(const Json& object, const std::string& path, std::string_view key, int& out, Need need = Required);
-    bool Bool(const Json& object, const std::string& path, std::string_view key, bool& out, Need need = Required);
+    bool Number(const Json& object, const std::string& path, std::string_view key, float& out,
+                Need need = Required);
+    bool Integer(const Json& object, const std::string& path, std::string_view key, int& out,
+                 Need need = Required);
+    bool Bool(const Json& object, const std::string& path, std::string_view key, bool& out,
+              Need need = Required);
     bool Text(const Json& object, const std::string& path, std::string_view key, std::string& out,
               Need need = Required);
-    bool Vec2(const Json& object, const std::string& path, std::string_view key, glm::vec2& out, Need need = Required);
-    bool Vec3(const Json& object, const std::string& path, std::string_view key, glm::vec3& out, Need need = Required);
-    bool Vec4(const Json& object, const std::string& path, std::string_view key, glm::vec4& out, Need need = Required);
+    bool Vec2(const Json& object, const std::string& path, std::string_view key, glm::vec2& out,
+              Need need = Required);
+    bool Vec3(const Json& object, const std::string& path, std::string_view key, glm::vec3& out,
+              Need need = Required);
+    bool Vec4(const Json& object, const std::string& path, std::string_view key, glm::vec4& out,
+              Need need = Required);
     // The field when it is an array; null when it is absent or not one.
     const Json* Array(const Json& object, const std::string& path, std::string_view key, Need need);
 
 private:
     template <int N>
-    bool Vector(const Json& object, const std::string& path, std::string_view key, glm::vec<N, float>& out, Need need);
+    bool Vector(const Json& object, const std::string& path, std::string_view key, glm::vec<N, float>& out,
+                Need need);
 
     std::string _file;
     double _largest;

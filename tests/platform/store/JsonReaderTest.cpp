@@ -19,7 +19,9 @@ struct Case {
     std::function<bool(JsonReader&, const Json&)> read;
     const char* error;  // the whole message; empty when the read passes
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // One read of `json` through a reader of "f.json" each.
 const Case kCases[] = {
@@ -34,41 +36,84 @@ const Case kCases[] = {
     {"RootHasNoPath", "[1]", [](JsonReader& r, const Json& j) { return r.Object(j, "", {"a"}); },
      "f.json: expected an object, not an array"},
     // Every kind is named in the message.
-    {"KindNumber", R"({"v": 1})", [](JsonReader& r, const Json& j) { std::string s; return r.Text(j, "", "v", s); },
+    {"KindNumber", R"({"v": 1})",
+     [](JsonReader& r, const Json& j) {
+         std::string s;
+         return r.Text(j, "", "v", s);
+     },
      "f.json: v: expected a string, not a number"},
-    {"KindString", R"({"v": "1"})", [](JsonReader& r, const Json& j) { bool b; return r.Bool(j, "", "v", b); },
+    {"KindString", R"({"v": "1"})",
+     [](JsonReader& r, const Json& j) {
+         bool b;
+         return r.Bool(j, "", "v", b);
+     },
      "f.json: v: expected true or false, not a string"},
-    {"KindBoolean", R"({"v": true})", [](JsonReader& r, const Json& j) { float f; return r.Number(j, "", "v", f); },
+    {"KindBoolean", R"({"v": true})",
+     [](JsonReader& r, const Json& j) {
+         float f;
+         return r.Number(j, "", "v", f);
+     },
      "f.json: v: expected a number, not a boolean"},
-    {"KindObject", R"({"v": {}})", [](JsonReader& r, const Json& j) { return r.Array(j, "", "v", kOptional) != nullptr; },
+    {"KindObject", R"({"v": {}})",
+     [](JsonReader& r, const Json& j) { return r.Array(j, "", "v", kOptional) != nullptr; },
      "f.json: v: expected an array, not an object"},
     {"KindArray", R"({"v": []})", [](JsonReader& r, const Json& j) { return r.Object(j["v"], "v"); },
      "f.json: v: expected an object, not an array"},
-    {"KindNull", R"({"v": null})", [](JsonReader& r, const Json& j) { int i; return r.Integer(j, "", "v", i); },
+    {"KindNull", R"({"v": null})",
+     [](JsonReader& r, const Json& j) {
+         int i;
+         return r.Integer(j, "", "v", i);
+     },
      "f.json: v: expected a whole number, not null"},
     // Numbers: the whole-number check quotes the number; neither kind may leave its range.
-    {"FractionForWholeNumber", R"({"v": 2.5})", [](JsonReader& r, const Json& j) { int i; return r.Integer(j, "", "v", i); },
+    {"FractionForWholeNumber", R"({"v": 2.5})",
+     [](JsonReader& r, const Json& j) {
+         int i;
+         return r.Integer(j, "", "v", i);
+     },
      "f.json: v: expected a whole number, not 2.5"},
-    {"WholeNumberTooLarge", R"({"v": 2147483648})", [](JsonReader& r, const Json& j) { int i; return r.Integer(j, "", "v", i); },
+    {"WholeNumberTooLarge", R"({"v": 2147483648})",
+     [](JsonReader& r, const Json& j) {
+         int i;
+         return r.Integer(j, "", "v", i);
+     },
      "f.json: v: the number is out of range"},
     {"UnsignedThatWouldWrap", R"({"v": 18446744073709551615})",
-     [](JsonReader& r, const Json& j) { int i; return r.Integer(j, "", "v", i); }, "f.json: v: the number is out of range"},
+     [](JsonReader& r, const Json& j) {
+         int i;
+         return r.Integer(j, "", "v", i);
+     },
+     "f.json: v: the number is out of range"},
     {"SmallestWholeNumber", R"({"v": -2147483648})",
      [](JsonReader& r, const Json& j) {
          int i = 0;
          return r.Integer(j, "", "v", i) && i == -2147483647 - 1;
      },
      ""},
-    {"NumberBeyondAFloat", R"({"v": -1e39})", [](JsonReader& r, const Json& j) { float f; return r.Number(j, "", "v", f); },
+    {"NumberBeyondAFloat", R"({"v": -1e39})",
+     [](JsonReader& r, const Json& j) {
+         float f;
+         return r.Number(j, "", "v", f);
+     },
      "f.json: v: the number is out of range"},
     {"VectorOfTheWrongSize", R"({"v": [1, 2]})",
-     [](JsonReader& r, const Json& j) { glm::vec3 v; return r.Vec3(j, "", "v", v); },
+     [](JsonReader& r, const Json& j) {
+         glm::vec3 v;
+         return r.Vec3(j, "", "v", v);
+     },
      "f.json: v: expected an array of 3 numbers"},
     {"VectorNamesTheBadElement", R"({"v": [1, 2, "3", 4]})",
-     [](JsonReader& r, const Json& j) { glm::vec4 v; return r.Vec4(j, "", "v", v); },
+     [](JsonReader& r, const Json& j) {
+         glm::vec4 v;
+         return r.Vec4(j, "", "v", v);
+     },
      "f.json: v[2]: expected a number, not a string"},
     // Text.
-    {"EmptyText", R"({"v": ""})", [](JsonReader& r, const Json& j) { std::string s; return r.Text(j, "", "v", s); },
+    {"EmptyText", R"({"v": ""})",
+     [](JsonReader& r, const Json& j) {
+         std::string s;
+         return r.Text(j, "", "v", s);
+     },
      "f.json: v: must not be empty"},
     {"EmptyTextWhereAllowed", R"({"v": ""})",
      [](JsonReader& r, const Json& j) {
@@ -77,15 +122,21 @@ const Case kCases[] = {
      },
      ""},
     // Missing and unknown fields.
-    {"MissingRequired", R"({"a": {}})", [](JsonReader& r, const Json& j) { float f; return r.Number(j["a"], "a", "b", f); },
+    {"MissingRequired", R"({"a": {}})",
+     [](JsonReader& r, const Json& j) {
+         float f;
+         return r.Number(j["a"], "a", "b", f);
+     },
      "f.json: a.b: missing"},
     {"OptionalLeftOut", R"({})",
      [](JsonReader& r, const Json& j) {
          glm::vec2 v(7.f);
-         return r.Vec2(j, "", "v", v, kOptional) && v == glm::vec2(7.f) && r.Get(j, "", "v", kOptional) == nullptr;
+         return r.Vec2(j, "", "v", v, kOptional) && v == glm::vec2(7.f) &&
+                r.Get(j, "", "v", kOptional) == nullptr;
      },
      ""},
-    {"UnknownField", R"({"a": {"b": 1, "bb": 2}})", [](JsonReader& r, const Json& j) { return r.Object(j["a"], "a", {"b"}); },
+    {"UnknownField", R"({"a": {"b": 1, "bb": 2}})",
+     [](JsonReader& r, const Json& j) { return r.Object(j["a"], "a", {"b"}); },
      "f.json: a.bb: unknown field"},
     // Reported last, an unknown field gives way to a fault found by a read before it.
     {"KnownAfterReads", R"({"sped": 1, "speed": "x"})",
@@ -119,7 +170,9 @@ TEST_P(JsonReaderCases, ReadsOrNamesTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JsonReaderCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(JsonReader, MessagesWithoutAFileStartAtThePath) {
     JsonReader r;
