@@ -13,10 +13,30 @@ namespace {
 
 constexpr auto kOptional = JsonReader::Optional;
 
+using Read = std::function<bool(JsonReader&, const Json&)>;
+
+// The usual reads: the field "v" of the root, as each kind.
+bool AsNumber(JsonReader& r, const Json& j) {
+    float f;
+    return r.Number(j, "", "v", f);
+}
+bool AsInteger(JsonReader& r, const Json& j) {
+    int i;
+    return r.Integer(j, "", "v", i);
+}
+bool AsBool(JsonReader& r, const Json& j) {
+    bool b;
+    return r.Bool(j, "", "v", b);
+}
+bool AsText(JsonReader& r, const Json& j) {
+    std::string s;
+    return r.Text(j, "", "v", s);
+}
+
 struct Case {
     const char* name;
     const char* json;
-    std::function<bool(JsonReader&, const Json&)> read;
+    Read read;
     const char* error;  // the whole message; empty when the read passes
 };
 void PrintTo(const Case& c, std::ostream* os) {
@@ -29,60 +49,25 @@ const Case kCases[] = {
     {"NestedPath", R"({"a": {"b": [1, {"c": "x"}]}})",
      [](JsonReader& r, const Json& j) {
          int c = 0;
-         const std::string at = JsonReader::Item(JsonReader::Field("a", "b"), 1);
-         return r.Integer(j["a"]["b"][1], at, "c", c);
+         return r.Integer(j["a"]["b"][1], JsonReader::Item(JsonReader::Field("a", "b"), 1), "c", c);
      },
      "f.json: a.b[1].c: expected a whole number, not a string"},
     {"RootHasNoPath", "[1]", [](JsonReader& r, const Json& j) { return r.Object(j, "", {"a"}); },
      "f.json: expected an object, not an array"},
     // Every kind is named in the message.
-    {"KindNumber", R"({"v": 1})",
-     [](JsonReader& r, const Json& j) {
-         std::string s;
-         return r.Text(j, "", "v", s);
-     },
-     "f.json: v: expected a string, not a number"},
-    {"KindString", R"({"v": "1"})",
-     [](JsonReader& r, const Json& j) {
-         bool b;
-         return r.Bool(j, "", "v", b);
-     },
-     "f.json: v: expected true or false, not a string"},
-    {"KindBoolean", R"({"v": true})",
-     [](JsonReader& r, const Json& j) {
-         float f;
-         return r.Number(j, "", "v", f);
-     },
-     "f.json: v: expected a number, not a boolean"},
+    {"KindNumber", R"({"v": 1})", AsText, "f.json: v: expected a string, not a number"},
+    {"KindString", R"({"v": "1"})", AsBool, "f.json: v: expected true or false, not a string"},
+    {"KindBoolean", R"({"v": true})", AsNumber, "f.json: v: expected a number, not a boolean"},
+    {"KindNull", R"({"v": null})", AsInteger, "f.json: v: expected a whole number, not null"},
     {"KindObject", R"({"v": {}})",
-     [](JsonReader& r, const Json& j) { return r.Array(j, "", "v", kOptional) != nullptr; },
+     [](JsonReader& r, const Json& j) { return r.Array(j, "", "v", kOptional); },
      "f.json: v: expected an array, not an object"},
     {"KindArray", R"({"v": []})", [](JsonReader& r, const Json& j) { return r.Object(j["v"], "v"); },
      "f.json: v: expected an object, not an array"},
-    {"KindNull", R"({"v": null})",
-     [](JsonReader& r, const Json& j) {
-         int i;
-         return r.Integer(j, "", "v", i);
-     },
-     "f.json: v: expected a whole number, not null"},
     // Numbers: the whole-number check quotes the number; neither kind may leave its range.
-    {"FractionForWholeNumber", R"({"v": 2.5})",
-     [](JsonReader& r, const Json& j) {
-         int i;
-         return r.Integer(j, "", "v", i);
-     },
-     "f.json: v: expected a whole number, not 2.5"},
-    {"WholeNumberTooLarge", R"({"v": 2147483648})",
-     [](JsonReader& r, const Json& j) {
-         int i;
-         return r.Integer(j, "", "v", i);
-     },
-     "f.json: v: the number is out of range"},
-    {"UnsignedThatWouldWrap", R"({"v": 18446744073709551615})",
-     [](JsonReader& r, const Json& j) {
-         int i;
-         return r.Integer(j, "", "v", i);
-     },
+    {"FractionForWholeNumber", R"({"v": 2.5})", AsInteger, "f.json: v: expected a whole number, not 2.5"},
+    {"WholeNumberTooLarge", R"({"v": 2147483648})", AsInteger, "f.json: v: the number is out of range"},
+    {"UnsignedThatWouldWrap", R"({"v": 18446744073709551615})", AsInteger,
      "f.json: v: the number is out of range"},
     {"SmallestWholeNumber", R"({"v": -2147483648})",
      [](JsonReader& r, const Json& j) {
@@ -90,12 +75,7 @@ const Case kCases[] = {
          return r.Integer(j, "", "v", i) && i == -2147483647 - 1;
      },
      ""},
-    {"NumberBeyondAFloat", R"({"v": -1e39})",
-     [](JsonReader& r, const Json& j) {
-         float f;
-         return r.Number(j, "", "v", f);
-     },
-     "f.json: v: the number is out of range"},
+    {"NumberBeyondAFloat", R"({"v": -1e39})", AsNumber, "f.json: v: the number is out of range"},
     {"VectorOfTheWrongSize", R"({"v": [1, 2]})",
      [](JsonReader& r, const Json& j) {
          glm::vec3 v;
@@ -109,12 +89,7 @@ const Case kCases[] = {
      },
      "f.json: v[2]: expected a number, not a string"},
     // Text.
-    {"EmptyText", R"({"v": ""})",
-     [](JsonReader& r, const Json& j) {
-         std::string s;
-         return r.Text(j, "", "v", s);
-     },
-     "f.json: v: must not be empty"},
+    {"EmptyText", R"({"v": ""})", AsText, "f.json: v: must not be empty"},
     {"EmptyTextWhereAllowed", R"({"v": ""})",
      [](JsonReader& r, const Json& j) {
          std::string s = "old";
@@ -131,30 +106,24 @@ const Case kCases[] = {
     {"OptionalLeftOut", R"({})",
      [](JsonReader& r, const Json& j) {
          glm::vec2 v(7.f);
-         return r.Vec2(j, "", "v", v, kOptional) && v == glm::vec2(7.f) &&
-                r.Get(j, "", "v", kOptional) == nullptr;
+         return r.Vec2(j, "", "v", v, kOptional) && v == glm::vec2(7.f) && !r.Get(j, "", "v", kOptional);
      },
      ""},
     {"UnknownField", R"({"a": {"b": 1, "bb": 2}})",
      [](JsonReader& r, const Json& j) { return r.Object(j["a"], "a", {"b"}); },
      "f.json: a.bb: unknown field"},
     // Reported last, an unknown field gives way to a fault found by a read before it.
-    {"KnownAfterReads", R"({"sped": 1, "speed": "x"})",
+    {"KnownAfterReads", R"({"sped": 1, "v": "x"})",
      [](JsonReader& r, const Json& j) {
-         float f;
          r.Object(j, "");
-         r.Number(j, "", "speed", f);
-         return r.Known(j, "", {"speed"}) && r.ok();
+         AsNumber(r, j);
+         return r.Known(j, "", {"v"}) && r.ok();
      },
-     "f.json: speed: expected a number, not a string"},
+     "f.json: v: expected a number, not a string"},
     // Only the first fault is kept.
-    {"FirstFaultWins", R"({"a": "x", "b": "y"})",
-     [](JsonReader& r, const Json& j) {
-         float a, b;
-         r.Number(j, "", "a", a);
-         return r.Number(j, "", "b", b) && r.Fail("c", "late");
-     },
-     "f.json: a: expected a number, not a string"},
+    {"FirstFaultWins", R"({"v": "x"})",
+     [](JsonReader& r, const Json& j) { return AsNumber(r, j) || AsBool(r, j) || r.Fail("c", "late"); },
+     "f.json: v: expected a number, not a string"},
 };
 
 class JsonReaderCases : public ::testing::TestWithParam<Case> {};
