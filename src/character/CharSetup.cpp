@@ -1,6 +1,6 @@
 #include "character/CharSetup.h"
 
-#include "character/SetupReader.h"
+#include "store/JsonReader.h"
 
 CharCombatData CharSetup::CombatData() const {
     CharCombatData data;
@@ -24,33 +24,45 @@ CharMovementData CharSetup::MovementData() const {
 
 bool CharSetup::FromJson(const nlohmann::ordered_json& json, CharSetup& out, std::string& error,
                          const std::string& path) {
-    SetupReader read(json, path);
-    float values[10] = {};
-    const char* names[10] = {"acceleration", "speed",  "axisSpeed", "controllerAxisSpeed", "levelWidth",
-                             "startPosition", "health", "damage",    "attackSpeed",         "adrenalinMultiplier"};
-    for (int i = 0; i < 10; ++i) read.Required(names[i], values[i]);
-    read.Finish();
-    if (read.ok()) {
+    using engine::JsonReader;
+    JsonReader r;
+    CharSetup read;
+    r.Object(json, path);
+    r.Number(json, path, "acceleration", read.acceleration);
+    r.Number(json, path, "speed", read.speed);
+    r.Number(json, path, "axisSpeed", read.axisSpeed);
+    r.Number(json, path, "controllerAxisSpeed", read.controllerAxisSpeed);
+    r.Number(json, path, "levelWidth", read.levelWidth);
+    r.Number(json, path, "startPosition", read.startPosition);
+    r.Number(json, path, "health", read.health);
+    r.Number(json, path, "damage", read.damage);
+    r.Number(json, path, "attackSpeed", read.attackSpeed);
+    r.Number(json, path, "adrenalinMultiplier", read.adrenalinMultiplier);
+    r.Known(json, path,
+            {"acceleration", "speed", "axisSpeed", "controllerAxisSpeed", "levelWidth", "startPosition",
+             "health", "damage", "attackSpeed", "adrenalinMultiplier"});
+    if (r.ok()) {
         // A setup that cannot run or fight is a design mistake worth stopping on.
-        if (values[1] < 0.f) error = read.PathOf("speed") + ": expected 0 or more";
-        else if (values[0] <= 0.f) error = read.PathOf("acceleration") + ": expected more than 0";
-        else if (values[4] < 0.f) error = read.PathOf("levelWidth") + ": expected 0 or more";
-        else if (values[6] <= 0.f) error = read.PathOf("health") + ": expected more than 0";
-        else if (values[8] <= 0.f) error = read.PathOf("attackSpeed") + ": expected more than 0";
-        if (!error.empty()) return false;
-    } else {
-        error = read.error();
+        const auto field = [&](std::string_view key) { return JsonReader::Field(path, key); };
+        if (read.speed < 0.f) r.Fail(field("speed"), "expected 0 or more");
+        else if (read.acceleration <= 0.f) r.Fail(field("acceleration"), "expected more than 0");
+        else if (read.levelWidth < 0.f) r.Fail(field("levelWidth"), "expected 0 or more");
+        else if (read.health <= 0.f) r.Fail(field("health"), "expected more than 0");
+        else if (read.attackSpeed <= 0.f) r.Fail(field("attackSpeed"), "expected more than 0");
+    }
+    if (!r.ok()) {
+        error = r.error();
         return false;
     }
-    out.acceleration = values[0];
-    out.speed = values[1];
-    out.axisSpeed = values[2];
-    out.controllerAxisSpeed = values[3];
-    out.levelWidth = values[4];
-    out.startPosition = values[5];
-    out.health = values[6];
-    out.damage = values[7];
-    out.attackSpeed = values[8];
-    out.adrenalinMultiplier = values[9];
+    out.acceleration = read.acceleration;
+    out.speed = read.speed;
+    out.axisSpeed = read.axisSpeed;
+    out.controllerAxisSpeed = read.controllerAxisSpeed;
+    out.levelWidth = read.levelWidth;
+    out.startPosition = read.startPosition;
+    out.health = read.health;
+    out.damage = read.damage;
+    out.attackSpeed = read.attackSpeed;
+    out.adrenalinMultiplier = read.adrenalinMultiplier;
     return true;
 }

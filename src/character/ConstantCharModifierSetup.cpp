@@ -1,16 +1,18 @@
 #include "character/ConstantCharModifierSetup.h"
 
-#include "character/SetupReader.h"
+#include "store/JsonReader.h"
 
 bool ConstantCharModifierSetup::FromJson(const nlohmann::ordered_json& json, ConstantCharModifierSetup& out,
                                          std::string& error, const std::string& path) {
+    using engine::JsonReader;
     ConstantCharModifierSetup read = out;
-    SetupReader reader(json, path);
-    reader.Optional("reduceBaseSpeed", read.reduceBaseSpeed);
-    reader.Optional("reduceAdrenalinBySecond", read.reduceAdrenalinBySecond);
-    reader.Finish();
-    if (!reader.ok()) {
-        error = reader.error();
+    JsonReader r;
+    r.Object(json, path);
+    r.Number(json, path, "reduceBaseSpeed", read.reduceBaseSpeed, JsonReader::Optional);
+    r.Number(json, path, "reduceAdrenalinBySecond", read.reduceAdrenalinBySecond, JsonReader::Optional);
+    r.Known(json, path, {"reduceBaseSpeed", "reduceAdrenalinBySecond"});
+    if (!r.ok()) {
+        error = r.error();
         return false;
     }
     out = read;

@@ -1,22 +1,21 @@
 #include "character/OneOffCharModifierSetup.h"
 
-#include "character/SetupReader.h"
+#include "store/JsonReader.h"
 
 bool OneOffCharModifierSetup::FromJson(const nlohmann::ordered_json& json, OneOffCharModifierSetup& out,
                                        std::string& error, const std::string& path) {
+    using engine::JsonReader;
     OneOffCharModifierSetup read = out;
-    SetupReader reader(json, path);
-    reader.Optional("reduceBaseSpeed", read.reduceBaseSpeed);
-    reader.Optional("resetTime", read.resetTime);
-    reader.Optional("reduceAdrenalin", read.reduceAdrenalin);
-    reader.Finish();
-    if (!reader.ok()) {
-        error = reader.error();
-        return false;
-    }
+    JsonReader r;
+    r.Object(json, path);
+    r.Number(json, path, "reduceBaseSpeed", read.reduceBaseSpeed, JsonReader::Optional);
+    r.Number(json, path, "resetTime", read.resetTime, JsonReader::Optional);
+    r.Number(json, path, "reduceAdrenalin", read.reduceAdrenalin, JsonReader::Optional);
+    r.Known(json, path, {"reduceBaseSpeed", "resetTime", "reduceAdrenalin"});
     // The fade divides by it.
-    if (read.resetTime <= 0.f) {
-        error = reader.PathOf("resetTime") + ": expected more than 0";
+    if (r.ok() && read.resetTime <= 0.f) r.Fail(JsonReader::Field(path, "resetTime"), "expected more than 0");
+    if (!r.ok()) {
+        error = r.error();
         return false;
     }
     out = read;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "character/SetupReader.h"
 #include "core/Random.h"
 #include "math/Mathf.h"
+#include "store/JsonReader.h"
 
 namespace {
 glm::vec3 Push(const glm::vec3& min, const glm::vec3& max, float speed) {
@@ -22,26 +22,29 @@ glm::vec3 EnemySetup::SideVelocity() const { return Push(sideMinBumpDirection, s
 
 bool EnemySetup::FromJson(const nlohmann::ordered_json& json, EnemySetup& out, std::string& error,
                           const std::string& path) {
+    using engine::JsonReader;
+    constexpr auto optional = JsonReader::Optional;
     EnemySetup setup;
-    SetupReader read(json, path);
-    read.Optional("cost", setup.cost);
-    read.Optional("adrenalin", setup.adrenalin);
-    read.Optional("deathDelay", setup.deathDelay);
-    read.Optional("characterSpeedInherit", setup.characterSpeedInherit);
-    read.Optional("middleFieldSize", setup.middleFieldSize);
-    read.Optional("middleVelocity", setup.middleVelocity);
-    read.Optional("middleMinBumpDirection", setup.middleMinBumpDirection);
-    read.Optional("middleMaxBumpDirection", setup.middleMaxBumpDirection);
-    read.Optional("sideVelocity", setup.sideVelocity);
-    read.Optional("sideMinBumpDirection", setup.sideMinBumpDirection);
-    read.Optional("sideMaxBumpDirection", setup.sideMaxBumpDirection);
-    read.Finish();
-    if (!read.ok()) {
-        error = read.error();
-        return false;
-    }
-    if (setup.deathDelay < 0.f) {
-        error = read.PathOf("deathDelay") + ": expected 0 or more";
+    JsonReader r;
+    r.Object(json, path);
+    r.Integer(json, path, "cost", setup.cost, optional);
+    r.Number(json, path, "adrenalin", setup.adrenalin, optional);
+    r.Number(json, path, "deathDelay", setup.deathDelay, optional);
+    r.Number(json, path, "characterSpeedInherit", setup.characterSpeedInherit, optional);
+    r.Number(json, path, "middleFieldSize", setup.middleFieldSize, optional);
+    r.Number(json, path, "middleVelocity", setup.middleVelocity, optional);
+    r.Vec3(json, path, "middleMinBumpDirection", setup.middleMinBumpDirection, optional);
+    r.Vec3(json, path, "middleMaxBumpDirection", setup.middleMaxBumpDirection, optional);
+    r.Number(json, path, "sideVelocity", setup.sideVelocity, optional);
+    r.Vec3(json, path, "sideMinBumpDirection", setup.sideMinBumpDirection, optional);
+    r.Vec3(json, path, "sideMaxBumpDirection", setup.sideMaxBumpDirection, optional);
+    r.Known(json, path,
+            {"cost", "adrenalin", "deathDelay", "characterSpeedInherit", "middleFieldSize", "middleVelocity",
+             "middleMinBumpDirection", "middleMaxBumpDirection", "sideVelocity", "sideMinBumpDirection",
+             "sideMaxBumpDirection"});
+    if (r.ok() && setup.deathDelay < 0.f) r.Fail(JsonReader::Field(path, "deathDelay"), "expected 0 or more");
+    if (!r.ok()) {
+        error = r.error();
         return false;
     }
     out = setup;

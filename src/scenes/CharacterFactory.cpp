@@ -1,5 +1,7 @@
 #include "scenes/CharacterFactory.h"
 
+#include <optional>
+
 #include "anim/AnimContent.h"
 #include "anim/Animator.h"
 #include "character/AnimNotify.h"
@@ -8,7 +10,6 @@
 #include "character/CharPlayerSetup.h"
 #include "character/Character.h"
 #include "character/Pawn.h"
-#include "character/SetupReader.h"
 #include "combat/Enemy.h"
 #include "combat/EnemySetup.h"
 #include "core/GameObject.h"
@@ -18,7 +19,7 @@
 #include "physics/CharacterJoint.h"
 #include "physics/Physics.h"
 #include "physics/Rigidbody.h"
-#include "store/JsonUtil.h"
+#include "store/JsonReader.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharStepsVfx.h"
 #include "visuals/CharVisualManager.h"
@@ -182,57 +183,49 @@ GameObject& BuildFighter(const std::string& name, const CharacterAsset& asset, c
     return root;
 }
 
-bool ReadFile(const fs::path& file, nlohmann::ordered_json& json, std::string& error) {
-    std::string problem;
-    auto parsed = engine::JsonUtil::ReadFile(file, problem);
-    if (!parsed) {
-        error = problem;
-        return false;
-    }
-    json = std::move(*parsed);
-    return true;
+using engine::JsonReader;
+using Json = nlohmann::ordered_json;
+
+// The file's "setup" object; null, with the fault kept, when the file is no object or the section
+// is missing or no object.
+const Json* SetupSection(JsonReader& r, const std::optional<Json>& json) {
+    if (!json || !r.Object(*json, "")) return nullptr;
+    const Json* section = r.Get(*json, "", "setup", JsonReader::Required);
+    return section && r.Object(*section, "setup") ? section : nullptr;
 }
 
 }  // namespace
 
 bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, CharacterAsset& out, std::string& error) {
-    nlohmann::ordered_json json;
-    if (!ReadFile(file, json, error)) return false;
+    constexpr auto optional = JsonReader::Optional;
+    JsonReader r(file.string());
+    const auto json = r.Open(file);
     CharacterAsset asset;
     std::shared_ptr<CharSetup> setup;
     if (player) setup = std::make_shared<CharPlayerSetup>();
     else setup = std::make_shared<CharEnemySetup>();
-    SetupReader read(json, "");
     std::string problem;
-    if (const auto* section = read.Object("setup", true)) {
-        if (!CharSetup::FromJson(*section, *setup, problem, "setup")) {
-            error = file.string() + ": " + problem;
-            return false;
-        }
+    if (const Json* setupJson = SetupSection(r, json);
+        setupJson && !CharSetup::FromJson(*setupJson, *setup, problem, "setup"))
+        r.Fail("", problem);
+    const Json* section;
+    if (r.ok() && (section = JsonReader::Find(*json, "character")) && r.Object(*section, "character")) {
+        r.Number(*section, "character", "deathDamageVelocity", asset.deathDamageVelocity, optional);
+        r.Number(*section, "character", "deathUpVelocity", asset.deathUpVelocity, optional);
+        r.Bool(*section, "character", "hasRevive", asset.hasRevive, optional);
+        r.Known(*section, "character", {"deathDamageVelocity", "deathUpVelocity", "hasRevive"});
     }
-    if (const auto* section = read.Object("character", false)) {
-        SetupReader c(*section, "character");
-        c.Optional("deathDamageVelocity", asset.deathDamageVelocity);
-        c.Optional("deathUpVelocity", asset.deathUpVelocity);
-        c.Optional("hasRevive", asset.hasRevive);
-        c.Finish();
-        read.Adopt(c);
+    if (r.ok() && (section = JsonReader::Find(*json, "pawn")) && r.Object(*section, "pawn")) {
+        r.Bool(*section, "pawn", "isUseRagdoll", asset.isUseRagdoll, optional);
+        r.Bool(*section, "pawn", "isUseRagdollOnStart", asset.isUseRagdollOnStart, optional);
+        r.Integer(*section, "pawn", "tintFramesForMediate", asset.tintFramesForMediate, optional);
+        r.Known(*section, "pawn", {"isUseRagdoll", "isUseRagdollOnStart", "tintFramesForMediate"});
+        if (r.ok() && asset.tintFramesForMediate < 1)
+            r.Fail("pawn.tintFramesForMediate", "expected 1 or more");
     }
-    if (const auto* section = read.Object("pawn", false)) {
-        SetupReader p(*section, "pawn");
-        p.Optional("isUseRagdoll", asset.isUseRagdoll);
-        p.Optional("isUseRagdollOnStart", asset.isUseRagdollOnStart);
-        p.Optional("tintFramesForMediate", asset.tintFramesForMediate);
-        p.Finish();
-        read.Adopt(p);
-        if (read.ok() && asset.tintFramesForMediate < 1) {
-            error = file.string() + ": pawn.tintFramesForMediate: expected 1 or more";
-            return false;
-        }
-    }
-    read.Finish();
-    if (!read.ok()) {
-        error = file.string() + ": " + read.error();
+    if (r.ok()) r.Known(*json, "", {"setup", "character", "pawn"});
+    if (!r.ok()) {
+        error = r.error();
         return false;
     }
     asset.setup = std::move(setup);
@@ -241,20 +234,16 @@ bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, Cha
 }
 
 bool CharacterFactory::LoadEnemySetup(const fs::path& file, EnemySetup& out, std::string& error) {
-    nlohmann::ordered_json json;
-    if (!ReadFile(file, json, error)) return false;
-    SetupReader read(json, "");
-    std::string problem;
+    JsonReader r(file.string());
+    const auto json = r.Open(file);
     EnemySetup setup;
-    if (const auto* section = read.Object("setup", true)) {
-        if (!EnemySetup::FromJson(*section, setup, problem, "setup")) {
-            error = file.string() + ": " + problem;
-            return false;
-        }
-    }
-    read.Finish();
-    if (!read.ok()) {
-        error = file.string() + ": " + read.error();
+    std::string problem;
+    if (const Json* setupJson = SetupSection(r, json);
+        setupJson && !EnemySetup::FromJson(*setupJson, setup, problem, "setup"))
+        r.Fail("", problem);
+    if (r.ok()) r.Known(*json, "", {"setup"});
+    if (!r.ok()) {
+        error = r.error();
         return false;
     }
     out = setup;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <string_view>
 #include <system_error>
 
 #include "math/Mathf.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/Prefabs.h"
+#include "store/JsonReader.h"
 #include "store/JsonUtil.h"
 
 namespace {
@@ -16,133 +16,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-std::string Field(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-std::string Item(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
-
-std::string Kind(const Json& v) {
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a string";
-    if (v.is_boolean()) return "true or false";
-    if (v.is_object()) return "an object";
-    if (v.is_array()) return "an array";
-    return "null";
-}
-
-// Reads one level file and keeps the first thing wrong with it as "<file>: <field>: <what>".
-// Objects are read strictly: a key nobody reads is an error, so a misspelt field never quietly
-// becomes its default.
-class Reader {
-public:
-    explicit Reader(std::string file) : _file(std::move(file)) {}
-
-    bool Fail(const std::string& path, const std::string& message) {
-        if (_error.empty()) _error = _file + ": " + (path.empty() ? "" : path + ": ") + message;
-        return false;
-    }
-    const std::string& error() const { return _error; }
-
-    bool Object(const Json& v, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        if (!v.is_object()) return Fail(path, "expected an object, not " + Kind(v));
-        for (const auto& [key, value] : v.items())
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                return Fail(Field(path, key), "unknown field");
-        return true;
-    }
-
-    // Null when the key is absent; that is an error only when it is required.
-    const Json* Get(const Json& object, const std::string& path, std::string_view key, bool required) {
-        auto it = object.find(std::string(key));
-        if (it == object.end()) {
-            if (required) Fail(Field(path, key), "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    bool Number(const Json& object, const std::string& path, std::string_view key, float& out, bool required = true) {
-        const Json* v = Get(object, path, key, required);
-        if (!v) return !required;
-        return NumberValue(*v, Field(path, key), out);
-    }
-    bool NumberValue(const Json& v, const std::string& at, float& out) {
-        if (!v.is_number()) return Fail(at, "expected a number, not " + Kind(v));
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return Fail(at, "the number is out of range");
-        out = static_cast<float>(d);
-        return true;
-    }
-    bool Int(const Json& object, const std::string& path, std::string_view key, int& out, bool required = true) {
-        const Json* v = Get(object, path, key, required);
-        if (!v) return !required;
-        const std::string at = Field(path, key);
-        if (!v->is_number_integer()) return Fail(at, "expected a whole number, not " + (v->is_number() ? v->dump() : Kind(*v)));
-        const auto i = v->get<long long>();
-        if (i < -2147483648LL || i > 2147483647LL) return Fail(at, "the number is out of range");
-        out = static_cast<int>(i);
-        return true;
-    }
-    bool Bool(const Json& object, const std::string& path, std::string_view key, bool& out, bool required = true) {
-        const Json* v = Get(object, path, key, required);
-        if (!v) return !required;
-        if (!v->is_boolean()) return Fail(Field(path, key), "expected true or false, not " + Kind(*v));
-        out = v->get<bool>();
-        return true;
-    }
-    bool Text(const Json& object, const std::string& path, std::string_view key, std::string& out) {
-        const Json* v = Get(object, path, key, true);
-        if (!v) return false;
-        return TextValue(*v, Field(path, key), out);
-    }
-    bool TextValue(const Json& v, const std::string& at, std::string& out) {
-        if (!v.is_string()) return Fail(at, "expected a string, not " + Kind(v));
-        out = v.get<std::string>();
-        if (out.empty()) return Fail(at, "must not be empty");
-        return true;
-    }
-    bool Numbers(const Json& object, const std::string& path, std::string_view key, std::size_t n, float* out) {
-        const Json* v = Get(object, path, key, true);
-        if (!v) return false;
-        const std::string at = Field(path, key);
-        if (!v->is_array() || v->size() != n) return Fail(at, "expected an array of " + std::to_string(n) + " numbers");
-        for (std::size_t i = 0; i < n; ++i)
-            if (!NumberValue((*v)[i], Item(at, i), out[i])) return false;
-        return true;
-    }
-    bool Vec2(const Json& object, const std::string& path, std::string_view key, glm::vec2& out) {
-        float v[2];
-        if (!Numbers(object, path, key, 2, v)) return false;
-        out = glm::vec2(v[0], v[1]);
-        return true;
-    }
-    bool Vec3(const Json& object, const std::string& path, std::string_view key, glm::vec3& out) {
-        float v[3];
-        if (!Numbers(object, path, key, 3, v)) return false;
-        out = glm::vec3(v[0], v[1], v[2]);
-        return true;
-    }
-    bool Vec4(const Json& object, const std::string& path, std::string_view key, glm::vec4& out) {
-        float v[4];
-        if (!Numbers(object, path, key, 4, v)) return false;
-        out = glm::vec4(v[0], v[1], v[2], v[3]);
-        return true;
-    }
-    // A list that may be left out (an empty level part); when there, an array of objects.
-    const Json* List(const Json& object, const std::string& path, std::string_view key, bool required) {
-        const Json* v = Get(object, path, key, required);
-        if (!v) return nullptr;
-        if (!v->is_array()) {
-            Fail(Field(path, key), "expected an array, not " + Kind(*v));
-            return nullptr;
-        }
-        return v;
-    }
-
-private:
-    std::string _file;
-    std::string _error;
-};
+using engine::JsonReader;
+constexpr auto Field = &JsonReader::Field;
+constexpr auto Item = &JsonReader::Item;
+constexpr auto kRequired = JsonReader::Required;
+constexpr auto kOptional = JsonReader::Optional;
 
 // Asset names become file names, so they may not reach outside their folder.
 bool IsSafeName(const std::string& name) {
@@ -153,7 +31,8 @@ bool IsSafeName(const std::string& name) {
 
 class LevelReader {
 public:
-    LevelReader(Reader& r, const fs::path& contentDir, LevelFile& level) : r(r), _contentDir(contentDir), _level(level) {}
+    LevelReader(JsonReader& r, const fs::path& contentDir, LevelFile& level)
+        : r(r), _contentDir(contentDir), _level(level) {}
 
     bool Read(const Json& root) {
         if (!r.Object(root, "", {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
@@ -169,7 +48,7 @@ private:
     float Length() const { return _level.path.length(); }
 
     bool ReadPath(const Json& root) {
-        const Json* j = r.Get(root, "", "path", true);
+        const Json* j = r.Get(root, "", "path", kRequired);
         if (!j || !r.Object(*j, "path", {"closed", "smoothness", "spacing", "up", "points", "handles"})) return false;
         std::string error;
         if (!engine::BezierPath::FromJson(*j, _level.path, error)) return r.Fail("", "path." + error);
@@ -177,7 +56,7 @@ private:
     }
 
     bool ReadFighter(const Json& root, const char* key, bool isHero, std::string& name) {
-        const Json* j = r.Get(root, "", key, true);
+        const Json* j = r.Get(root, "", key, kRequired);
         if (!j || !r.Object(*j, key, {"character"}) || !r.Text(*j, key, "character", name)) return false;
         const std::string at = Field(key, "character");
         if (!IsSafeName(name))
@@ -227,23 +106,26 @@ private:
     // distance (required), offset and height (optional, 0).
     bool Placement(const Json& j, const std::string& path, LevelPlacement& at) {
         return r.Number(j, path, "distance", at.distance) && OnPath(at.distance, Field(path, "distance")) &&
-               r.Number(j, path, "offset", at.offset, false) && r.Number(j, path, "height", at.height, false);
+               r.Number(j, path, "offset", at.offset, kOptional) &&
+               r.Number(j, path, "height", at.height, kOptional);
     }
 
     bool ReadRoad(const Json& root) {
-        const Json* list = r.List(root, "", "road", true);
+        const Json* list = r.Array(root, "", "road", kRequired);
         if (!list) return false;
         if (list->empty()) return r.Fail("road", "a level needs at least one road piece");
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string at = Item("road", i);
             const Json& j = (*list)[i];
             LevelRoadPiece p;
-            if (!r.Object(j, at, {"prefab", "distance", "length", "width", "offset", "heightOffset", "rise"}) ||
+            if (!r.Object(j, at,
+                          {"prefab", "distance", "length", "width", "offset", "heightOffset", "rise"}) ||
                 !Prefab(j, at, LevelPrefabKind::Road, p.prefab) || !r.Number(j, at, "distance", p.distance) ||
                 !r.Number(j, at, "length", p.length) || !Span(p.distance, p.length, at) ||
                 !r.Number(j, at, "width", p.width) || !Positive(p.width, Field(at, "width")) ||
-                !r.Number(j, at, "offset", p.offset, false) || !r.Number(j, at, "heightOffset", p.heightOffset, false) ||
-                !r.Number(j, at, "rise", p.rise, false))
+                !r.Number(j, at, "offset", p.offset, kOptional) ||
+                !r.Number(j, at, "heightOffset", p.heightOffset, kOptional) ||
+                !r.Number(j, at, "rise", p.rise, kOptional))
                 return false;
             // A runner never stands lower than its path (ground below it reads as the path's own
             // height), so a surface under the path would be ground nobody can reach.
@@ -257,7 +139,7 @@ private:
     }
 
     bool ReadSpawnPoints(const Json& root) {
-        const Json* list = r.List(root, "", "spawnPoints", true);
+        const Json* list = r.Array(root, "", "spawnPoints", kRequired);
         if (!list) return false;
         if (list->empty()) return r.Fail("spawnPoints", "a level needs its default spawn point");
         int defaults = 0;
@@ -266,8 +148,9 @@ private:
             const Json& j = (*list)[i];
             LevelSpawnPoint s;
             if (!r.Object(j, at, {"prefab", "order", "isDefaultSpawn", "distance", "offset", "height"}) ||
-                !Prefab(j, at, LevelPrefabKind::SpawnPoint, s.prefab) || !r.Int(j, at, "order", s.order) ||
-                !r.Bool(j, at, "isDefaultSpawn", s.isDefaultSpawn) || !Placement(j, at, s.at))
+                !Prefab(j, at, LevelPrefabKind::SpawnPoint, s.prefab) ||
+                !r.Integer(j, at, "order", s.order) || !r.Bool(j, at, "isDefaultSpawn", s.isDefaultSpawn) ||
+                !Placement(j, at, s.at))
                 return false;
             if (s.isDefaultSpawn && ++defaults > 1)
                 return r.Fail(Field(at, "isDefaultSpawn"), "a second default spawn point");
@@ -286,20 +169,21 @@ private:
     }
 
     bool ReadZones(const Json& root) {
-        const Json* list = r.List(root, "", "zones", false);
-        if (!list) return r.error().empty();
+        const Json* list = r.Array(root, "", "zones", kOptional);
+        if (!list) return r.ok();
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string at = Item("zones", i);
             const Json& j = (*list)[i];
             LevelZone z;
-            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "length", "width", "reduceBaseSpeed",
-                                  "reduceAdrenalinBySecond", "isMakeCharacterHit"}) ||
+            if (!r.Object(j, at,
+                          {"prefab", "distance", "offset", "height", "length", "width", "reduceBaseSpeed",
+                           "reduceAdrenalinBySecond", "isMakeCharacterHit"}) ||
                 !Prefab(j, at, LevelPrefabKind::Zone, z.prefab) || !Placement(j, at, z.at) ||
                 !r.Number(j, at, "length", z.length) || !Span(z.at.distance, z.length, at) ||
                 !r.Number(j, at, "width", z.width) || !Positive(z.width, Field(at, "width")) ||
                 !r.Number(j, at, "reduceBaseSpeed", z.reduceBaseSpeed) ||
-                !r.Number(j, at, "reduceAdrenalinBySecond", z.reduceAdrenalinBySecond, false) ||
-                !r.Bool(j, at, "isMakeCharacterHit", z.isMakeCharacterHit, false))
+                !r.Number(j, at, "reduceAdrenalinBySecond", z.reduceAdrenalinBySecond, kOptional) ||
+                !r.Bool(j, at, "isMakeCharacterHit", z.isMakeCharacterHit, kOptional))
                 return false;
             _level.zones.push_back(std::move(z));
         }
@@ -307,19 +191,21 @@ private:
     }
 
     bool ReadObstacles(const Json& root) {
-        const Json* list = r.List(root, "", "obstacles", false);
-        if (!list) return r.error().empty();
+        const Json* list = r.Array(root, "", "obstacles", kOptional);
+        if (!list) return r.ok();
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string at = Item("obstacles", i);
             const Json& j = (*list)[i];
             LevelObstacle o;
-            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "reduceBaseSpeed", "resetTime",
-                                  "reduceAdrenalin", "isMakeCharacterHit"}) ||
+            if (!r.Object(j, at,
+                          {"prefab", "distance", "offset", "height", "reduceBaseSpeed", "resetTime",
+                           "reduceAdrenalin", "isMakeCharacterHit"}) ||
                 !Prefab(j, at, LevelPrefabKind::Obstacle, o.prefab) || !Placement(j, at, o.at) ||
-                !r.Number(j, at, "reduceBaseSpeed", o.reduceBaseSpeed) || !r.Number(j, at, "resetTime", o.resetTime) ||
+                !r.Number(j, at, "reduceBaseSpeed", o.reduceBaseSpeed) ||
+                !r.Number(j, at, "resetTime", o.resetTime) ||
                 !Positive(o.resetTime, Field(at, "resetTime")) ||
-                !r.Number(j, at, "reduceAdrenalin", o.reduceAdrenalin, false) ||
-                !r.Bool(j, at, "isMakeCharacterHit", o.isMakeCharacterHit, false))
+                !r.Number(j, at, "reduceAdrenalin", o.reduceAdrenalin, kOptional) ||
+                !r.Bool(j, at, "isMakeCharacterHit", o.isMakeCharacterHit, kOptional))
                 return false;
             _level.obstacles.push_back(std::move(o));
         }
@@ -327,17 +213,19 @@ private:
     }
 
     bool ReadPickups(const Json& root) {
-        const Json* list = r.List(root, "", "pickups", false);
-        if (!list) return r.error().empty();
+        const Json* list = r.Array(root, "", "pickups", kOptional);
+        if (!list) return r.ok();
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string at = Item("pickups", i);
             const Json& j = (*list)[i];
             LevelPickup p;
-            if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "amountReceived", "isMakeCharacterHit"}) ||
+            if (!r.Object(
+                    j, at,
+                    {"prefab", "distance", "offset", "height", "amountReceived", "isMakeCharacterHit"}) ||
                 !Prefab(j, at, LevelPrefabKind::Pickup, p.prefab) || !Placement(j, at, p.at) ||
-                !r.Int(j, at, "amountReceived", p.amountReceived) ||
+                !r.Integer(j, at, "amountReceived", p.amountReceived) ||
                 !NotNegative(static_cast<float>(p.amountReceived), Field(at, "amountReceived")) ||
-                !r.Bool(j, at, "isMakeCharacterHit", p.isMakeCharacterHit, false))
+                !r.Bool(j, at, "isMakeCharacterHit", p.isMakeCharacterHit, kOptional))
                 return false;
             _level.pickups.push_back(std::move(p));
         }
@@ -345,33 +233,33 @@ private:
     }
 
     bool ReadEnemies(const Json& root) {
-        const Json* list = r.List(root, "", "enemies", false);
-        if (!list) return r.error().empty();
+        const Json* list = r.Array(root, "", "enemies", kOptional);
+        if (!list) return r.ok();
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string at = Item("enemies", i);
             const Json& j = (*list)[i];
             LevelEnemySpawn e;
             if (!r.Object(j, at, {"prefabs", "distance", "offset", "height", "rotationOffset"})) return false;
-            const Json* prefabs = r.List(j, at, "prefabs", true);
+            const Json* prefabs = r.Array(j, at, "prefabs", kRequired);
             if (!prefabs) return false;
             const std::string prefabsAt = Field(at, "prefabs");
             if (prefabs->empty()) return r.Fail(prefabsAt, "needs at least one enemy to choose from");
             for (std::size_t k = 0; k < prefabs->size(); ++k) {
                 std::string name;
-                if (!r.TextValue((*prefabs)[k], Item(prefabsAt, k), name) ||
+                if (!r.Text((*prefabs)[k], Item(prefabsAt, k), name) ||
                     !PrefabName(name, Item(prefabsAt, k), LevelPrefabKind::Enemy))
                     return false;
                 e.prefabs.push_back(std::move(name));
             }
             if (!Placement(j, at, e.at)) return false;
-            if (r.Get(j, at, "rotationOffset", false) && !r.Vec3(j, at, "rotationOffset", e.rotationOffset)) return false;
+            if (!r.Vec3(j, at, "rotationOffset", e.rotationOffset, kOptional)) return false;
             _level.enemies.push_back(std::move(e));
         }
         return true;
     }
 
     bool ReadFinish(const Json& root) {
-        const Json* j = r.Get(root, "", "finish", true);
+        const Json* j = r.Get(root, "", "finish", kRequired);
         LevelFinish& f = _level.finish;
         if (!j || !r.Object(*j, "finish", {"prefab", "distance", "enemyOffset", "camera"}) ||
             !Prefab(*j, "finish", LevelPrefabKind::Finish, f.prefab) || !r.Number(*j, "finish", "distance", f.distance) ||
@@ -386,14 +274,14 @@ private:
             return r.Fail("finish.enemyOffset", "must be from 0 up to (not including) " +
                                                     engine::Mathf::FormatFloat(LevelFile::kBossDistanceAfterFinish) +
                                                     ", so that the hero fights past the finish line");
-        const Json* c = r.Get(*j, "finish", "camera", true);
+        const Json* c = r.Get(*j, "finish", "camera", kRequired);
         return c && r.Object(*c, "finish.camera", {"distance", "offset", "height", "pitch", "yaw"}) &&
                Placement(*c, "finish.camera", f.camera.at) && r.Number(*c, "finish.camera", "pitch", f.camera.pitch) &&
                r.Number(*c, "finish.camera", "yaw", f.camera.yaw);
     }
 
     bool ReadCamera(const Json& root) {
-        const Json* j = r.Get(root, "", "camera", true);
+        const Json* j = r.Get(root, "", "camera", kRequired);
         LevelCameraRig& c = _level.camera;
         if (!j || !r.Object(*j, "camera", {"smoothTime", "xMinMaxOffset", "yMinMaxOffset", "zMinMaxOffset",
                                            "cameraOffset", "viewPosition", "viewPitch", "fieldOfView"}) ||
@@ -414,7 +302,7 @@ private:
     }
 
     bool ReadAtmosphere(const Json& root) {
-        const Json* j = r.Get(root, "", "atmosphere", false);
+        const Json* j = r.Get(root, "", "atmosphere", kOptional);
         if (!j) return true;
         LevelAtmosphere a;
         if (!r.Object(*j, "atmosphere",
@@ -434,7 +322,7 @@ private:
     }
     // An optional colour: four numbers from 0 to 1.
     bool Colour(const Json& j, const std::string& path, std::string_view key, std::optional<glm::vec4>& out) {
-        if (!r.Get(j, path, key, false)) return true;
+        if (!JsonReader::Find(j, key)) return true;
         glm::vec4 c;
         if (!r.Vec4(j, path, key, c)) return false;
         for (int i = 0; i < 4; ++i)
@@ -444,15 +332,15 @@ private:
     }
 
     bool ReadScenery(const Json& root) {
-        const Json* list = r.List(root, "", "scenery", false);
-        if (!list) return r.error().empty();
+        const Json* list = r.Array(root, "", "scenery", kOptional);
+        if (!list) return r.ok();
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string at = Item("scenery", i);
             const Json& j = (*list)[i];
             LevelScenery s;
             if (!r.Object(j, at, {"prefab", "distance", "offset", "height", "yaw", "scale", "lods"}) ||
                 !Prefab(j, at, LevelPrefabKind::Scenery, s.prefab) || !Placement(j, at, s.at) ||
-                !r.Number(j, at, "yaw", s.yaw, false) || !r.Number(j, at, "scale", s.scale, false) ||
+                !r.Number(j, at, "yaw", s.yaw, kOptional) || !r.Number(j, at, "scale", s.scale, kOptional) ||
                 !Positive(s.scale, Field(at, "scale")) || !ReadSceneryLods(j, at, s.lods))
                 return false;
             _level.scenery.push_back(std::move(s));
@@ -460,7 +348,7 @@ private:
         return true;
     }
     bool ReadSceneryLods(const Json& j, const std::string& path, std::vector<LevelSceneryLod>& lods) {
-        const Json* list = r.List(j, path, "lods", true);
+        const Json* list = r.Array(j, path, "lods", kRequired);
         if (!list) return false;
         const std::string at = Field(path, "lods");
         if (list->size() < 2 || list->size() > 3)
@@ -469,9 +357,10 @@ private:
             const std::string lodAt = Item(at, i);
             const Json& l = (*list)[i];
             LevelSceneryLod lod;
-            if (!r.Object(l, lodAt, {"distance", "fadeDistance"}) || !r.Number(l, lodAt, "distance", lod.distance) ||
+            if (!r.Object(l, lodAt, {"distance", "fadeDistance"}) ||
+                !r.Number(l, lodAt, "distance", lod.distance) ||
                 !NotNegative(lod.distance, Field(lodAt, "distance")) ||
-                !r.Number(l, lodAt, "fadeDistance", lod.fadeDistance, false) ||
+                !r.Number(l, lodAt, "fadeDistance", lod.fadeDistance, kOptional) ||
                 !NotNegative(lod.fadeDistance, Field(lodAt, "fadeDistance")))
                 return false;
             if (i == 0 && lod.distance != 0.f)
@@ -491,7 +380,7 @@ private:
         return true;
     }
 
-    Reader& r;
+    JsonReader& r;
     const fs::path& _contentDir;
     LevelFile& _level;
 };
@@ -506,7 +395,7 @@ fs::path LevelFile::CharacterAssetPath(const fs::path& contentDir, const std::st
 
 bool LevelFile::FromJson(const Json& json, const std::string& file, const fs::path& contentDir, LevelFile& out,
                          std::string& error) {
-    Reader r(file);
+    JsonReader r(file);
     LevelFile level;
     level.sceneName = fs::path(file).stem().string();
     LevelReader reader(r, contentDir, level);

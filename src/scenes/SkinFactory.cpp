@@ -21,7 +21,7 @@
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 #include "render/Shader.h"
-#include "store/JsonUtil.h"
+#include "store/JsonReader.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
 
@@ -70,99 +70,20 @@ struct Body {
     std::vector<Part> parts;
 };
 
-std::string Field(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
+using engine::JsonReader;
+constexpr auto Field = &JsonReader::Field;
+constexpr auto Item = &JsonReader::Item;
+constexpr auto kRequired = JsonReader::Required;
+constexpr auto kOptional = JsonReader::Optional;
+
+// A body is a few metres across, so a number past this in a skin file is a slip, not a size.
+constexpr double kLargestNumber = 1.0e6;
+
+bool Positive(JsonReader& r, const Json& v, const std::string& path, float& out) {
+    if (!r.Number(v, path, out)) return false;
+    if (out <= 0.f) return r.Fail(path, "must be greater than 0");
+    return true;
 }
-std::string Item(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
-
-std::string Kind(const Json& v) {
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a string";
-    if (v.is_boolean()) return "a boolean";
-    if (v.is_object()) return "an object";
-    if (v.is_array()) return "an array";
-    return "null";
-}
-
-// Keeps the first thing wrong with a file as "<file>: <field>: <what>".
-class Reader {
-public:
-    explicit Reader(const fs::path& file) : _file(file.string()) {}
-
-    bool Fail(const std::string& path, const std::string& message) {
-        if (_error.empty()) _error = _file + ": " + (path.empty() ? "" : path + ": ") + message;
-        return false;
-    }
-    const std::string& error() const { return _error; }
-
-    std::optional<Json> Open(const fs::path& file) {
-        std::string error;
-        auto json = engine::JsonUtil::ReadFile(file, error);
-        if (!json) {
-            _error = error;
-            return std::nullopt;
-        }
-        if (!json->is_object()) {
-            Fail("", "the top level must be an object, not " + Kind(*json));
-            return std::nullopt;
-        }
-        return json;
-    }
-
-    // Every key must be known, so a misspelt field is an error rather than a silent default.
-    bool Object(const Json& v, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        if (!v.is_object()) return Fail(path, "expected an object, not " + Kind(v));
-        for (const auto& [key, value] : v.items())
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return Fail(Field(path, key), "unknown field");
-        return true;
-    }
-    const Json* Required(const Json& object, const std::string& path, const char* key) {
-        auto it = object.find(key);
-        if (it == object.end()) {
-            Fail(Field(path, key), "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    static const Json* Optional(const Json& object, const char* key) {
-        auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
-    }
-
-    bool Number(const Json& v, const std::string& path, float& out) {
-        if (!v.is_number()) return Fail(path, "expected a number, not " + Kind(v));
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1.0e6) return Fail(path, "the number is out of range");
-        out = static_cast<float>(d);
-        return true;
-    }
-    bool Positive(const Json& v, const std::string& path, float& out) {
-        if (!Number(v, path, out)) return false;
-        if (out <= 0.f) return Fail(path, "must be greater than 0");
-        return true;
-    }
-    bool Bool(const Json& v, const std::string& path, bool& out) {
-        if (!v.is_boolean()) return Fail(path, "expected true or false, not " + Kind(v));
-        out = v.get<bool>();
-        return true;
-    }
-    bool Text(const Json& v, const std::string& path, std::string& out) {
-        if (!v.is_string()) return Fail(path, "expected a string, not " + Kind(v));
-        out = v.get<std::string>();
-        if (out.empty()) return Fail(path, "must not be empty");
-        return true;
-    }
-    bool Vec3(const Json& v, const std::string& path, glm::vec3& out) {
-        if (!v.is_array() || v.size() != 3) return Fail(path, "expected an array of 3 numbers");
-        for (std::size_t i = 0; i < 3; ++i)
-            if (!Number(v[i], Item(path, i), out[static_cast<int>(i)])) return false;
-        return true;
-    }
-
-private:
-    std::string _file;
-    std::string _error;
-};
 
 bool HexColor(const std::string& text, glm::vec4& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
@@ -189,21 +110,22 @@ bool HexColor(const std::string& text, glm::vec4& out) {
     return true;
 }
 
-bool ReadProportions(Reader& r, const Json& v, const std::string& path, Proportions& p) {
+bool ReadProportions(JsonReader& r, const Json& v, const std::string& path, Proportions& p) {
     if (!r.Object(v, path, {"legs", "torso", "neck", "arms", "shoulders", "hipWidth"})) return false;
     const std::pair<const char*, float*> fields[] = {{"legs", &p.legs},   {"torso", &p.torso},
                                                      {"neck", &p.neck},   {"arms", &p.arms},
                                                      {"shoulders", &p.shoulders}, {"hipWidth", &p.hipWidth}};
     for (const auto& [key, out] : fields) {
-        const Json* f = Reader::Optional(v, key);
-        if (f && !r.Positive(*f, Field(path, key), *out)) return false;
+        const Json* f = JsonReader::Find(v, key);
+        if (f && !Positive(r, *f, Field(path, key), *out)) return false;
         if (f && *out > 4.f) return r.Fail(Field(path, key), "must be at most 4");
     }
     return true;
 }
 
-bool ReadPalette(Reader& r, const Json& v, const std::string& path, std::map<std::string, glm::vec4>& palette) {
-    if (!v.is_object()) return r.Fail(path, "expected an object of colour names, not " + Kind(v));
+bool ReadPalette(JsonReader& r, const Json& v, const std::string& path,
+                 std::map<std::string, glm::vec4>& palette) {
+    if (!v.is_object()) return r.Fail(path, "expected an object of colour names, not " + JsonReader::Kind(v));
     for (const auto& [key, value] : v.items()) {
         std::string text;
         if (!r.Text(value, Field(path, key), text)) return false;
@@ -221,29 +143,28 @@ std::string Mirrored(const std::string& bone) {
     return {};
 }
 
-bool ReadPart(Reader& r, const Json& v, const std::string& path, const engine::Rig& rig,
+bool ReadPart(JsonReader& r, const Json& v, const std::string& path, const engine::Rig& rig,
               const std::map<std::string, glm::vec4>& palette, std::vector<Part>& parts) {
     if (!r.Object(v, path, {"bone", "shape", "size", "at", "rotation", "color", "mirror"})) return false;
     Part part;
-    const Json* f;
-    if (!(f = r.Required(v, path, "bone")) || !r.Text(*f, Field(path, "bone"), part.bone)) return false;
+    if (!r.Text(v, path, "bone", part.bone)) return false;
     if (rig.IndexOf(part.bone) < 0) return r.Fail(Field(path, "bone"), "the rig has no bone '" + part.bone + "'");
 
     std::string shape;
-    if (!(f = r.Required(v, path, "shape")) || !r.Text(*f, Field(path, "shape"), shape)) return false;
+    if (!r.Text(v, path, "shape", shape)) return false;
     auto known = std::find_if(kShapeNames.begin(), kShapeNames.end(), [&](const auto& s) { return shape == s.second; });
     if (known == kShapeNames.end())
         return r.Fail(Field(path, "shape"), "unknown shape '" + shape + "' (box, sphere, capsule, cylinder or cone)");
     part.shape = known->first;
 
-    if (!(f = r.Required(v, path, "size")) || !r.Vec3(*f, Field(path, "size"), part.size)) return false;
+    if (!r.Vec3(v, path, "size", part.size)) return false;
     for (int i = 0; i < 3; ++i)
         if (part.size[i] <= 0.f) return r.Fail(Item(Field(path, "size"), static_cast<std::size_t>(i)), "must be greater than 0");
-    if ((f = Reader::Optional(v, "at")) && !r.Vec3(*f, Field(path, "at"), part.at)) return false;
-    if ((f = Reader::Optional(v, "rotation")) && !r.Vec3(*f, Field(path, "rotation"), part.rotation)) return false;
+    if (!r.Vec3(v, path, "at", part.at, kOptional) || !r.Vec3(v, path, "rotation", part.rotation, kOptional))
+        return false;
 
     std::string color;
-    if (!(f = r.Required(v, path, "color")) || !r.Text(*f, Field(path, "color"), color)) return false;
+    if (!r.Text(v, path, "color", color)) return false;
     if (auto named = palette.find(color); named != palette.end()) {
         part.color = named->second;
     } else if (!HexColor(color, part.color)) {
@@ -251,7 +172,7 @@ bool ReadPart(Reader& r, const Json& v, const std::string& path, const engine::R
     }
 
     bool mirror = false;
-    if ((f = Reader::Optional(v, "mirror")) && !r.Bool(*f, Field(path, "mirror"), mirror)) return false;
+    if (!r.Bool(v, path, "mirror", mirror, kOptional)) return false;
     parts.push_back(part);
     if (!mirror) return true;
 
@@ -271,16 +192,18 @@ bool ReadPart(Reader& r, const Json& v, const std::string& path, const engine::R
     return true;
 }
 
-bool ReadBody(Reader& r, const Json& v, const std::string& path, const engine::Rig& rig, Body& body) {
+bool ReadBody(JsonReader& r, const Json& v, const std::string& path, const engine::Rig& rig, Body& body) {
     if (!r.Object(v, path, {"name", "rotationOnly", "proportions", "palette", "parts"})) return false;
+    if (!r.Text(v, path, "name", body.name) || !r.Bool(v, path, "rotationOnly", body.rotationOnly, kOptional))
+        return false;
     const Json* f;
-    if (!(f = r.Required(v, path, "name")) || !r.Text(*f, Field(path, "name"), body.name)) return false;
-    if ((f = Reader::Optional(v, "rotationOnly")) && !r.Bool(*f, Field(path, "rotationOnly"), body.rotationOnly)) return false;
-    if ((f = Reader::Optional(v, "proportions")) && !ReadProportions(r, *f, Field(path, "proportions"), body.proportions))
+    if ((f = JsonReader::Find(v, "proportions")) &&
+        !ReadProportions(r, *f, Field(path, "proportions"), body.proportions))
         return false;
     std::map<std::string, glm::vec4> palette;
-    if ((f = Reader::Optional(v, "palette")) && !ReadPalette(r, *f, Field(path, "palette"), palette)) return false;
-    if (!(f = r.Required(v, path, "parts"))) return false;
+    if ((f = JsonReader::Find(v, "palette")) && !ReadPalette(r, *f, Field(path, "palette"), palette))
+        return false;
+    if (!(f = r.Get(v, path, "parts", kRequired))) return false;
     const std::string partsPath = Field(path, "parts");
     if (!f->is_array() || f->empty()) return r.Fail(partsPath, "expected a non-empty array of parts");
     for (std::size_t i = 0; i < f->size(); ++i)
@@ -423,21 +346,16 @@ const char* SkinFactory::SkinName(ESkin skin) {
 
 bool SkinFactory::LoadSkin(const fs::path& file, const engine::Rig& rig, std::shared_ptr<SkinSetup>& setup,
                            std::string& error) {
-    Reader r(file);
-    auto json = r.Open(file);
-    if (!json) {
-        error = r.error();
-        return false;
-    }
+    JsonReader r(file.string(), kLargestNumber);
+    const auto json = r.Open(file);
     Body body;
     ESkin kind = ESkin::Hero;
     std::string kindName;
     const Json* f;
-    bool ok = r.Object(*json, "", {"skin", "skinManager"}) && (f = r.Required(*json, "", "skin")) &&
-              r.Text(*f, "skin", kindName);
+    bool ok = json && r.Object(*json, "", {"skin", "skinManager"}) && r.Text(*json, "", "skin", kindName);
     if (ok && !ParseSkin(kindName, kind))
         ok = r.Fail("skin", "unknown skin '" + kindName + "' (Hero, Shark, Brute, Pig, IronHand or Clown)");
-    ok = ok && (f = r.Required(*json, "", "skinManager")) && ReadBody(r, *f, "skinManager", rig, body);
+    ok = ok && (f = r.Get(*json, "", "skinManager", kRequired)) && ReadBody(r, *f, "skinManager", rig, body);
     if (!ok) {
         error = r.error();
         return false;
@@ -458,12 +376,13 @@ bool SkinFactory::LoadSkin(const fs::path& file, const engine::Rig& rig, std::sh
 bool SkinFactory::Load(const fs::path& skinsDir, const engine::Rig& rig, SkinsDataSetup& out,
                        std::vector<std::string>& errors) {
     const fs::path catalogue = skinsDir / CatalogueFile;
-    Reader r(catalogue);
-    auto json = r.Open(catalogue);
+    JsonReader r(catalogue.string(), kLargestNumber);
+    const auto json = r.Open(catalogue);
     const Json* list = nullptr;
-    if (json && r.Object(*json, "", {"skins"}) && (list = r.Required(*json, "", "skins")) && !list->is_array())
-        r.Fail("skins", "expected an array of skin file names, not " + Kind(*list));
-    if (!r.error().empty()) {
+    if (json && r.Object(*json, "", {"skins"}) && (list = r.Get(*json, "", "skins", kRequired)) &&
+        !list->is_array())
+        r.Fail("skins", "expected an array of skin file names, not " + JsonReader::Kind(*list));
+    if (!r.ok()) {
         errors.push_back(r.error());
         return false;
     }

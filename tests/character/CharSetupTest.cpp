@@ -93,15 +93,15 @@ TEST(CharSetup, BadCharacterFilesAreRefusedNamingTheFileAndTheField) {
     const Case cases[] = {
         {"{", ""},  // not JSON: the reader's message, still naming the file
         {"{}", "setup: missing"},
-        {"[]", "expected an object, got array"},
-        {R"({"setup": 3})", "setup: expected an object, got number"},
+        {"[]", "expected an object, not an array"},
+        {R"({"setup": 3})", "setup: expected an object, not a number"},
         {R"({"setup": {"speed": 9}})", "setup.acceleration: missing"},
         {"{" + good.substr(0, good.find("\"speed\": 9")) + "\"speed\": \"fast\"" +
              good.substr(good.find("\"speed\": 9") + 10) + "}",
-         "setup.speed: expected a number, got string"},
+         "setup.speed: expected a number, not a string"},
         {"{" + good.substr(0, good.size() - 1) + ", \"sped\": 3}}", "setup.sped: unknown field"},
         {"{" + good + R"(, "extra": 1})", "extra: unknown field"},
-        {"{" + good + R"(, "character": {"hasRevive": 1}})", "character.hasRevive: expected true or false, got number"},
+        {"{" + good + R"(, "character": {"hasRevive": 1}})", "character.hasRevive: expected true or false, not a number"},
         {"{" + good + R"(, "character": {"deathUpVelocity": null}})", "character.deathUpVelocity: expected a number"},
         {"{" + good + R"(, "pawn": {"tintFramesForMediate": 0}})", "pawn.tintFramesForMediate: expected 1 or more"},
         {"{" + good + R"(, "pawn": {"tintFramesForMediate": 2.5}})", "pawn.tintFramesForMediate: expected a whole number"},
@@ -139,8 +139,8 @@ TEST(CharSetup, BadPathEnemyFilesAreRefusedNamingTheFileAndTheField) {
         const char* error;
     } cases[] = {
         {R"({"setup": {"cost": 1.5}})", "setup.cost: expected a whole number"},
-        {R"({"setup": {"middleMinBumpDirection": [1, 2]}})", "setup.middleMinBumpDirection: expected [x, y, z]"},
-        {R"({"setup": {"sideMaxBumpDirection": [1, "a", 2]}})", "setup.sideMaxBumpDirection: expected [x, y, z]"},
+        {R"({"setup": {"middleMinBumpDirection": [1, 2]}})", "setup.middleMinBumpDirection: expected an array of 3 numbers"},
+        {R"({"setup": {"sideMaxBumpDirection": [1, "a", 2]}})", "setup.sideMaxBumpDirection[1]: expected a number, not a string"},
         {R"({"setup": {"deathDelay": -1}})", "setup.deathDelay: expected 0 or more"},
         {R"({"setup": {"coast": 2}})", "setup.coast: unknown field"},
         {R"({"setup": {}, "pawn": {}})", "pawn: unknown field"},

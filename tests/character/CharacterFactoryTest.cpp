@@ -199,6 +199,19 @@ Stray StrayOf(const CopyPose& pose) {
     return worst;
 }
 
+// The worst the body strays from its pawn over `frames` frames, each advanced by `step`.
+template <class StepFn>
+Stray WorstStrayOver(const CopyPose& pose, int frames, StepFn step) {
+    Stray worst;
+    for (int frame = 0; frame < frames; ++frame) {
+        step();
+        const Stray now = StrayOf(pose);
+        worst.degrees = std::max(worst.degrees, now.degrees);
+        worst.units = std::max(worst.units, now.units);
+    }
+    return worst;
+}
+
 TEST_F(LookTest, AKilledFightersBodyFollowsItsFallingRagdollBoneByBone) {
     // The hero's own body copies the pawn whole; the brute has a build of its own and follows the
     // rotations only.
@@ -219,13 +232,7 @@ TEST_F(LookTest, AKilledFightersBodyFollowsItsFallingRagdollBoneByBone) {
         c.deathDamageVelocity = 4.f;
         c.ApplyDamage(c.Health(), c.transform().position() + glm::vec3(0.f, 0.f, -2.f), false);
         ASSERT_TRUE(c.pawn->IsRagdollEnabled());
-        Stray worst;
-        for (int frame = 0; frame < 90; ++frame) {
-            Step();
-            const Stray now = StrayOf(pose);
-            worst.degrees = std::max(worst.degrees, now.degrees);
-            worst.units = std::max(worst.units, now.units);
-        }
+        const Stray worst = WorstStrayOver(pose, 90, [&] { Step(); });
         EXPECT_LT(worst.degrees, 0.01f);
         EXPECT_LT(worst.units, 1e-4f);
         // The pawn did fall, thrown away from the blow, and the body went with it.
@@ -250,13 +257,7 @@ TEST_F(LookTest, AKnockedAwayPathEnemysBodyFollowsItsRagdoll) {
     hero.StartMoving();
     ASSERT_TRUE(StepUntil([&] { return !enemy.Alive(); }, 600));
     ASSERT_TRUE(enemy.pawn->IsRagdollEnabled());
-    Stray worst;
-    for (int frame = 0; frame < 60; ++frame) {
-        Step();
-        const Stray now = StrayOf(pose);
-        worst.degrees = std::max(worst.degrees, now.degrees);
-        worst.units = std::max(worst.units, now.units);
-    }
+    const Stray worst = WorstStrayOver(pose, 60, [&] { Step(); });
     EXPECT_LT(worst.degrees, 0.01f);
     EXPECT_LT(worst.units, 1e-4f);
     EXPECT_GT(glm::length(pose.copyFromHipsTransforms->position() - hipsBefore), 1.f) << "it flew";

@@ -196,7 +196,7 @@ TEST_F(ModifiersAndPickups, SetupsReadFromDesignDataNameTheBadField) {
     };
     const Case cases[] = {
         {R"({"reduceBaseSpeed": 3, "reduceAdrenalinBySecond": 0.5})", false, ""},
-        {R"({"reduceBaseSpeed": "fast"})", false, "zone.reduceBaseSpeed: expected a number, got string"},
+        {R"({"reduceBaseSpeed": "fast"})", false, "zone.reduceBaseSpeed: expected a number, not a string"},
         {R"({"reduceBaseSped": 3})", false, "zone.reduceBaseSped: unknown field"},
         {R"({"reduceBaseSpeed": 4, "resetTime": 2, "reduceAdrenalin": 1})", true, ""},
         {R"({"reduceBaseSpeed": 4, "resetTime": 0})", true, "obstacle.resetTime: expected more than 0"},

@@ -73,8 +73,8 @@ TEST_P(SpawnTest, TheHeroStartsAtTheStoredCheckpointWearingTheSelectedSkin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TestLevel, SpawnTest,
-                         ::testing::Values(SpawnCase{0, 0, 3.f}, SpawnCase{2, 2, 225.f}, SpawnCase{3, 3, 340.f},
-                                           SpawnCase{9, 0, 3.f}),
+                         ::testing::Values(SpawnCase{0, 0, 14.f}, SpawnCase{2, 2, 225.f}, SpawnCase{3, 3, 340.f},
+                                           SpawnCase{9, 0, 14.f}),
                          [](const ::testing::TestParamInfo<SpawnCase>& info) {
                              return "StoredIndex" + std::to_string(info.param.storedIndex);
                          });

@@ -168,6 +168,8 @@ TEST(LevelScreenshot, AtSpawnTheHeroStandsOnTheRoadUnderTheSkyWithThePickupsAhea
     EXPECT_GT(img.Fraction(140, 820, 225, 900, Road), 0.9f);
     EXPECT_GT(img.Fraction(315, 820, 400, 900, Road), 0.9f);
     EXPECT_LT(img.Fraction(0, 400, 540, 650, HeroTop), 0.01f) << "the hero is drawn once";
+    // The hero stands far enough along that the road's near end is out of sight below it.
+    EXPECT_GT(img.Fraction(0, 1100, 540, 1170, Road), 0.9f);
     // The money lifters further up the road, small with distance.
     const auto [row, count] = Rows(img, 150, 600, Yellow);
     EXPECT_GT(count, 50);
@@ -189,8 +191,7 @@ TEST(LevelScreenshot, AfterTheClickTheHeroHasRunOnTheRoadTowardsThePickups) {
     const auto [runRow, runCount] = Rows(run, 150, 600, Yellow);
     EXPECT_GT(runRow, spawnRow + 40.f);
     EXPECT_GT(runCount, spawnCount * 2);
-    // The road's near end, in sight behind the hero at its spawn point, is left behind.
-    EXPECT_LT(spawn.Fraction(0, 1100, 540, 1170, Road), 0.3f);
+    // The road still fills the picture's foot, behind the hero.
     EXPECT_GT(run.Fraction(0, 1100, 540, 1170, Road), 0.9f);
     // The sky stays where it was.
     EXPECT_GT(run.Fraction(0, 0, 540, 150, Sky), 0.9f);

@@ -3,127 +3,29 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <initializer_list>
-#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "anim/Animator.h"
 #include "math/Rotation.h"
-#include "store/JsonUtil.h"
+#include "store/JsonReader.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Field(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
-std::string Item(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+constexpr auto Field = &JsonReader::Field;
+constexpr auto Item = &JsonReader::Item;
+constexpr auto kRequired = JsonReader::Required;
+constexpr auto kOptional = JsonReader::Optional;
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
-
-std::string Kind(const Json& v) {
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a string";
-    if (v.is_boolean()) return "a boolean";
-    if (v.is_object()) return "an object";
-    if (v.is_array()) return "an array";
-    return "null";
-}
-
-// Reads one content file and keeps the first thing wrong with it as "<file>: <field>: <what>".
-class Reader {
-public:
-    explicit Reader(const std::filesystem::path& file) : _file(file.string()) {}
-
-    std::optional<Json> Open(const std::filesystem::path& file) {
-        std::string error;
-        auto json = JsonUtil::ReadFile(file, error);
-        if (!json) {
-            _error = error;
-            return std::nullopt;
-        }
-        if (!json->is_object()) {
-            Fail("", "the top level must be an object, not " + Kind(*json));
-            return std::nullopt;
-        }
-        return json;
-    }
-
-    bool Fail(const std::string& path, const std::string& message) {
-        if (_error.empty()) _error = _file + ": " + (path.empty() ? "" : path + ": ") + message;
-        return false;
-    }
-    const std::string& error() const { return _error; }
-
-    // An object whose keys are all among `allowed`, so a misspelt field is an error, not a default.
-    bool Object(const Json& v, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        if (!v.is_object()) return Fail(path, "expected an object, not " + Kind(v));
-        for (const auto& [key, value] : v.items())
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                return Fail(Field(path, key), "unknown field");
-        return true;
-    }
-
-    bool Number(const Json& v, const std::string& path, float& out) {
-        if (!v.is_number()) return Fail(path, "expected a number, not " + Kind(v));
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return Fail(path, "the number is out of range");
-        out = static_cast<float>(d);
-        return true;
-    }
-    bool Integer(const Json& v, const std::string& path, int& out) {
-        if (!v.is_number_integer())
-            return Fail(path, "expected a whole number, not " + (v.is_number() ? v.dump() : Kind(v)));
-        const auto i = v.get<long long>();
-        if (i < -2147483648LL || i > 2147483647LL) return Fail(path, "the number is out of range");
-        out = static_cast<int>(i);
-        return true;
-    }
-    bool Bool(const Json& v, const std::string& path, bool& out) {
-        if (!v.is_boolean()) return Fail(path, "expected true or false, not " + Kind(v));
-        out = v.get<bool>();
-        return true;
-    }
-    bool Text(const Json& v, const std::string& path, std::string& out, bool allowEmpty = false) {
-        if (!v.is_string()) return Fail(path, "expected a string, not " + Kind(v));
-        out = v.get<std::string>();
-        if (!allowEmpty && out.empty()) return Fail(path, "must not be empty");
-        return true;
-    }
-    // Exactly n numbers.
-    bool Numbers(const Json& v, const std::string& path, std::size_t n, float* out) {
-        if (!v.is_array() || v.size() != n)
-            return Fail(path, "expected an array of " + std::to_string(n) + " numbers");
-        for (std::size_t i = 0; i < n; ++i)
-            if (!Number(v[i], Item(path, i), out[i])) return false;
-        return true;
-    }
-    bool Vec3(const Json& v, const std::string& path, glm::vec3& out) {
-        float xyz[3];
-        if (!Numbers(v, path, 3, xyz)) return false;
-        out = glm::vec3(xyz[0], xyz[1], xyz[2]);
-        return true;
-    }
-    bool Array(const Json& v, const std::string& path) {
-        if (!v.is_array()) return Fail(path, "expected an array, not " + Kind(v));
-        return true;
-    }
-
-    static const Json* Find(const Json& object, const char* key) {
-        auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
-    }
-
-private:
-    std::string _file;
-    std::string _error;
-};
 
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;
@@ -136,16 +38,16 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
 
 // ---- rig --------------------------------------------------------------------------------------
 
-bool ReadBone(Reader& r, const Json& b, const std::string& path, Rig& rig) {
+bool ReadBone(JsonReader& r, const Json& b, const std::string& path, Rig& rig) {
     if (!r.Object(b, path, {"name", "parent", "position", "rotation"})) return false;
     std::string name, parent;
     glm::vec3 position(0.f), euler(0.f);
-    const Json* v = Reader::Find(b, "name");
-    if (!v) return r.Fail(Field(path, "name"), "missing");
-    if (!r.Text(*v, Field(path, "name"), name)) return false;
-    if ((v = Reader::Find(b, "parent")) && !v->is_null() && !r.Text(*v, Field(path, "parent"), parent)) return false;
-    if ((v = Reader::Find(b, "position")) && !r.Vec3(*v, Field(path, "position"), position)) return false;
-    if ((v = Reader::Find(b, "rotation")) && !r.Vec3(*v, Field(path, "rotation"), euler)) return false;
+    const Json* v;
+    if (!r.Text(b, path, "name", name)) return false;
+    if ((v = JsonReader::Find(b, "parent")) && !v->is_null() && !r.Text(*v, Field(path, "parent"), parent))
+        return false;
+    if (!r.Vec3(b, path, "position", position, kOptional)) return false;
+    if (!r.Vec3(b, path, "rotation", euler, kOptional)) return false;
     if (rig.IndexOf(name) >= 0) return r.Fail(Field(path, "name"), "a second bone named '" + name + "'");
     if (parent.empty() && !rig.empty())
         return r.Fail(Field(path, "parent"), "missing: only the first bone is the root");
@@ -157,7 +59,8 @@ bool ReadBone(Reader& r, const Json& b, const std::string& path, Rig& rig) {
 
 // ---- clip -------------------------------------------------------------------------------------
 
-bool ReadKeys(Reader& r, const Json& keys, const std::string& path, float length, bool rotation, BoneCurve& curve) {
+bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float length, bool rotation,
+              BoneCurve& curve) {
     if (!r.Array(keys, path)) return false;
     if (keys.empty()) return r.Fail(path, "needs at least one key");
     float previous = -1.f;
@@ -166,7 +69,7 @@ bool ReadKeys(Reader& r, const Json& keys, const std::string& path, float length
         float k[4];
         if (!keys[i].is_array() || keys[i].size() != 4)
             return r.Fail(at, rotation ? "expected [time, x, y, z] (Euler degrees)" : "expected [time, x, y, z]");
-        if (!r.Numbers(keys[i], at, 4, k)) return false;
+        if (!r.Numbers(keys[i], at, k)) return false;
         if (k[0] < 0.f || k[0] > length) return r.Fail(Item(at, 0), "time outside 0..length");
         if (k[0] <= previous) return r.Fail(Item(at, 0), "times must increase from key to key");
         previous = k[0];
@@ -178,57 +81,60 @@ bool ReadKeys(Reader& r, const Json& keys, const std::string& path, float length
     return true;
 }
 
-bool ReadEvent(Reader& r, const Json& e, const std::string& path, float length, AnimationClip& clip) {
+bool ReadEvent(JsonReader& r, const Json& e, const std::string& path, float length, AnimationClip& clip) {
     if (!r.Object(e, path, {"time", "function", "int", "float", "string"})) return false;
     AnimationEvent event;
-    const Json* v = Reader::Find(e, "time");
-    if (!v) return r.Fail(Field(path, "time"), "missing");
-    if (!r.Number(*v, Field(path, "time"), event.time)) return false;
+    const Json* v;
+    if (!r.Number(e, path, "time", event.time)) return false;
     if (event.time < 0.f || event.time > length) return r.Fail(Field(path, "time"), "outside 0..length");
-    if (!(v = Reader::Find(e, "function"))) return r.Fail(Field(path, "function"), "missing");
-    if (!r.Text(*v, Field(path, "function"), event.functionName)) return false;
-    if ((v = Reader::Find(e, "int")) && !r.Integer(*v, Field(path, "int"), event.intParameter)) return false;
-    if ((v = Reader::Find(e, "float")) && !r.Number(*v, Field(path, "float"), event.floatParameter)) return false;
-    if ((v = Reader::Find(e, "string")) && !r.Text(*v, Field(path, "string"), event.stringParameter, true))
+    if (!r.Text(e, path, "function", event.functionName)) return false;
+    if (!r.Integer(e, path, "int", event.intParameter, kOptional)) return false;
+    if (!r.Number(e, path, "float", event.floatParameter, kOptional)) return false;
+    if ((v = JsonReader::Find(e, "string")) &&
+        !r.Text(*v, Field(path, "string"), event.stringParameter, true))
         return false;
     event.functionHash = Animator::StringToHash(event.functionName);
     clip.AddEvent(std::move(event));
     return true;
 }
 
-bool ReadClip(Reader& r, const Json& j, const std::string& name, const Rig* rig, std::shared_ptr<AnimationClip>& out) {
+bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* rig,
+              std::shared_ptr<AnimationClip>& out) {
     if (!r.Object(j, "", {"length", "loop", "rootMotionBone", "curves", "events"})) return false;
     float length = 0.f;
     bool loop = false;
-    const Json* v = Reader::Find(j, "length");
-    if (!v) return r.Fail("length", "missing");
-    if (!r.Number(*v, "length", length)) return false;
+    if (!r.Number(j, "", "length", length)) return false;
     if (!(length > 0.f)) return r.Fail("length", "must be above 0");
-    if ((v = Reader::Find(j, "loop")) && !r.Bool(*v, "loop", loop)) return false;
+    if (!r.Bool(j, "", "loop", loop, kOptional)) return false;
     auto clip = std::make_shared<AnimationClip>(name, length, loop);
 
-    const Json* curves = Reader::Find(j, "curves");
-    if (!curves) return r.Fail("curves", "missing");
-    if (!curves->is_object()) return r.Fail("curves", "expected an object keyed by bone name, not " + Kind(*curves));
+    const Json* curves = r.Get(j, "", "curves", kRequired);
+    if (!curves) return false;
+    if (!curves->is_object())
+        return r.Fail("curves", "expected an object keyed by bone name, not " + JsonReader::Kind(*curves));
     for (const auto& [bone, channels] : curves->items()) {
         const std::string path = Field("curves", bone);
         if (rig && rig->IndexOf(bone) < 0) return r.Fail(path, "no bone of that name in the rig");
         if (!r.Object(channels, path, {"position", "rotation"})) return false;
         if (channels.empty()) return r.Fail(path, "needs \"position\" or \"rotation\" keys");
         BoneCurve& curve = clip->AddCurve(bone);
-        if ((v = Reader::Find(channels, "position")) && !ReadKeys(r, *v, Field(path, "position"), length, false, curve))
+        const Json* v;
+        if ((v = JsonReader::Find(channels, "position")) &&
+            !ReadKeys(r, *v, Field(path, "position"), length, false, curve))
             return false;
-        if ((v = Reader::Find(channels, "rotation")) && !ReadKeys(r, *v, Field(path, "rotation"), length, true, curve))
+        if ((v = JsonReader::Find(channels, "rotation")) &&
+            !ReadKeys(r, *v, Field(path, "rotation"), length, true, curve))
             return false;
     }
 
-    if ((v = Reader::Find(j, "events"))) {
+    const Json* v;
+    if ((v = JsonReader::Find(j, "events"))) {
         if (!r.Array(*v, "events")) return false;
         for (std::size_t i = 0; i < v->size(); ++i)
             if (!ReadEvent(r, (*v)[i], Item("events", i), length, *clip)) return false;
     }
 
-    if ((v = Reader::Find(j, "rootMotionBone"))) {
+    if ((v = JsonReader::Find(j, "rootMotionBone"))) {
         std::string bone;
         if (!r.Text(*v, "rootMotionBone", bone)) return false;
         const int curve = clip->FindCurve(bone);
@@ -244,16 +150,14 @@ bool ReadClip(Reader& r, const Json& j, const std::string& name, const Rig* rig,
 
 using ParamType = AnimatorControllerParameterType;
 
-bool ReadParameter(Reader& r, const Json& p, const std::string& path, AnimatorController& controller) {
+bool ReadParameter(JsonReader& r, const Json& p, const std::string& path, AnimatorController& controller) {
     if (!r.Object(p, path, {"name", "type", "default"})) return false;
     std::string name, typeName;
-    const Json* v = Reader::Find(p, "name");
-    if (!v) return r.Fail(Field(path, "name"), "missing");
-    if (!r.Text(*v, Field(path, "name"), name)) return false;
+    const Json* v;
+    if (!r.Text(p, path, "name", name)) return false;
     if (controller.FindParameter(Animator::StringToHash(name)) >= 0)
         return r.Fail(Field(path, "name"), "a second parameter named '" + name + "'");
-    if (!(v = Reader::Find(p, "type"))) return r.Fail(Field(path, "type"), "missing");
-    if (!r.Text(*v, Field(path, "type"), typeName)) return false;
+    if (!r.Text(p, path, "type", typeName)) return false;
     ParamType type;
     if (SameText(typeName, "float"))
         type = ParamType::Float;
@@ -266,7 +170,7 @@ bool ReadParameter(Reader& r, const Json& p, const std::string& path, AnimatorCo
     else
         return r.Fail(Field(path, "type"), "'" + typeName + "' is not float, int, bool or trigger");
     AnimatorControllerParameter& parameter = controller.AddParameter(name, type);
-    if (!(v = Reader::Find(p, "default"))) return true;
+    if (!(v = JsonReader::Find(p, "default"))) return true;
     const std::string at = Field(path, "default");
     switch (type) {
         case ParamType::Float: return r.Number(*v, at, parameter.defaultFloat);
@@ -277,18 +181,16 @@ bool ReadParameter(Reader& r, const Json& p, const std::string& path, AnimatorCo
     return true;
 }
 
-bool ReadCondition(Reader& r, const Json& c, const std::string& path, const AnimatorController& controller,
-                   AnimatorCondition& out) {
+bool ReadCondition(JsonReader& r, const Json& c, const std::string& path,
+                   const AnimatorController& controller, AnimatorCondition& out) {
     if (!r.Object(c, path, {"parameter", "mode", "threshold"})) return false;
     std::string name, modeName;
-    const Json* v = Reader::Find(c, "parameter");
-    if (!v) return r.Fail(Field(path, "parameter"), "missing");
-    if (!r.Text(*v, Field(path, "parameter"), name)) return false;
+    const Json* v;
+    if (!r.Text(c, path, "parameter", name)) return false;
     const int index = controller.FindParameter(Animator::StringToHash(name));
     if (index < 0) return r.Fail(Field(path, "parameter"), "no parameter '" + name + "'");
     const ParamType type = controller.parameters()[static_cast<std::size_t>(index)].type;
-    if (!(v = Reader::Find(c, "mode"))) return r.Fail(Field(path, "mode"), "missing");
-    if (!r.Text(*v, Field(path, "mode"), modeName)) return false;
+    if (!r.Text(c, path, "mode", modeName)) return false;
     using Mode = AnimatorConditionMode;
     struct Named {
         const char* name;
@@ -315,7 +217,7 @@ bool ReadCondition(Reader& r, const Json& c, const std::string& path, const Anim
                                                 : type == ParamType::Bool    ? "bool"
                                                                              : "trigger") +
                                                " parameter '" + name + "'");
-    v = Reader::Find(c, "threshold");
+    v = JsonReader::Find(c, "threshold");
     if (flag) {
         if (v) return r.Fail(Field(path, "threshold"), std::string(mode->name) + " takes no threshold");
         return true;
@@ -330,18 +232,17 @@ bool ReadCondition(Reader& r, const Json& c, const std::string& path, const Anim
     return r.Number(*v, Field(path, "threshold"), out.threshold);
 }
 
-bool ReadState(Reader& r, const Json& s, const std::string& path, const AnimContent::ClipMap& clips,
+bool ReadState(JsonReader& r, const Json& s, const std::string& path, const AnimContent::ClipMap& clips,
                const AnimatorController& controller, AnimatorControllerLayer& layer) {
     if (!r.Object(s, path, {"name", "clip", "speed", "speedParameter"})) return false;
     std::string name;
-    const Json* v = Reader::Find(s, "name");
-    if (!v) return r.Fail(Field(path, "name"), "missing");
-    if (!r.Text(*v, Field(path, "name"), name)) return false;
+    const Json* v;
+    if (!r.Text(s, path, "name", name)) return false;
     if (SameText(name, "Any")) return r.Fail(Field(path, "name"), "'Any' stands for any state in transitions");
     if (layer.FindState(Animator::StringToHash(name)) >= 0)
         return r.Fail(Field(path, "name"), "a second state named '" + name + "' in this layer");
     std::shared_ptr<const AnimationClip> clip;
-    if ((v = Reader::Find(s, "clip"))) {
+    if ((v = JsonReader::Find(s, "clip"))) {
         std::string clipName;
         if (!r.Text(*v, Field(path, "clip"), clipName)) return false;
         auto it = clips.find(clipName);
@@ -349,8 +250,8 @@ bool ReadState(Reader& r, const Json& s, const std::string& path, const AnimCont
         clip = it->second;
     }
     AnimatorState& state = layer.AddState(name, std::move(clip));
-    if ((v = Reader::Find(s, "speed")) && !r.Number(*v, Field(path, "speed"), state.speed)) return false;
-    if ((v = Reader::Find(s, "speedParameter"))) {
+    if (!r.Number(s, path, "speed", state.speed, kOptional)) return false;
+    if ((v = JsonReader::Find(s, "speedParameter"))) {
         std::string parameter;
         if (!r.Text(*v, Field(path, "speedParameter"), parameter)) return false;
         const int index = controller.FindParameter(Animator::StringToHash(parameter));
@@ -367,19 +268,18 @@ int StateIndex(const AnimatorControllerLayer& layer, const std::string& name) {
     return layer.FindState(Animator::StringToHash(name));
 }
 
-bool ReadTransition(Reader& r, const Json& t, const std::string& path, const AnimatorController& controller,
-                    AnimatorControllerLayer& layer) {
+bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
+                    const AnimatorController& controller, AnimatorControllerLayer& layer) {
     if (!r.Object(t, path, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"}))
         return false;
     AnimatorStateTransition transition;
     std::string to;
-    const Json* v = Reader::Find(t, "to");
-    if (!v) return r.Fail(Field(path, "to"), "missing");
-    if (!r.Text(*v, Field(path, "to"), to)) return false;
+    const Json* v;
+    if (!r.Text(t, path, "to", to)) return false;
     transition.destination = StateIndex(layer, to);
     if (transition.destination < 0) return r.Fail(Field(path, "to"), "no state '" + to + "' in this layer");
 
-    if ((v = Reader::Find(t, "conditions"))) {
+    if ((v = JsonReader::Find(t, "conditions"))) {
         if (!r.Array(*v, Field(path, "conditions"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i) {
             AnimatorCondition condition;
@@ -387,25 +287,25 @@ bool ReadTransition(Reader& r, const Json& t, const std::string& path, const Ani
             transition.conditions.push_back(condition);
         }
     }
-    if ((v = Reader::Find(t, "exitTime"))) {
+    if ((v = JsonReader::Find(t, "exitTime"))) {
         if (!r.Number(*v, Field(path, "exitTime"), transition.exitTime)) return false;
         if (transition.exitTime < 0.f) return r.Fail(Field(path, "exitTime"), "must not be negative");
         transition.hasExitTime = true;
     }
     if (transition.conditions.empty() && !transition.hasExitTime)
         return r.Fail(path, "needs conditions or an exitTime, or it would fire every frame");
-    if ((v = Reader::Find(t, "duration"))) {
+    if ((v = JsonReader::Find(t, "duration"))) {
         if (!r.Number(*v, Field(path, "duration"), transition.duration)) return false;
         if (transition.duration < 0.f) return r.Fail(Field(path, "duration"), "must not be negative");
     }
-    if ((v = Reader::Find(t, "offset"))) {
+    if ((v = JsonReader::Find(t, "offset"))) {
         if (!r.Number(*v, Field(path, "offset"), transition.offset)) return false;
         if (transition.offset < 0.f || transition.offset > 1.f) return r.Fail(Field(path, "offset"), "outside 0..1");
     }
 
     std::vector<std::string> from;
-    const Json* sources = Reader::Find(t, "from");
-    if (!sources) return r.Fail(Field(path, "from"), "missing");
+    const Json* sources = r.Get(t, path, "from", kRequired);
+    if (!sources) return false;
     if (sources->is_array()) {
         if (sources->empty()) return r.Fail(Field(path, "from"), "names no state");
         for (std::size_t i = 0; i < sources->size(); ++i) {
@@ -419,7 +319,7 @@ bool ReadTransition(Reader& r, const Json& t, const std::string& path, const Ani
         from.push_back(name);
     }
     const bool any = from.size() == 1 && SameText(from.front(), "Any");
-    if ((v = Reader::Find(t, "canTransitionToSelf"))) {
+    if ((v = JsonReader::Find(t, "canTransitionToSelf"))) {
         if (!any) return r.Fail(Field(path, "canTransitionToSelf"), "only for transitions from \"Any\"");
         if (!r.Bool(*v, Field(path, "canTransitionToSelf"), transition.canTransitionToSelf)) return false;
     }
@@ -436,21 +336,20 @@ bool ReadTransition(Reader& r, const Json& t, const std::string& path, const Ani
     return true;
 }
 
-bool ReadLayer(Reader& r, const Json& l, const std::string& path, std::size_t index, const AnimContent::ClipMap& clips,
-               const Rig* rig, AnimatorController& controller) {
+bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_t index,
+               const AnimContent::ClipMap& clips, const Rig* rig, AnimatorController& controller) {
     if (!r.Object(l, path, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"}))
         return false;
     std::string name;
-    const Json* v = Reader::Find(l, "name");
-    if (!v) return r.Fail(Field(path, "name"), "missing");
-    if (!r.Text(*v, Field(path, "name"), name)) return false;
+    const Json* v;
+    if (!r.Text(l, path, "name", name)) return false;
     if (controller.FindLayer(name) >= 0) return r.Fail(Field(path, "name"), "a second layer named '" + name + "'");
     AnimatorControllerLayer& layer = controller.AddLayer(name);
-    if ((v = Reader::Find(l, "weight"))) {
+    if ((v = JsonReader::Find(l, "weight"))) {
         if (!r.Number(*v, Field(path, "weight"), layer.defaultWeight)) return false;
         if (layer.defaultWeight < 0.f || layer.defaultWeight > 1.f) return r.Fail(Field(path, "weight"), "outside 0..1");
     }
-    if ((v = Reader::Find(l, "blending"))) {
+    if ((v = JsonReader::Find(l, "blending"))) {
         std::string blending;
         if (!r.Text(*v, Field(path, "blending"), blending)) return false;
         if (SameText(blending, "override"))
@@ -462,7 +361,7 @@ bool ReadLayer(Reader& r, const Json& l, const std::string& path, std::size_t in
         if (index == 0 && layer.blending != AnimatorLayerBlendingMode::Override)
             return r.Fail(Field(path, "blending"), "the base layer has nothing to add to");
     }
-    if ((v = Reader::Find(l, "mask"))) {
+    if ((v = JsonReader::Find(l, "mask"))) {
         if (!r.Array(*v, Field(path, "mask"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i) {
             std::string bone;
@@ -471,19 +370,18 @@ bool ReadLayer(Reader& r, const Json& l, const std::string& path, std::size_t in
             layer.mask.push_back(bone);
         }
     }
-    const Json* states = Reader::Find(l, "states");
-    if (!states) return r.Fail(Field(path, "states"), "missing");
-    if (!r.Array(*states, Field(path, "states"))) return false;
+    const Json* states = r.Array(l, path, "states", kRequired);
+    if (!states) return false;
     if (states->empty()) return r.Fail(Field(path, "states"), "a layer needs a state");
     for (std::size_t i = 0; i < states->size(); ++i)
         if (!ReadState(r, (*states)[i], Item(Field(path, "states"), i), clips, controller, layer)) return false;
-    if ((v = Reader::Find(l, "defaultState"))) {
+    if ((v = JsonReader::Find(l, "defaultState"))) {
         std::string state;
         if (!r.Text(*v, Field(path, "defaultState"), state)) return false;
         layer.defaultState = StateIndex(layer, state);
         if (layer.defaultState < 0) return r.Fail(Field(path, "defaultState"), "no state '" + state + "' in this layer");
     }
-    if ((v = Reader::Find(l, "transitions"))) {
+    if ((v = JsonReader::Find(l, "transitions"))) {
         if (!r.Array(*v, Field(path, "transitions"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i)
             if (!ReadTransition(r, (*v)[i], Item(Field(path, "transitions"), i), controller, layer)) return false;
@@ -491,17 +389,16 @@ bool ReadLayer(Reader& r, const Json& l, const std::string& path, std::size_t in
     return true;
 }
 
-bool ReadController(Reader& r, const Json& j, const AnimContent::ClipMap& clips, const Rig* rig,
+bool ReadController(JsonReader& r, const Json& j, const AnimContent::ClipMap& clips, const Rig* rig,
                     AnimatorController& controller) {
     if (!r.Object(j, "", {"parameters", "layers"})) return false;
-    if (const Json* v = Reader::Find(j, "parameters")) {
+    if (const Json* v = JsonReader::Find(j, "parameters")) {
         if (!r.Array(*v, "parameters")) return false;
         for (std::size_t i = 0; i < v->size(); ++i)
             if (!ReadParameter(r, (*v)[i], Item("parameters", i), controller)) return false;
     }
-    const Json* layers = Reader::Find(j, "layers");
-    if (!layers) return r.Fail("layers", "missing");
-    if (!r.Array(*layers, "layers")) return false;
+    const Json* layers = r.Array(j, "", "layers", kRequired);
+    if (!layers) return false;
     if (layers->empty()) return r.Fail("layers", "a controller needs a layer");
     for (std::size_t i = 0; i < layers->size(); ++i)
         if (!ReadLayer(r, (*layers)[i], Item("layers", i), i, clips, rig, controller)) return false;
@@ -513,15 +410,14 @@ bool ReadController(Reader& r, const Json& j, const AnimContent::ClipMap& clips,
 // ---- public face ------------------------------------------------------------------------------
 
 bool AnimContent::LoadRig(const std::filesystem::path& file, Rig& rig, std::string& error) {
-    Reader r(file);
+    JsonReader r(file.string());
     Rig loaded;
     const bool ok = [&] {
         auto j = r.Open(file);
         if (!j) return false;
         if (!r.Object(*j, "", {"bones"})) return false;
-        const Json* bones = Reader::Find(*j, "bones");
-        if (!bones) return r.Fail("bones", "missing");
-        if (!r.Array(*bones, "bones")) return false;
+        const Json* bones = r.Array(*j, "", "bones", kRequired);
+        if (!bones) return false;
         if (bones->empty()) return r.Fail("bones", "a rig needs a bone");
         for (std::size_t i = 0; i < bones->size(); ++i)
             if (!ReadBone(r, (*bones)[i], Item("bones", i), loaded)) return false;
@@ -537,7 +433,7 @@ bool AnimContent::LoadRig(const std::filesystem::path& file, Rig& rig, std::stri
 
 bool AnimContent::LoadClip(const std::filesystem::path& file, const Rig* rig, std::shared_ptr<AnimationClip>& clip,
                            std::string& error) {
-    Reader r(file);
+    JsonReader r(file.string());
     auto j = r.Open(file);
     if (!j || !ReadClip(r, *j, file.stem().string(), rig, clip)) {
         error = r.error();
@@ -548,7 +444,7 @@ bool AnimContent::LoadClip(const std::filesystem::path& file, const Rig* rig, st
 
 bool AnimContent::LoadController(const std::filesystem::path& file, const ClipMap& clips, const Rig* rig,
                                  std::shared_ptr<AnimatorController>& controller, std::string& error) {
-    Reader r(file);
+    JsonReader r(file.string());
     auto loaded = std::make_shared<AnimatorController>(file.stem().string());
     auto j = r.Open(file);
     if (!j || !ReadController(r, *j, clips, rig, *loaded)) {

@@ -319,7 +319,7 @@ const BadInput kBadInputs[] = {
      "clips/A.json: events[0].int: expected a whole number"},
     {"clips/A.json", R"({"length": 1, "rootMotionBone": "Hips", "curves": {"Hips": {"rotation": [[0, 0, 0, 0]]}}})",
      "clips/A.json: rootMotionBone: 'Hips' has no position keys"},
-    {"controllers/C.json", R"([1, 2])", "controllers/C.json: the top level must be an object"},
+    {"controllers/C.json", R"([1, 2])", "controllers/C.json: expected an object, not an array"},
     {"controllers/C.json", R"({"parameters": [{"name": "go", "type": "double"}], "layers": []})",
      "controllers/C.json: parameters[0].type: 'double' is not float, int, bool or trigger"},
     {"controllers/C.json", R"({"layers": []})", "controllers/C.json: layers: a controller needs a layer"},
