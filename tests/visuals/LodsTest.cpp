@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ struct LodCase {
     bool shown0, shown1;
     float fade0, fade1;  // "_LodFade" of each level's material
 };
+
+// ctest lists a case by its printed value; the name says it.
+void PrintTo(const LodCase& c, std::ostream* os) { *os << c.name; }
 
 class LodSwitch : public ::testing::TestWithParam<LodCase> {};
 
