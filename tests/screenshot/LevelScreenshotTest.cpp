@@ -226,8 +226,11 @@ TEST(LevelScreenshot, FromTheLastCheckpointTheHeroReachesTheFightWatchedFromTheF
     EXPECT_GT(fight.Fraction(440, 1050, 540, 1170, Sky), 0.8f);
     EXPECT_GT(run.Fraction(440, 1050, 540, 1170, Road), 0.9f);
     EXPECT_GT(fight.Fraction(0, 0, 540, 250, Sky), 0.9f);
-    // The hero is at the fight spot, not in its running place: the bar of the finish line hides
-    // all of it but its hair, and no pickup stands this near the end of the path.
+    // The hero is at the fight spot, not in its running place: seen from the side, left of the
+    // middle and facing right, where the boss stands, beside the finish gate rather than behind
+    // its banner.
     EXPECT_LT(fight.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, Yellow), 0.01f);
-    EXPECT_GT(fight.Fraction(0, 0, 540, 1170, Yellow) * 540 * 1170, 60.f);
+    EXPECT_LT(fight.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.01f);
+    EXPECT_GT(fight.Fraction(130, 540, 215, 620, HeroTop), 0.1f);
+    EXPECT_GT(fight.Fraction(130, 640, 300, 700, Road), 0.9f) << "it stands on the road";
 }
