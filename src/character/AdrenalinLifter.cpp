@@ -16,15 +16,8 @@ void AdrenalinLifter::OnTriggerEnter(engine::Collider&) {
     if (isMakeCharacterHit)
         if (Character* hero = GameController::Player(); hero && hero->pawn) hero->pawn->MakeHit();
     if (_isUseParticles) {
-        if (engine::ParticleSystem* particles = applyParticles.get()) {
-            // Onto the layer that rides with the hero: the effect keeps up with the run and
-            // outlives the pickup, which is switched off below.
-            if (engine::Transform* layer = VFXLayer::LayerTransform()) {
-                particles->transform().SetPosition(layer->position());
-                particles->transform().SetParent(layer, true);
-            }
-            particles->Play();
-        }
+        // The layer outlives the pickup, which is switched off below.
+        if (engine::ParticleSystem* particles = applyParticles.get()) VFXLayer::PlayOnLayer(*particles);
     }
     gameObject().SetActive(false);
 }

@@ -11,14 +11,7 @@ void CharModifier::Awake() { _isUseParticles = static_cast<bool>(applyParticles)
 void CharModifier::ApplyModifier(Character& character) {
     if (isMakeCharacterHit && character.pawn) character.pawn->MakeHit();
     if (_isUseParticles) {
-        if (engine::ParticleSystem* particles = applyParticles.get()) {
-            // On the layer that rides with the hero, so the effect keeps up with the run.
-            if (engine::Transform* layer = VFXLayer::LayerTransform()) {
-                particles->transform().SetPosition(layer->position());
-                particles->transform().SetParent(layer, true);
-            }
-            particles->Play();
-        }
+        if (engine::ParticleSystem* particles = applyParticles.get()) VFXLayer::PlayOnLayer(*particles);
     }
     character.AddModifier(this);
 }

@@ -9,6 +9,14 @@ engine::Ref<engine::Transform>& VFXLayer::LayerSlot() {
 
 engine::Transform* VFXLayer::LayerTransform() { return LayerSlot().get(); }
 
+void VFXLayer::PlayOnLayer(engine::ParticleSystem& particles) {
+    if (engine::Transform* layer = LayerTransform()) {
+        particles.transform().SetPosition(layer->position());
+        particles.transform().SetParent(layer, true);
+    }
+    particles.Play();
+}
+
 void VFXLayer::Initiate(engine::Transform* copyFrom) {
     _copyFrom.Reset(copyFrom);
     transform().SetParent(copyFrom, false);

@@ -16,6 +16,9 @@ public:
 
     // Where one-shot pickup effects are played; null when no layer exists.
     static engine::Transform* LayerTransform();
+    // Plays a pickup's one-shot effect on the layer, when there is one: it rides with the hero,
+    // so the effect keeps up with the run and outlives the pickup that set it off.
+    static void PlayOnLayer(engine::ParticleSystem& particles);
 
     void Initiate(engine::Transform* copyFrom);
     // Plays the particles of the level's element slot; a slot without any does nothing.

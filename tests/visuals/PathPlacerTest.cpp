@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Vectors.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,11 +23,7 @@ using engine::Rotation;
 
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what) {
-    EXPECT_LE(glm::length(actual - expected), tolerance)
-        << what << ": got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
-        << ", " << expected.y << ", " << expected.z << ")";
-}
+using test::ExpectNear;
 
 class PathPlacerTest : public leveltest::LevelTest {
 protected:

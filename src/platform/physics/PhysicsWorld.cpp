@@ -115,17 +115,34 @@ int TriangleOf(const btCollisionWorld::LocalRayResult& r) {
     return r.m_collisionObject->getCollisionShape()->isConcave() ? r.m_localShapeInfo->m_triangleIndex : -1;
 }
 
-class ClosestRay final : public btCollisionWorld::RayResultCallback {
+// A ray that sees only colliders on the mask's layers, triggers only when asked.
+class MaskedRay : public btCollisionWorld::RayResultCallback {
 public:
-    ClosestRay(std::uint32_t mask, bool triggers) : _mask(mask), _triggers(triggers) {}
+    MaskedRay(std::uint32_t mask, bool triggers) : _mask(mask), _triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return NeedsCollision(static_cast<const btCollisionObject*>(proxy->m_clientObject), _mask, _triggers);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+protected:
+    // The collider of a hit the mask lets through, else null.
+    Collider* Accepted(const btCollisionWorld::LocalRayResult& r) const {
         Collider* c = ColliderOfRayHit(r);
-        if (!c || !Accepts(*c, _mask, _triggers)) return m_closestHitFraction;
+        return c && Accepts(*c, _mask, _triggers) ? c : nullptr;
+    }
+
+private:
+    std::uint32_t _mask;
+    bool _triggers;
+};
+
+class ClosestRay final : public MaskedRay {
+public:
+    using MaskedRay::MaskedRay;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = Accepted(r);
+        if (!c) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
@@ -137,13 +154,9 @@ public:
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
     int triangle = -1;
-
-private:
-    std::uint32_t _mask;
-    bool _triggers;
 };
 
-class AllRay final : public btCollisionWorld::RayResultCallback {
+class AllRay final : public MaskedRay {
 public:
     struct Hit {
         Collider* collider;
@@ -153,16 +166,12 @@ public:
         int triangle;
     };
 
-    AllRay(std::uint32_t mask, bool triggers) : _mask(mask), _triggers(triggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return NeedsCollision(static_cast<const btCollisionObject*>(proxy->m_clientObject), _mask, _triggers);
-    }
+    using MaskedRay::MaskedRay;
 
     // Keeps the nearest hit of each collider; a mesh reports every triangle it crosses.
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        Collider* c = ColliderOfRayHit(r);
-        if (!c || !Accepts(*c, _mask, _triggers)) return m_closestHitFraction;
+        Collider* c = Accepted(r);
+        if (!c) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         for (Hit& h : hits)
             if (h.collider == c) {
@@ -175,10 +184,6 @@ public:
     }
 
     std::vector<Hit> hits;
-
-private:
-    std::uint32_t _mask;
-    bool _triggers;
 };
 
 // Records whether any contact of a pair is touching or deeper. Bullet's pair algorithms may also
