@@ -63,11 +63,20 @@ std::filesystem::path FindContent(const char* argv0) {
 }
 
 // Every content check in one place: a bad file is listed with its field, and nothing is started.
-int ValidateContent(const std::filesystem::path& content) {
+// A level file of the player's own (--level-file) is checked with the content it would play on.
+int ValidateContent(const std::filesystem::path& content, const std::filesystem::path& levelFile) {
     std::vector<std::string> errors;
     CharacterFactory::Validate(content, errors);  // the animation folder with it
     SkinFactory::Validate(content, errors);
     LevelFile::ValidateLevels(content, errors);
+    if (!levelFile.empty()) {
+        LevelFile level;
+        std::string error;
+        if (!std::filesystem::is_regular_file(levelFile))
+            errors.push_back(levelFile.string() + ": not a readable file");
+        else if (!LevelFile::Load(levelFile, content, level, error))
+            errors.push_back(error);
+    }
     // Fighters and skins both read the rig; a bad rig is one error, not two.
     std::vector<std::string> unique;
     for (std::string& e : errors)
@@ -219,7 +228,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Application::SetContentPath(content);
-    if (cmd.validateContent) return ValidateContent(content);
+    if (cmd.validateContent) return ValidateContent(content, cmd.levelFile);
     if (!cmd.demo && cmd.levelFile.empty()) {
         cmd.levelFile = LevelFile::LevelsDir(content) / "TestLevel.json";
         if (!std::filesystem::is_regular_file(cmd.levelFile)) {

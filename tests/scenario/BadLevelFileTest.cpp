@@ -165,6 +165,26 @@ TEST(BadLevelFiles, TheShippedLevelPlaysWhereItsBrokenCopiesAreRefused) {
     EXPECT_NE(absent.output.find("Absent.json is not a readable file"), std::string::npos) << absent.output;
 }
 
+// A level file kept outside the content folder is checked with it when named.
+TEST(BadLevelFiles, ContentValidationChecksANamedLevelFileToo) {
+    TempDir dir;
+    const fs::path good = dir.path() / "Mine.json", bad = dir.path() / "Broken.json";
+    Write(good, TestLevel().dump(2));
+    Write(bad, kBadFiles[1].text());
+    struct Case {
+        fs::path file;
+        int code;
+        std::string says;
+    };
+    for (const Case& c : {Case{good, 0, "all content in "}, Case{bad, 1, bad.string() + ": " + kBadFiles[1].message},
+                          Case{dir.path() / "Absent.json", 1, "Absent.json: not a readable file"}}) {
+        const Outcome run = RunGame({"--validate-content", "--level-file", c.file.string()});
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.code, c.code) << c.file << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
 TEST(BadLevelFiles, ContentValidationListsEveryBrokenLevelAndFails) {
     TempDir dir;
     const fs::path content = dir.path() / "content";
