@@ -9,6 +9,7 @@
 
 #include "math/Mathf.h"
 #include "math/Rotation.h"
+#include "store/JsonReader.h"
 #include "store/JsonUtil.h"
 
 namespace engine {
@@ -70,12 +71,12 @@ constexpr float kMaxCoordinate = 1e6f;
 
 bool ReadNumber(const Json& j, const std::string& field, float& out, std::string& error) {
     if (!j.is_number()) {
-        error = field + ": expected a number, got " + j.type_name();
+        error = field + ": expected a number, not " + JsonReader::Kind(j);
         return false;
     }
     double v = j.get<double>();
     if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) {
-        error = field + ": number out of range";
+        error = field + ": the number is out of range";
         return false;
     }
     out = static_cast<float>(v);
@@ -84,11 +85,11 @@ bool ReadNumber(const Json& j, const std::string& field, float& out, std::string
 
 bool ReadVector(const Json& j, const std::string& field, glm::vec3& out, std::string& error) {
     if (!j.is_array()) {
-        error = field + ": expected [x, y, z], got " + j.type_name();
+        error = field + ": expected an array of 3 numbers, not " + JsonReader::Kind(j);
         return false;
     }
     if (j.size() != 3) {
-        error = field + ": expected [x, y, z], got " + std::to_string(j.size()) + " values";
+        error = field + ": expected an array of 3 numbers, not " + std::to_string(j.size());
         return false;
     }
     for (std::size_t i = 0; i < 3; ++i) {
@@ -109,7 +110,7 @@ bool ReadVector(const Json& j, const std::string& field, glm::vec3& out, std::st
 bool ReadPoint(const Json& j, const std::string& field, BezierAnchor& anchor, std::string& error) {
     if (j.is_array()) return ReadVector(j, field, anchor.position, error);
     if (!j.is_object()) {
-        error = field + ": expected [x, y, z] or {\"position\": [x, y, z], ...}, got " + j.type_name();
+        error = field + ": expected [x, y, z] or {\"position\": [x, y, z], ...}, not " + JsonReader::Kind(j);
         return false;
     }
     auto position = j.find("position");
@@ -519,14 +520,14 @@ float BezierPath::GetClosestDistance(const glm::vec3& point) const {
 
 bool BezierPath::FromJson(const nlohmann::ordered_json& json, BezierPath& out, std::string& error) {
     if (!json.is_object()) {
-        error = "path: expected an object, got " + std::string(json.type_name());
+        error = "path: expected an object, not " + JsonReader::Kind(json);
         return false;
     }
     BezierPath path;
     path._anchors.clear();
     if (auto it = json.find("closed"); it != json.end()) {
         if (!it->is_boolean()) {
-            error = "closed: expected true or false, got " + std::string(it->type_name());
+            error = "closed: expected a boolean, not " + JsonReader::Kind(*it);
             return false;
         }
         path._closed = it->get<bool>();
@@ -560,7 +561,7 @@ bool BezierPath::FromJson(const nlohmann::ordered_json& json, BezierPath& out, s
         return false;
     }
     if (!points->is_array()) {
-        error = "points: expected an array, got " + std::string(points->type_name());
+        error = "points: expected an array, not " + JsonReader::Kind(*points);
         return false;
     }
     if (points->size() < 2) {
