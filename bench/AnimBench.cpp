@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "anim/AnimContent.h"
-#include "anim/AnimationSystem.h"
-#include "anim/Animator.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
+#include "platform/anim/AnimContent.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 
@@ -31,9 +31,15 @@ void BM_Advance20Animators(benchmark::State& state) {
         animator.SetController(content.controller("Character"));
         animator.Events("FootStep").Add(&pawn, [&steps](const engine::AnimationEvent&) { ++steps; });
         switch (i % 3) {
-            case 0: animator.SetFloat("zSpeed", 10.f); break;
-            case 1: animator.SetInteger("moveState", 2); break;
-            default: animator.SetInteger("state", 1); break;
+            case 0:
+                animator.SetFloat("zSpeed", 10.f);
+                break;
+            case 1:
+                animator.SetInteger("moveState", 2);
+                break;
+            default:
+                animator.SetInteger("state", 1);
+                break;
         }
         // Spread the fighters over their clips, as a real crowd would be.
         for (int f = 0; f < 30 + i * 7; ++f) animator.Advance(1.f / 60.f);

@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "anim/AnimationSystem.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Prefab.h"
-#include "core/Transform.h"
-#include "flow/GameEventManager.h"
-#include "path/BezierPathComponent.h"
-#include "physics/MeshCollider.h"
-#include "physics/Physics.h"
-#include "physics/PhysicsWorld.h"
-#include "render/Mesh.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
+#include "platform/path/BezierPathComponent.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Mesh.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/PlayerPrefs.h"
 #include "scenes/CharacterFactory.h"
-#include "store/MemorySettingsStore.h"
-#include "store/PlayerPrefs.h"
 
 // Every C++ allocation of this binary passes through here, so the movement benchmark can tell
 // how many its steps made.
@@ -82,7 +82,8 @@ struct RunningHero {
         }
         engine::GameObject& go = engine::Instantiate(factory.HeroPrefab());
         hero = go.GetComponent<Character>();
-        hero->Initiate(ESkin::Hero, std::make_shared<const std::vector<EElement>>(), std::make_shared<std::vector<float>>());
+        hero->Initiate(ESkin::Hero, std::make_shared<const std::vector<EElement>>(),
+                       std::make_shared<std::vector<float>>());
         Frame();
         hero->StartMoving();
         for (int i = 0; i < 120; ++i) Frame();  // up to speed, every buffer made

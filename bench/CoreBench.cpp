@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "core/Engine.h"
-#include "core/Event.h"
-#include "core/RoutineScheduler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/RoutineScheduler.h"
 
 namespace {
 
@@ -46,8 +46,9 @@ void BM_RoutineResumeNextFrame(benchmark::State& state) {
         engine.routines().ResumeFramePass();
     }
     state.SetItemsProcessed(state.iterations() * routines);
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * routines), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * routines),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(looper.resumes);
 }
 BENCHMARK(BM_RoutineResumeNextFrame)->Arg(1)->Arg(100);

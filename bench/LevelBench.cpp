@@ -5,17 +5,17 @@
 
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "core/Engine.h"
-#include "core/SceneManager.h"
+#include "common/GameEventManager.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/sdk/LocalSdk.h"
+#include "platform/sdk/SdkFrameSystem.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/PlayerPrefs.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
-#include "sdk/LocalSdk.h"
-#include "sdk/SdkFrameSystem.h"
-#include "store/MemorySettingsStore.h"
-#include "store/PlayerPrefs.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "path/BezierPath.h"
-#include "path/PathMeshBender.h"
-#include "render/Mesh.h"
+#include "platform/path/BezierPath.h"
+#include "platform/path/PathMeshBender.h"
+#include "platform/render/Mesh.h"
 
 namespace {
 

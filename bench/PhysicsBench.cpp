@@ -7,16 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/MeshCollider.h"
-#include "physics/Physics.h"
-#include "physics/PhysicsWorld.h"
-#include "physics/Rigidbody.h"
-#include "render/Mesh.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 
 // Every heap allocation of this binary passes through here, C++ and Bullet alike (Bullet allocates
 // with malloc), so a benchmark can tell how many its loop made. Freeing needs no counting.
@@ -103,7 +103,8 @@ struct Level {
             engine::GameObject& go = engine::GameObject::Create("road");
             go.SetLayer(kRoadLayer);
             go.transform().SetPosition({0, 0, kPieceLength * static_cast<float>(p)});
-            go.AddComponent<engine::MeshCollider>().SetSharedMesh(RoadPiece(kPieceLength * static_cast<float>(p)));
+            go.AddComponent<engine::MeshCollider>().SetSharedMesh(
+                RoadPiece(kPieceLength * static_cast<float>(p)));
         }
         if (withClutter) {
             for (int i = 0; i < 30; ++i) {

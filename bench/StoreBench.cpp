@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/Log.h"
 #include "persistence/PlayerPrefsData.h"
-#include "store/PlayerPrefs.h"
-#include "store/SqliteSettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteSettingsStore.h"
 
 namespace {
 

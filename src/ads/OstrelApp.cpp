@@ -1,7 +1,7 @@
 #include "ads/OstrelApp.h"
 
 #include "ads/OstrelConfig.h"
-#include "sdk/LocalSdk.h"
+#include "platform/sdk/LocalSdk.h"
 
 void OstrelApp::init() {
     OstrelConfig config;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

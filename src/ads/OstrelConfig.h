@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "sdk/SdkConfig.h"
+#include "platform/sdk/SdkConfig.h"
 
 // The record the game hands the ad SDK when it starts it. The two keys belong to the deployment,
 // not to the code: they are read from the environment at start-up (with a built-in fallback) and

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/Log.h"
-#include "math/Mathf.h"
-#include "sdk/LocalSdk.h"
+#include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/sdk/LocalSdk.h"
 
 namespace {
 

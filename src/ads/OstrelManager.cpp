@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "ads/OstrelGameConfig.h"
-#include "inventory/ItemType.h"
+#include "common/ItemType.h"
 #include "persistence/PlayerData.h"
 
 namespace {
 
-int StoredLevel() {
-    return PlayerData::Instance().level.Value();
-}
+int StoredLevel() { return PlayerData::Instance().level.Value(); }
 
 }  // namespace
 
@@ -18,13 +16,9 @@ bool OstrelManager::IsInterStartLevelEnded() {
     return StoredLevel() > OstrelGameConfig::Current().interStartLevel;
 }
 
-bool OstrelManager::IsRateAppPopup() {
-    return StoredLevel() > OstrelGameConfig::Current().rateStartLevel;
-}
+bool OstrelManager::IsRateAppPopup() { return StoredLevel() > OstrelGameConfig::Current().rateStartLevel; }
 
-bool OstrelManager::IsShowBanner() {
-    return StoredLevel() >= OstrelGameConfig::Current().bannerStartLevel;
-}
+bool OstrelManager::IsShowBanner() { return StoredLevel() >= OstrelGameConfig::Current().bannerStartLevel; }
 
 bool OstrelManager::IsNewElementReward() {
     const auto& items = PlayerData::Instance().inventory.Value();
@@ -38,6 +32,4 @@ bool OstrelManager::IsCancelElementEnabled() {
     return OstrelGameConfig::Current().isCancelElementEnabled == 1;
 }
 
-bool OstrelManager::IsUseElementsHud() {
-    return OstrelGameConfig::Current().isUseElementsHud == 1;
-}
+bool OstrelManager::IsUseElementsHud() { return OstrelGameConfig::Current().isUseElementsHud == 1; }

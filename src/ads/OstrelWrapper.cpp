@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "core/Time.h"
-#include "sdk/LocalSdk.h"
+#include "platform/core/Time.h"
+#include "platform/sdk/LocalSdk.h"
 
 namespace {
 
-engine::LocalSdk& Sdk() {
-    return engine::LocalSdk::Current();
-}
+engine::LocalSdk& Sdk() { return engine::LocalSdk::Current(); }
 
 }  // namespace
 
@@ -19,16 +17,10 @@ std::vector<std::string> OstrelWrapper::DisabledAds{"ad_interstitial_startresult
 float OstrelWrapper::LastAddTime = 0.f;
 float OstrelWrapper::AddTimeToSkip = 0.f;
 
-bool OstrelWrapper::IsInitialized() {
-    return Sdk().IsInitialized();
-}
+bool OstrelWrapper::IsInitialized() { return Sdk().IsInitialized(); }
 
-void OstrelWrapper::ShowBanner() {
-    Sdk().ShowBanner();
-}
-void OstrelWrapper::HideBanner() {
-    Sdk().HideBanner();
-}
+void OstrelWrapper::ShowBanner() { Sdk().ShowBanner(); }
+void OstrelWrapper::HideBanner() { Sdk().HideBanner(); }
 
 // The SDK shows one full-screen ad at a time and refuses the rest. A refused request must not wipe
 // the placement of the ad that is still up, so instead of simply clearing, the watching placement is
@@ -65,31 +57,17 @@ void OstrelWrapper::OnRewardedClosed(const std::string& place,
     if (!earned) TrackEvent("rewarded_cancelled", place);
 }
 
-bool OstrelWrapper::isRewardedAvailable(const std::string& place) {
-    return Sdk().IsRewardedAvailable(place);
-}
+bool OstrelWrapper::isRewardedAvailable(const std::string& place) { return Sdk().IsRewardedAvailable(place); }
 bool OstrelWrapper::isInterstitialAvailable(const std::string& key) {
     return Sdk().IsInterstitialAvailable(key);
 }
 
-void OstrelWrapper::TrackLevelStarted(int level) {
-    Sdk().TrackLevelStarted(level);
-}
-void OstrelWrapper::TrackLevelCompleted(int level, int score) {
-    Sdk().TrackLevelCompleted(level, score);
-}
-void OstrelWrapper::TrackLevelFailed(int level, int score) {
-    Sdk().TrackLevelFailed(level, score);
-}
-void OstrelWrapper::TrackSoftIncome(int amount, int total) {
-    Sdk().TrackSoftIncome(amount, total);
-}
-void OstrelWrapper::TrackSoftOutcome(int amount, int total) {
-    Sdk().TrackSoftOutcome(amount, total);
-}
-void OstrelWrapper::TrackEvent(const std::string& eventName) {
-    Sdk().TrackEvent(eventName);
-}
+void OstrelWrapper::TrackLevelStarted(int level) { Sdk().TrackLevelStarted(level); }
+void OstrelWrapper::TrackLevelCompleted(int level, int score) { Sdk().TrackLevelCompleted(level, score); }
+void OstrelWrapper::TrackLevelFailed(int level, int score) { Sdk().TrackLevelFailed(level, score); }
+void OstrelWrapper::TrackSoftIncome(int amount, int total) { Sdk().TrackSoftIncome(amount, total); }
+void OstrelWrapper::TrackSoftOutcome(int amount, int total) { Sdk().TrackSoftOutcome(amount, total); }
+void OstrelWrapper::TrackEvent(const std::string& eventName) { Sdk().TrackEvent(eventName); }
 void OstrelWrapper::TrackEvent(const std::string& eventName, int param) {
     Sdk().TrackEvent(eventName, param);
 }
@@ -99,36 +77,20 @@ void OstrelWrapper::TrackEvent(const std::string& eventName, const std::string& 
 void OstrelWrapper::TrackEvent(const std::string& eventName, int param1, int param2) {
     Sdk().TrackEvent(eventName, param1, param2);
 }
-void OstrelWrapper::TrackItem(const std::string& name) {
-    Sdk().TrackItem(name);
-}
+void OstrelWrapper::TrackItem(const std::string& name) { Sdk().TrackItem(name); }
 
-void OstrelWrapper::ShowRateAppPopup() {
-    Sdk().ShowRateAppPopup();
-}
-bool OstrelWrapper::ShowRateApp() {
-    return Sdk().ShowRateApp();
-}
-bool OstrelWrapper::ShowCustomRateApp() {
-    return Sdk().ShowCustomRateApp();
-}
+void OstrelWrapper::ShowRateAppPopup() { Sdk().ShowRateAppPopup(); }
+bool OstrelWrapper::ShowRateApp() { return Sdk().ShowRateApp(); }
+bool OstrelWrapper::ShowCustomRateApp() { return Sdk().ShowCustomRateApp(); }
 
-bool OstrelWrapper::isGdprApplicable() {
-    return Sdk().IsGdprApplicable().value_or(false);
-}
-void OstrelWrapper::RevokeGdprConsent() {
-    Sdk().RevokeGdprConsent();
-}
+bool OstrelWrapper::isGdprApplicable() { return Sdk().IsGdprApplicable().value_or(false); }
+void OstrelWrapper::RevokeGdprConsent() { Sdk().RevokeGdprConsent(); }
 
 std::string OstrelWrapper::GetLocalizedString(const std::string& key) {
     return Sdk().GetLocalizedString(key);
 }
-bool OstrelWrapper::HasLocalizedString(const std::string& key) {
-    return Sdk().HasLocalizedString(key);
-}
-std::vector<std::string> OstrelWrapper::GetLocalizeKeys() {
-    return Sdk().GetLocalizeKeys();
-}
+bool OstrelWrapper::HasLocalizedString(const std::string& key) { return Sdk().HasLocalizedString(key); }
+std::vector<std::string> OstrelWrapper::GetLocalizeKeys() { return Sdk().GetLocalizeKeys(); }
 
 bool OstrelWrapper::CheckOnDisabledAdd(const std::string& place) {
     return std::find(DisabledAds.begin(), DisabledAds.end(), place) != DisabledAds.end();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/SdkOptions.h"
+#include "platform/sdk/SdkOptions.h"
 
 // What the player or a script asked for on the command line.
 struct CommandLine {

@@ -20,9 +20,7 @@ void FrameStats::Add(double frameMilliseconds, int drawCalls) {
     _drawCalls.push_back(drawCalls);
 }
 
-double FrameStats::MedianMilliseconds() const {
-    return Percentile(_frames, 0.5);
-}
+double FrameStats::MedianMilliseconds() const { return Percentile(_frames, 0.5); }
 
 std::string FrameStats::Report() const {
     char buf[256];

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "input/ScriptedInputSource.h"
+#include "platform/input/ScriptedInputSource.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/Input.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 class ScriptedInputSource;

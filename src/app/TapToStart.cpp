@@ -1,16 +1,18 @@
 #include "app/TapToStart.h"
 
 #include "character/Character.h"
-#include "core/Time.h"
+#include "common/GameEventManager.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
-#include "input/Input.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 void TapToStart::FrameStart(float) {
     GameController* level = GameController::Instance();
     const bool over = level && _startedLevel.get() == level && !level->IsLevelStarted();
-    if (!over) _endedAt = -1.f;
-    else if (_endedAt < 0.f) _endedAt = engine::Time::unscaledTime();
+    if (!over)
+        _endedAt = -1.f;
+    else if (_endedAt < 0.f)
+        _endedAt = engine::Time::unscaledTime();
 
     if (engine::Input::touchCount() == 0 || engine::Input::GetTouch(0).phase != engine::TouchPhase::Began)
         return;
@@ -23,9 +25,12 @@ void TapToStart::FrameStart(float) {
         return;
     }
     // Answered once: the reload that follows makes a new level.
-    if (!over || _endedLevel.get() == level || engine::Time::unscaledTime() - _endedAt < kEndShownSeconds) return;
+    if (!over || _endedLevel.get() == level || engine::Time::unscaledTime() - _endedAt < kEndShownSeconds)
+        return;
     _endedLevel.Reset(level);
     GameEventManager& hub = GameEventManager::Instance();
-    if (GameController::Player()->Alive()) hub.OnLevelContinueButtonClicked();
-    else hub.OnLevelRestartButtonClicked();
+    if (GameController::Player()->Alive())
+        hub.OnLevelContinueButtonClicked();
+    else
+        hub.OnLevelRestartButtonClicked();
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/EngineSystem.h"
-#include "core/Ref.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 
 class GameController;
 

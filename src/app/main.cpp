@@ -13,37 +13,35 @@
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "app/TapToStart.h"
-#include "core/Application.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Random.h"
-#include "core/SceneManager.h"
-#include "input/ScriptedInputSource.h"
-#include "render/Font.h"
-#include "render/Screen.h"
-#include "render/gl/FreeTypeFontSource.h"
-#include "render/gl/GlContext.h"
-#include "render/gl/GlRenderer.h"
-#include "render/gl/Screenshot.h"
-#include "render/gl/WindowEvents.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Font.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/FreeTypeFontSource.h"
+#include "platform/render/gl/GlContext.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/WindowEvents.h"
+#include "platform/sdk/LocalSdk.h"
+#include "platform/sdk/SdkFrameSystem.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteSettingsStore.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/DemoScene.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
 #include "scenes/SkinFactory.h"
-#include "sdk/LocalSdk.h"
-#include "sdk/SdkFrameSystem.h"
-#include "store/PlayerPrefs.h"
-#include "store/SqliteSettingsStore.h"
 
 namespace {
 
 std::atomic<bool> quitRequested{false};
 
-void OnSignal(int) {
-    quitRequested = true;
-}
+void OnSignal(int) { quitRequested = true; }
 
 // A stall (a breakpoint, a slow disk) never moves the game on by more than this in one frame.
 constexpr float kMaxFrameSeconds = 0.1f;

@@ -2,10 +2,10 @@
 
 #include "character/Character.h"
 #include "character/Pawn.h"
-#include "core/GameObject.h"
 #include "flow/GameController.h"
-#include "core/Transform.h"
-#include "render/ParticleSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "visuals/VFXLayer.h"
 
 void AdrenalinLifter::Awake() { _isUseParticles = static_cast<bool>(applyParticles); }

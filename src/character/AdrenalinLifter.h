@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class ParticleSystem;
@@ -10,7 +10,7 @@ class ParticleSystem;
 class AdrenalinLifter : public engine::Component {
 public:
     engine::Ref<engine::ParticleSystem> applyParticles;  // optional
-    int amountReceived = 0;  // kept with the design data; the run does not use it
+    int amountReceived = 0;                              // kept with the design data; the run does not use it
     bool isMakeCharacterHit = false;
 
     void Awake() override;

@@ -1,6 +1,6 @@
 #include "character/AnimNotify.h"
 
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 
 void AnimNotify::OnMadeDamage(int attackIndex) { MadeDamage.Invoke(attackIndex); }
 

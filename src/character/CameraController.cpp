@@ -3,14 +3,14 @@
 #include "ads/OstrelManager.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
-#include "core/GameObject.h"
-#include "core/Time.h"
-#include "core/Transform.h"
-#include "flow/GameEventManager.h"
-#include "math/Mathf.h"
-#include "math/Rotation.h"
-#include "render/ParticleSystem.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/ParticleSystem.h"
 
 using engine::Mathf;
 

@@ -1,11 +1,10 @@
 #pragma once
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
-#include "core/Ref.h"
-#include "flow/SceneSingleton.h"
+#include "common/SceneSingleton.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class ParticleSystem;
@@ -18,9 +17,9 @@ class Character;
 // follows a fixed camera point and takes its rotation. Wind blows while adrenaline is high.
 class CameraController : public SceneSingleton<CameraController> {
 public:
-    static constexpr float kLookAhead = 13.f;        // path distance ahead of the hero to face along
-    static constexpr float kWindAdrenalin = 0.9f;    // wind blows above this
-    static constexpr float kTurnRate = 2.f;          // share of the way to the goal rotation per second
+    static constexpr float kLookAhead = 13.f;      // path distance ahead of the hero to face along
+    static constexpr float kWindAdrenalin = 0.9f;  // wind blows above this
+    static constexpr float kTurnRate = 2.f;        // share of the way to the goal rotation per second
 
     std::vector<engine::Ref<engine::ParticleSystem>> windParticles;
     float smoothTime = 0.3f;  // times the frame time

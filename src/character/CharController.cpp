@@ -2,7 +2,7 @@
 
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 
 void CharController::StartMoving() {
     if (_character) _character->StartMoving();

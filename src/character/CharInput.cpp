@@ -1,8 +1,8 @@
 #include "character/CharInput.h"
 
-#include "flow/GameEventManager.h"
-#include "input/Input.h"
-#include "render/Screen.h"
+#include "common/GameEventManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "character/Character.h"
 #include "character/Pawn.h"
-#include "core/Transform.h"
-#include "render/ParticleSystem.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "visuals/VFXLayer.h"
 
 void CharModifier::Awake() { _isUseParticles = static_cast<bool>(applyParticles); }

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "character/Pawn.h"
-#include "character/PathManager.h"
-#include "core/GameObject.h"
-#include "core/Time.h"
-#include "core/Transform.h"
-#include "flow/GameEventManager.h"
-#include "math/Mathf.h"
-#include "math/Rotation.h"
-#include "physics/Physics.h"
-#include "physics/RaycastHit.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 
 using engine::Mathf;
 
@@ -53,7 +53,8 @@ void CharMovement::SetPosition(float distanceOnPath) {
 }
 
 void CharMovement::MoveToPoint(float distanceOnPath, float axis, std::function<void()> callBack) {
-    if (Mathf::Approximately(distanceOnPath, _distanceTraveled) && Mathf::Approximately(axis, _currentAxisPosition))
+    if (Mathf::Approximately(distanceOnPath, _distanceTraveled) &&
+        Mathf::Approximately(axis, _currentAxisPosition))
         return;
     _isMovingToPoint = true;
     _targetDistance = distanceOnPath;
@@ -91,7 +92,8 @@ void CharMovement::FrameStep() {
 }
 
 void CharMovement::MoveToPointStep() {
-    const bool passed = _isMoveForward ? _targetDistance < _distanceTraveled : _targetDistance > _distanceTraveled;
+    const bool passed =
+        _isMoveForward ? _targetDistance < _distanceTraveled : _targetDistance > _distanceTraveled;
     if (passed) {
         _distanceTraveled = _targetDistance;
         // Cleared before the call, so a callback that asks for a new walk keeps it.
@@ -110,8 +112,10 @@ void CharMovement::MoveToPointStep() {
 void CharMovement::SpeedStep() {
     const float step = _acceleration * DeltaTime();
     // No snapping: at cruising speed the value keeps stepping across the target.
-    if (_currentSpeed > _speed) _currentSpeed -= step;
-    else _currentSpeed += step;
+    if (_currentSpeed > _speed)
+        _currentSpeed -= step;
+    else
+        _currentSpeed += step;
     ReportSpeed(_currentSpeed);
 }
 
@@ -152,7 +156,8 @@ void CharMovement::PlaceTransform() {
     engine::Transform* moved = transform.get();
     if (!moved) return;
     const float dt = DeltaTime();
-    const glm::vec3 t = PathManager::GetPositionOnPath(_distanceTraveled) - moved->right() * _currentAxisPosition;
+    const glm::vec3 t =
+        PathManager::GetPositionOnPath(_distanceTraveled) - moved->right() * _currentAxisPosition;
     engine::RaycastHit hit;
     if (CastGround(t, hit)) {
         if (_isInAir && _currentPosY > hit.point.y) {
@@ -172,12 +177,15 @@ void CharMovement::PlaceTransform() {
     }
     const glm::vec3 euler = engine::Rotation::ToEuler(moved->rotation());
     const float heading = engine::Rotation::ToEuler(PathManager::GetRotationOnPath(_distanceTraveled)).y;
-    moved->SetPositionAndRotation(glm::vec3(t.x, _currentPosY, t.z), engine::Rotation::Euler(euler.x, heading, euler.z));
+    moved->SetPositionAndRotation(glm::vec3(t.x, _currentPosY, t.z),
+                                  engine::Rotation::Euler(euler.x, heading, euler.z));
 }
 
 bool CharMovement::CastGround(const glm::vec3& at, engine::RaycastHit& hit) const {
-    return engine::Physics::Raycast(at + glm::vec3(0.f, kRayHeight, 0.f), glm::vec3(0.f, -1.f, 0.f), kRayLength,
-                                    raycastLayer, hit);
+    return engine::Physics::Raycast(at + glm::vec3(0.f, kRayHeight, 0.f), glm::vec3(0.f, -1.f, 0.f),
+                                    kRayLength, raycastLayer, hit);
 }
 
-void CharMovement::ReportSpeed(float speed) const { GameEventManager::Instance().OnPlayerSpeedUpdated(speed); }
+void CharMovement::ReportSpeed(float speed) const {
+    GameEventManager::Instance().OnPlayerSpeedUpdated(speed);
+}

@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-
 #include <glm/vec3.hpp>
 
 #include "character/CharMovementData.h"
-#include "core/Component.h"
-#include "core/Event.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Transform;

@@ -1,6 +1,6 @@
 #include "character/CharSetup.h"
 
-#include "store/JsonReader.h"
+#include "platform/store/JsonReader.h"
 
 CharCombatData CharSetup::CombatData() const {
     CharCombatData data;
@@ -44,11 +44,16 @@ bool CharSetup::FromJson(const nlohmann::ordered_json& json, CharSetup& out, std
     if (r.ok()) {
         // A setup that cannot run or fight is a design mistake worth stopping on.
         const auto field = [&](std::string_view key) { return JsonReader::Field(path, key); };
-        if (read.speed < 0.f) r.Fail(field("speed"), "expected 0 or more");
-        else if (read.acceleration <= 0.f) r.Fail(field("acceleration"), "expected more than 0");
-        else if (read.levelWidth < 0.f) r.Fail(field("levelWidth"), "expected 0 or more");
-        else if (read.health <= 0.f) r.Fail(field("health"), "expected more than 0");
-        else if (read.attackSpeed <= 0.f) r.Fail(field("attackSpeed"), "expected more than 0");
+        if (read.speed < 0.f)
+            r.Fail(field("speed"), "expected 0 or more");
+        else if (read.acceleration <= 0.f)
+            r.Fail(field("acceleration"), "expected more than 0");
+        else if (read.levelWidth < 0.f)
+            r.Fail(field("levelWidth"), "expected 0 or more");
+        else if (read.health <= 0.f)
+            r.Fail(field("health"), "expected more than 0");
+        else if (read.attackSpeed <= 0.f)
+            r.Fail(field("attackSpeed"), "expected more than 0");
     }
     if (!r.ok()) {
         error = r.error();

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "character/CharCombatData.h"
 #include "character/CharMovementData.h"

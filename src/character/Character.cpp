@@ -8,11 +8,11 @@
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
 #include "character/Pawn.h"
-#include "core/GameObject.h"
-#include "core/Time.h"
-#include "core/Transform.h"
-#include "flow/GameEventManager.h"
-#include "math/Mathf.h"
+#include "common/GameEventManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "visuals/CharVisualManager.h"
 
 namespace {

@@ -1,15 +1,14 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "character/ECharState.h"
-#include "core/Component.h"
-#include "core/Event.h"
-#include "core/Ref.h"
+#include "common/ESkin.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 #include "visuals/CharElementArrays.h"
-#include "visuals/ESkin.h"
 
 namespace engine {
 class Transform;
@@ -35,10 +34,10 @@ public:
     float deathUpVelocity = 2.f;
     bool hasRevive = true;
 
-    engine::Event<bool> OnCharacterDied;             // isSelf
-    engine::Event<float, float> OnHealthChanged;     // health, maxHealth
-    engine::Event<float> OnDamaged;                  // damage
-    engine::Event<bool> OnRevive;                    // isRevived
+    engine::Event<bool> OnCharacterDied;          // isSelf
+    engine::Event<float, float> OnHealthChanged;  // health, maxHealth
+    engine::Event<float> OnDamaged;               // damage
+    engine::Event<bool> OnRevive;                 // isRevived
 
     engine::Transform* Root() const;
     CharMovement* Movement() const;

@@ -1,10 +1,10 @@
 #include "character/ConstantCharModifier.h"
 
 #include "character/Character.h"
-#include "core/GameObject.h"
 #include "flow/GameController.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 // Only the hero's own body counts: the tag sits on the object of its rigidbody.

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 // Design data of a slowing zone.
 struct ConstantCharModifierSetup {
@@ -10,6 +9,6 @@ struct ConstantCharModifierSetup {
 
     // Both fields are optional numbers; unknown fields are errors. On failure `out` is left as it
     // was and `error` names the field under `path`.
-    static bool FromJson(const nlohmann::ordered_json& json, ConstantCharModifierSetup& out, std::string& error,
-                         const std::string& path = "");
+    static bool FromJson(const nlohmann::ordered_json& json, ConstantCharModifierSetup& out,
+                         std::string& error, const std::string& path = "");
 };

@@ -1,7 +1,7 @@
 #include "character/FollowTransform.h"
 
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "character/MoneyLifter.h"
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
 #include "persistence/PlayerData.h"
-#include "render/ParticleSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 
 void MoneyLifter::OnTriggerEnter(engine::Collider&) {
     // Destruction waits for the end of the frame; the hero's other colliders touching it in the

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class ParticleSystem;

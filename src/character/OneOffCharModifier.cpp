@@ -1,11 +1,11 @@
 #include "character/OneOffCharModifier.h"
 
 #include "character/Character.h"
-#include "core/GameObject.h"
-#include "core/Time.h"
 #include "flow/GameController.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 // Only the hero's own body counts: the tag sits on the object of its rigidbody.

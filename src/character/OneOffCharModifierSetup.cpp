@@ -1,6 +1,6 @@
 #include "character/OneOffCharModifierSetup.h"
 
-#include "store/JsonReader.h"
+#include "platform/store/JsonReader.h"
 
 bool OneOffCharModifierSetup::FromJson(const nlohmann::ordered_json& json, OneOffCharModifierSetup& out,
                                        std::string& error, const std::string& path) {

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 // Design data of an obstacle that slows the hero once, the slowdown fading out.
 struct OneOffCharModifierSetup {

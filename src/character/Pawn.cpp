@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/GameObject.h"
-#include "core/Random.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "visuals/CharCombatVfx.h"
 
 namespace {
@@ -73,7 +73,8 @@ void Pawn::SetTilt(float zSpeed) {
     float sum = 0.f;
     for (float t : _tilts) sum += t;
     const float avg = sum / static_cast<float>(frames);
-    transform().SetLocalRotation(engine::Rotation::Euler(0.f, -std::min(avg * 5.f, 70.f), std::min(avg * 1.5f, 15.f)));
+    transform().SetLocalRotation(
+        engine::Rotation::Euler(0.f, -std::min(avg * 5.f, 70.f), std::min(avg * 1.5f, 15.f)));
     _tiltsFrame = (_tiltsFrame + 1) % frames;
 }
 

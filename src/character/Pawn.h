@@ -1,11 +1,10 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "anim/Animator.h"
-#include "core/Component.h"
-#include "core/Ref.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class CharCombatVfx;
 

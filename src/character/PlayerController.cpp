@@ -1,13 +1,12 @@
 #include "character/PlayerController.h"
 
-#include <utility>
-
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "character/CharInput.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "flow/GameEventManager.h"
+#include "common/GameEventManager.h"
 
 namespace {
 
@@ -35,7 +34,8 @@ void PlayerController::SetMoveToPoint(float targetDistance, std::function<void()
     if (CharInput* input = _input.get()) input->OnMoveAxis.Remove(static_cast<CharController*>(this), kSteer);
     Character* hero = _character.get();
     if (!hero) return;
-    if (CharMovement* movement = hero->Movement()) movement->MoveToPoint(targetDistance, 0.f, std::move(callBack));
+    if (CharMovement* movement = hero->Movement())
+        movement->MoveToPoint(targetDistance, 0.f, std::move(callBack));
     hero->SetHealth(hero->Health());  // the HUD hears the health again as the fight approaches
     hero->SetState(ECharState::Run);
 }
@@ -52,7 +52,8 @@ void PlayerController::OnRevive(bool isRevived) {
     if (isRevived) {
         hero->SetHealth(hero->MaxHealth());
     } else {
-        hero->Kill(glm::vec3(0.f), false);  // declined: the final death, which the level flow turns into a loss
+        hero->Kill(glm::vec3(0.f),
+                   false);  // declined: the final death, which the level flow turns into a loss
     }
 }
 
@@ -64,7 +65,8 @@ void PlayerController::Unsubscribe() {
         input->OnMoveAxis.Remove(self, kSteer);
         input->OnAttacking.Remove(self, &CharController::Attack);
     }
-    if (GameEventManager::IsExist()) GameEventManager::Instance().GamePlayStarted.Remove(self, &CharController::StartMoving);
+    if (GameEventManager::IsExist())
+        GameEventManager::Instance().GamePlayStarted.Remove(self, &CharController::StartMoving);
     if (Character* hero = _character.get()) {
         hero->OnCharacterDied.Remove(this, &PlayerController::OnPlayerDied);
         hero->OnHealthChanged.Remove(this, &PlayerController::OnHealthUpdated);

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "character/CharController.h"
-#include "core/Ref.h"
+#include "platform/core/Ref.h"
 
 class CharInput;
 

@@ -3,12 +3,12 @@
 #include <glm/geometric.hpp>
 
 #include "character/VirtualStick.h"
-#include "core/GameObject.h"
-#include "core/Time.h"
 #include "hud/CanvasManager.h"
-#include "input/Input.h"
-#include "math/Mathf.h"
-#include "render/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Screen.h"
 #include "tween/Easings.h"
 
 namespace Proto_02 {
@@ -103,10 +103,14 @@ void Input::DeltaStep(const glm::vec3& cursor) {
     // Holding the finger at an edge keeps pushing, as if the screen scrolled under it.
     const float margin = deltaMoveOffset * width;
     const float push = engine::Time::deltaTime() * deltaMoveOffsetSpeed * width;
-    if (cursor.x > width - margin) d.x = push;
-    else if (cursor.x < margin) d.x = -push;
-    if (cursor.y > height - margin) d.y = push;
-    else if (cursor.y < margin) d.y = -push;
+    if (cursor.x > width - margin)
+        d.x = push;
+    else if (cursor.x < margin)
+        d.x = -push;
+    if (cursor.y > height - margin)
+        d.y = push;
+    else if (cursor.y < margin)
+        d.y = -push;
     OnMoveDelta.Invoke(d);
 }
 

@@ -2,10 +2,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/Component.h"
-#include "core/Event.h"
-#include "core/Prefab.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
 #include "tween/EasingFunctions.h"
 
 class VirtualStick;
@@ -17,18 +17,18 @@ namespace Proto_02 {
 // at the screen edges. Full-screen menus block it while they are open (blocks nest).
 class Input : public engine::Component {
 public:
-    engine::Event<glm::vec3> OnMove;       // stick vector as (x, 0, y)
+    engine::Event<glm::vec3> OnMove;  // stick vector as (x, 0, y)
     engine::Event<> OnStartMoving;
     engine::Event<> OnStopMoving;
     engine::Event<glm::vec3> OnMoveDelta;  // cursor motion in screen widths, with edge push
     EasingFunctions inputFunction = EasingFunctions::Linear;
-    float movingThreshold = 0.1f;          // stick units
+    float movingThreshold = 0.1f;  // stick units
     bool isEnabled = true;
-    float deltaMoveOffset = 0.05f;         // edge margin, fraction of the screen width
+    float deltaMoveOffset = 0.05f;  // edge margin, fraction of the screen width
     float deltaMoveOffsetSpeed = 0.1f;
     engine::Prefab virtualStickTemplate;
     bool isStickEnable = true;
-    float virtualStickSize = 2.f;          // stick radius, fraction of the screen width
+    float virtualStickSize = 2.f;  // stick radius, fraction of the screen width
 
     Input();
     // The most recently constructed reader, or null once it is gone.

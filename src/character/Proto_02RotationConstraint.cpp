@@ -1,7 +1,7 @@
 #include "character/Proto_02RotationConstraint.h"
 
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 
 namespace Proto_02 {
 

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
 
-#include <glm/geometric.hpp>
-
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/RectTransformUtility.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransformUtility.h"
 
 using engine::RectTransform;
 
@@ -99,22 +98,23 @@ void VirtualStick::Process(const glm::vec2& direction, const glm::vec3& position
 }
 
 engine::Prefab VirtualStick::Template() {
-    return engine::Prefab{"VirtualStick", [] () -> engine::GameObject& {
-        engine::GameObject& root = engine::GameObject::Create("VirtualStick");
-        auto& rootRect = root.AddComponent<RectTransform>();
-        rootRect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-        rootRect.SetSizeDelta({0.f, 0.f});
-        auto& virtualStick = root.AddComponent<VirtualStick>();
-        engine::GameObject& ring = Part("Border", root.transform(), RoundSprite("stick-ring", 0.82f),
-                                        glm::vec4(1.f, 1.f, 1.f, 0.35f));
-        // The knob scales with the ring, so one size setting sizes both.
-        engine::GameObject& knob = Part("Stick", ring.transform(), RoundSprite("stick-knob", 0.f),
-                                        glm::vec4(1.f, 1.f, 1.f, 0.75f));
-        auto* knobRect = knob.GetComponent<RectTransform>();
-        knobRect->SetAnchors({0.35f, 0.35f}, {0.65f, 0.65f});
-        knobRect->SetSizeDelta({0.f, 0.f});
-        virtualStick.border = ring.GetComponent<RectTransform>();
-        virtualStick.stick = knobRect;
-        return root;
-    }};
+    return engine::Prefab{
+        "VirtualStick", []() -> engine::GameObject& {
+            engine::GameObject& root = engine::GameObject::Create("VirtualStick");
+            auto& rootRect = root.AddComponent<RectTransform>();
+            rootRect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+            rootRect.SetSizeDelta({0.f, 0.f});
+            auto& virtualStick = root.AddComponent<VirtualStick>();
+            engine::GameObject& ring = Part("Border", root.transform(), RoundSprite("stick-ring", 0.82f),
+                                            glm::vec4(1.f, 1.f, 1.f, 0.35f));
+            // The knob scales with the ring, so one size setting sizes both.
+            engine::GameObject& knob = Part("Stick", ring.transform(), RoundSprite("stick-knob", 0.f),
+                                            glm::vec4(1.f, 1.f, 1.f, 0.75f));
+            auto* knobRect = knob.GetComponent<RectTransform>();
+            knobRect->SetAnchors({0.35f, 0.35f}, {0.65f, 0.65f});
+            knobRect->SetSizeDelta({0.f, 0.f});
+            virtualStick.border = ring.GetComponent<RectTransform>();
+            virtualStick.stick = knobRect;
+            return root;
+        }};
 }

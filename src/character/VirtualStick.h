@@ -2,10 +2,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/Component.h"
-#include "core/Prefab.h"
-#include "core/Ref.h"
-#include "ui/RectTransform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 // The on-screen stick shown under the finger while it drags: a base ring where the drag began
 // and a knob that follows the finger, never further out than one stick radius.

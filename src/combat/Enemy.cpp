@@ -5,11 +5,11 @@
 #include "character/CharMovement.h"
 #include "character/Character.h"
 #include "character/Pawn.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
 #include "persistence/PlayerData.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "visuals/CharVisualManager.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "combat/EnemySetup.h"
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "core/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 class CharVisualManager;
 class Pawn;

@@ -2,23 +2,28 @@
 
 #include <cmath>
 
-#include "core/Random.h"
-#include "math/Mathf.h"
-#include "store/JsonReader.h"
+#include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
+#include "platform/store/JsonReader.h"
 
 namespace {
 glm::vec3 Push(const glm::vec3& min, const glm::vec3& max, float speed) {
     const glm::vec3 direction = engine::Mathf::Lerp(min, max, engine::Random::Range(0.f, 1.f));
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    const float length =
+        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
     // Bounds that leave no direction give no push, as a zero vector normalises to zero.
     if (length <= 1e-5f) return glm::vec3(0.f);
     return direction / length * speed;
 }
 }  // namespace
 
-glm::vec3 EnemySetup::MiddleVelocity() const { return Push(middleMinBumpDirection, middleMaxBumpDirection, middleVelocity); }
+glm::vec3 EnemySetup::MiddleVelocity() const {
+    return Push(middleMinBumpDirection, middleMaxBumpDirection, middleVelocity);
+}
 
-glm::vec3 EnemySetup::SideVelocity() const { return Push(sideMinBumpDirection, sideMaxBumpDirection, sideVelocity); }
+glm::vec3 EnemySetup::SideVelocity() const {
+    return Push(sideMinBumpDirection, sideMaxBumpDirection, sideVelocity);
+}
 
 bool EnemySetup::FromJson(const nlohmann::ordered_json& json, EnemySetup& out, std::string& error,
                           const std::string& path) {

@@ -1,8 +1,7 @@
 #pragma once
-#include <string>
-
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 
 // Design data of an enemy standing on the path: what it pays when the hero runs into it and
 // how it is knocked away.

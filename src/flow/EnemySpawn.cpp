@@ -1,9 +1,9 @@
 #include "flow/EnemySpawn.h"
 
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Random.h"
-#include "core/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 void EnemySpawn::Awake() {
     if (enemies.empty()) {
@@ -11,8 +11,8 @@ void EnemySpawn::Awake() {
     } else {
         const int pick = engine::Random::Range(0, static_cast<int>(enemies.size()));
         const engine::Transform& spawn = transform();
-        engine::GameObject& copy = engine::Instantiate(enemies[static_cast<std::size_t>(pick)], spawn.position(),
-                                                       spawn.rotation(), spawn.parent());
+        engine::GameObject& copy = engine::Instantiate(enemies[static_cast<std::size_t>(pick)],
+                                                       spawn.position(), spawn.rotation(), spawn.parent());
         copy.transform().Rotate(rotationOffset);
     }
     gameObject().SetActive(false);

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "core/Component.h"
-#include "core/Prefab.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 
 // A stand-in for an enemy on the path: when the level is built it puts one of its enemy
 // templates, chosen at random, in its place and switches itself off.

@@ -2,9 +2,9 @@
 
 #include "character/CharMovement.h"
 #include "character/Character.h"
+#include "common/GameEventManager.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
-#include "render/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "visuals/PathObjectPlacer.h"
 
 float FinishController::FinishDistance() const { return finishPlacer ? finishPlacer->Distance() : 0.f; }

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "core/Ref.h"
-#include "flow/SceneSingleton.h"
+#include "common/SceneSingleton.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class ParticleSystem;

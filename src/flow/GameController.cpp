@@ -5,14 +5,14 @@
 #include "character/CameraController.h"
 #include "character/Character.h"
 #include "character/PlayerController.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/SceneManager.h"
+#include "common/GameEventManager.h"
 #include "flow/FinishController.h"
-#include "flow/GameEventManager.h"
 #include "flow/PlayerSpawnController.h"
-#include "math/Mathf.h"
 #include "persistence/PlayerData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/math/Mathf.h"
 #include "visuals/VFXLayer.h"
 
 namespace {
@@ -136,7 +136,8 @@ void GameController::OnLevelEnded() {
 }
 
 void GameController::OnLevelRestartedAfterFail() {
-    if (OstrelManager::IsInterStartLevelEnded()) OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelFail);
+    if (OstrelManager::IsInterStartLevelEnded())
+        OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelFail);
     LoadScene();
 }
 
@@ -149,7 +150,8 @@ void GameController::LoadScene() {
     // A scene made at run time has no build index to load it again by; unloading it would
     // leave nothing.
     if (buildIndex < 0) {
-        engine::Log::Error("GameController: the active scene '" + active.name() + "' has no build index to reload");
+        engine::Log::Error("GameController: the active scene '" + active.name() +
+                           "' has no build index to reload");
         _isLoading = false;
         return;
     }
@@ -161,7 +163,8 @@ void GameController::LoadScene() {
     // the checkpoint reached, must survive): only the level is replaced, and the new copy becomes
     // the active scene as soon as it exists.
     engine::SceneManager::UnloadSceneAsync(active);
-    const engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(buildIndex, engine::LoadSceneMode::Additive);
+    const engine::AsyncOperation load =
+        engine::SceneManager::LoadSceneAsync(buildIndex, engine::LoadSceneMode::Additive);
     load.completed().Add(&kReloadKey, [] {
         const int count = engine::SceneManager::sceneCount();
         if (count > 0) engine::SceneManager::SetActiveScene(engine::SceneManager::GetSceneAt(count - 1));

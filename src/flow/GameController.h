@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Prefab.h"
-#include "core/Ref.h"
-#include "flow/SceneSingleton.h"
+#include "common/SceneSingleton.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
 
 class Character;
 class PlayerController;

@@ -1,12 +1,12 @@
 #include "flow/PlayerSpawn.h"
 
 #include "character/Character.h"
-#include "core/GameObject.h"
-#include "core/Prefab.h"
-#include "core/Transform.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "render/MeshRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 constexpr const char* kPlayerTag = "Player";

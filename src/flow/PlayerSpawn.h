@@ -1,8 +1,8 @@
 #pragma once
-#include "anim/Animator.h"
-#include "core/Component.h"
-#include "core/Event.h"
-#include "core/Ref.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Collider;

@@ -6,14 +6,14 @@
 
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "elements/EElement.h"
-#include "flow/GameEventManager.h"
+#include "common/EElement.h"
+#include "common/ESkin.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
 #include "flow/PlayerSpawn.h"
 #include "persistence/PlayerData.h"
-#include "visuals/ESkin.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTemplate) {
     Unsubscribe();
@@ -48,7 +48,8 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     // The wardrobe and the level's element choice arrive with the inventory and the element
     // generator; until then the hero wears the starting skin and gathers Fire and Stone.
     const ESkin skin = ESkin::Hero;
-    auto elements = std::make_shared<const std::vector<EElement>>(std::vector<EElement>{EElement::Fire, EElement::Stone});
+    auto elements =
+        std::make_shared<const std::vector<EElement>>(std::vector<EElement>{EElement::Fire, EElement::Stone});
     auto amounts = std::make_shared<std::vector<float>>(elements->size(), 0.f);
     hero->Initiate(skin, std::move(elements), std::move(amounts));
     // Initiating hands the movement the setup's start distance, the same for every run; left so,

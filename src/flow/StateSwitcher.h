@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "core/Component.h"
-#include "core/GameObject.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 // The objects that make up one state of a StateSwitcher.
 struct StateSwitcherData {

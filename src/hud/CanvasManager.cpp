@@ -1,6 +1,6 @@
 #include "hud/CanvasManager.h"
 
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 
 CanvasManager::Published& CanvasManager::Slots() {
     static Published published;

@@ -1,8 +1,8 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 // Publishes the main canvas's layer containers for code that builds interface at run time (the
 // virtual stick goes into UiHelpersLayer). The last manager created wins.

@@ -1,18 +1,16 @@
 #include "hud/CanvasScaleController.h"
 
-#include "core/GameObject.h"
-#include "render/Screen.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasScaler.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 
 float CanvasScaleController::MatchFor(float screenWidth, float screenHeight) {
     const float aspect = screenHeight > 0.f ? screenWidth / screenHeight : 0.f;
     return aspect < 0.5625f ? 0.f : 1.f;
 }
 
-void CanvasScaleController::Awake() {
-    Apply();
-}
+void CanvasScaleController::Awake() { Apply(); }
 
 void CanvasScaleController::Update() {
     if (_screen == glm::ivec2(engine::Screen::width(), engine::Screen::height())) return;

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 // Screens narrower than 9:16 keep the reference width, so nothing is cut off at the sides; wider
 // ones keep the reference height. The choice follows the screen: a window resized across 9:16

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 
 void TabController::CalculateLayoutInputVertical() {
     if (_layoutElement && _root) {

@@ -1,8 +1,8 @@
 #pragma once
-#include "core/Ref.h"
-#include "ui/LayoutElement.h"
-#include "ui/LayoutGroup.h"
-#include "ui/RectTransform.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 
 // A layout that sizes itself to its content: as tall as its tallest direct child, as wide as its
 // content root. It learns its root and its own layout element on the first pass and sizes from the

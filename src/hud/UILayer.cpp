@@ -1,6 +1,6 @@
 #include "hud/UILayer.h"
 
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 
 engine::RectTransform* UILayer::RectTransform() {
     UILayer* layer = Instance();

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Ref.h"
-#include "flow/SceneSingleton.h"
-#include "ui/RectTransform.h"
+#include "common/SceneSingleton.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 // The scene's container for floating texts (damage numbers).
 class UILayer : public SceneSingleton<UILayer> {

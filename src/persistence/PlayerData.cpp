@@ -1,7 +1,7 @@
 #include "persistence/PlayerData.h"
 
 #include "ads/OstrelWrapper.h"
-#include "core/Application.h"
+#include "platform/core/Application.h"
 
 PlayerData::Date PlayerData::Date::Default() {
     Date d;
@@ -30,7 +30,8 @@ void PlayerData::Setup() {
     currentSkin = PlayerPrefsData<int>("CurrentSkin", 0);
     generatorOpenedItems = PlayerPrefsData<std::vector<GeneratorData>>("GeneratorOpenedItems", {});
     generatorUsedItems = PlayerPrefsData<std::vector<GeneratorData>>("GeneratorUsedItems", {});
-    generatorCombinationItems = PlayerPrefsData<std::vector<GeneratorCombinationData>>("GeneratorCombinationItems", {});
+    generatorCombinationItems =
+        PlayerPrefsData<std::vector<GeneratorCombinationData>>("GeneratorCombinationItems", {});
     bossGeneratorOpenedItems = PlayerPrefsData<std::vector<GeneratorData>>("BossGeneratorOpenedItems", {});
     bossGeneratorUsedItems = PlayerPrefsData<std::vector<GeneratorData>>("BossGeneratorUsedItems", {});
     bossGeneratorCombinationItems =

@@ -1,16 +1,15 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "core/DateTime.h"
-#include "elements/EElement.h"
-#include "flow/Singleton.h"
-#include "inventory/ItemType.h"
+#include "common/EElement.h"
+#include "common/ESkin.h"
+#include "common/ItemType.h"
+#include "common/Singleton.h"
 #include "persistence/JsonRecord.h"
 #include "persistence/PlayerPrefsData.h"
-#include "visuals/ESkin.h"
+#include "platform/core/DateTime.h"
 
 // The one place the player's progress lives: one stored holder per key, built when the store
 // becomes the registered instance. Callers change a holder and call its Save() themselves.
@@ -36,7 +35,9 @@ public:
         engine::DateTime dateTime;
         std::string dateTimeString;
         static Date Default();
-        friend void to_json(nlohmann::ordered_json& j, const Date& d) { j = {{"dateTimeString", d.dateTimeString}}; }
+        friend void to_json(nlohmann::ordered_json& j, const Date& d) {
+            j = {{"dateTimeString", d.dateTimeString}};
+        }
         friend void from_json(const nlohmann::ordered_json& j, Date& d) {
             d = Date{};
             d.dateTimeString = j.value("dateTimeString", std::string());

@@ -1,17 +1,16 @@
 #pragma once
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "core/Application.h"
-#include "core/Event.h"
-#include "core/Log.h"
 #include "persistence/IDataResolver.h"
 #include "persistence/IPlayerPrefsData.h"
 #include "persistence/PrefsJson.h"
-#include "store/PlayerPrefs.h"
+#include "platform/core/Application.h"
+#include "platform/core/Event.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
 
 // One piece of progress that survives restarts: loaded once from the settings store when it is
 // built, written back only by Save(). The stored record carries the version of the build that wrote
@@ -22,7 +21,8 @@ public:
     // A holder not yet bound to a key; the store assigns real ones in its setup.
     PlayerPrefsData() = default;
 
-    PlayerPrefsData(std::string key, T defaultValue) : m_Value(std::move(defaultValue)), m_Key(std::move(key)) {
+    PlayerPrefsData(std::string key, T defaultValue)
+        : m_Value(std::move(defaultValue)), m_Key(std::move(key)) {
         Load();
     }
 
@@ -88,13 +88,15 @@ private:
         auto record = engine::JsonUtil::Parse(data, error);
         if (!record || !record->is_object() || !record->contains("m_Value")) {
             engine::Log::Error("stored value '" + m_Key + "' is damaged (" +
-                               (error.empty() ? std::string("no m_Value member") : error) + "); using its default");
+                               (error.empty() ? std::string("no m_Value member") : error) +
+                               "); using its default");
             return;
         }
         try {
             m_Value = PrefsJson<T>::Read((*record)["m_Value"]);
         } catch (const std::exception& e) {
-            engine::Log::Error("stored value '" + m_Key + "' has the wrong form (" + e.what() + "); using its default");
+            engine::Log::Error("stored value '" + m_Key + "' has the wrong form (" + e.what() +
+                               "); using its default");
         }
     }
 

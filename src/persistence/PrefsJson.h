@@ -1,11 +1,10 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
-
-#include "math/Mathf.h"
-#include "store/JsonUtil.h"
+#include "platform/math/Mathf.h"
+#include "platform/store/JsonUtil.h"
 
 // How a stored value becomes JSON and text. Floats are written in their shortest exact form so
 // they read back to the same float; everything else goes through its to_json/from_json.

@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "anim/AnimContent.h"
-#include "anim/Animator.h"
 #include "character/AnimNotify.h"
 #include "character/CharEnemySetup.h"
 #include "character/CharMovement.h"
@@ -12,14 +10,16 @@
 #include "character/Pawn.h"
 #include "combat/Enemy.h"
 #include "combat/EnemySetup.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/CharacterJoint.h"
-#include "physics/Physics.h"
-#include "physics/Rigidbody.h"
-#include "store/JsonReader.h"
+#include "platform/anim/AnimContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/JsonReader.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharStepsVfx.h"
 #include "visuals/CharVisualManager.h"
@@ -52,13 +52,49 @@ constexpr RagdollPart kRagdoll[] = {
     {"Chest", "Hips", Shape::Box, {0.f, 0.1f, 0.f}, {0.34f, 0.3f, 0.2f}, 3.f, -20, 20, 30, 20},
     {"Head", "Chest", Shape::Capsule, {0.f, 0.1f, 0.f}, {0.11f, 0.3f, 0.f}, 1.f, -40, 40, 40, 30},
     {"LeftUpperArm", "Chest", Shape::Capsule, {0.f, -0.14f, 0.f}, {0.05f, 0.34f, 0.f}, 1.f, -30, 30, 80, 60},
-    {"LeftLowerArm", "LeftUpperArm", Shape::Capsule, {0.f, -0.16f, 0.f}, {0.045f, 0.4f, 0.f}, 0.75f, -10, 130, 10, 10},
+    {"LeftLowerArm",
+     "LeftUpperArm",
+     Shape::Capsule,
+     {0.f, -0.16f, 0.f},
+     {0.045f, 0.4f, 0.f},
+     0.75f,
+     -10,
+     130,
+     10,
+     10},
     {"RightUpperArm", "Chest", Shape::Capsule, {0.f, -0.14f, 0.f}, {0.05f, 0.34f, 0.f}, 1.f, -30, 30, 80, 60},
-    {"RightLowerArm", "RightUpperArm", Shape::Capsule, {0.f, -0.16f, 0.f}, {0.045f, 0.4f, 0.f}, 0.75f, -10, 130, 10, 10},
+    {"RightLowerArm",
+     "RightUpperArm",
+     Shape::Capsule,
+     {0.f, -0.16f, 0.f},
+     {0.045f, 0.4f, 0.f},
+     0.75f,
+     -10,
+     130,
+     10,
+     10},
     {"LeftUpperLeg", "Hips", Shape::Capsule, {0.f, -0.21f, 0.f}, {0.07f, 0.48f, 0.f}, 1.5f, -20, 70, 30, 20},
-    {"LeftLowerLeg", "LeftUpperLeg", Shape::Capsule, {0.f, -0.24f, 0.f}, {0.06f, 0.52f, 0.f}, 1.f, -120, 0, 10, 10},
+    {"LeftLowerLeg",
+     "LeftUpperLeg",
+     Shape::Capsule,
+     {0.f, -0.24f, 0.f},
+     {0.06f, 0.52f, 0.f},
+     1.f,
+     -120,
+     0,
+     10,
+     10},
     {"RightUpperLeg", "Hips", Shape::Capsule, {0.f, -0.21f, 0.f}, {0.07f, 0.48f, 0.f}, 1.5f, -20, 70, 30, 20},
-    {"RightLowerLeg", "RightUpperLeg", Shape::Capsule, {0.f, -0.24f, 0.f}, {0.06f, 0.52f, 0.f}, 1.f, -120, 0, 10, 10},
+    {"RightLowerLeg",
+     "RightUpperLeg",
+     Shape::Capsule,
+     {0.f, -0.24f, 0.f},
+     {0.06f, 0.52f, 0.f},
+     1.f,
+     -120,
+     0,
+     10,
+     10},
 };
 
 Transform* FindBone(Transform& root, const std::string& name) {
@@ -98,7 +134,8 @@ void AddRagdoll(Transform& rigRoot) {
         if (!part.parent) continue;
         engine::Rigidbody* parentBody = nullptr;
         for (Transform* above = bone->parent(); above && !parentBody; above = above->parent())
-            if (above->gameObject().name() == part.parent) parentBody = above->gameObject().GetComponent<engine::Rigidbody>();
+            if (above->gameObject().name() == part.parent)
+                parentBody = above->gameObject().GetComponent<engine::Rigidbody>();
         auto& joint = go.AddComponent<engine::CharacterJoint>();
         joint.SetConnectedBody(parentBody);
         joint.SetAxis({0.f, 1.f, 0.f});
@@ -196,14 +233,17 @@ const Json* SetupSection(JsonReader& r, const std::optional<Json>& json) {
 
 }  // namespace
 
-bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, CharacterAsset& out, std::string& error) {
+bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, CharacterAsset& out,
+                                          std::string& error) {
     constexpr auto optional = JsonReader::Optional;
     JsonReader r(file.string());
     const auto json = r.Open(file);
     CharacterAsset asset;
     std::shared_ptr<CharSetup> setup;
-    if (player) setup = std::make_shared<CharPlayerSetup>();
-    else setup = std::make_shared<CharEnemySetup>();
+    if (player)
+        setup = std::make_shared<CharPlayerSetup>();
+    else
+        setup = std::make_shared<CharEnemySetup>();
     std::string problem;
     if (const Json* setupJson = SetupSection(r, json);
         setupJson && !CharSetup::FromJson(*setupJson, *setup, problem, "setup"))
@@ -257,9 +297,11 @@ bool CharacterFactory::Load(const fs::path& contentDir, std::vector<std::string>
     _rig = std::make_shared<engine::Rig>(anim.rig());
     _controller = anim.controller(kControllerName);
     if (!_controller)
-        errors.push_back((contentDir / "anim" / "controllers" / (std::string(kControllerName) + ".json")).string() +
-                         ": the controller every fighter uses is missing");
-    if (_rig->empty()) errors.push_back((contentDir / "anim" / "rig.json").string() + ": the rig has no bones");
+        errors.push_back(
+            (contentDir / "anim" / "controllers" / (std::string(kControllerName) + ".json")).string() +
+            ": the controller every fighter uses is missing");
+    if (_rig->empty())
+        errors.push_back((contentDir / "anim" / "rig.json").string() + ": the rig has no bones");
 
     std::string error;
     if (!LoadCharacterAsset(contentDir / kHeroFile, true, _hero, error)) errors.push_back(error);
@@ -267,8 +309,10 @@ bool CharacterFactory::Load(const fs::path& contentDir, std::vector<std::string>
     if (!LoadCharacterAsset(contentDir / kBossFile, false, _boss, error)) errors.push_back(error);
     error.clear();
     auto pathEnemy = std::make_shared<EnemySetup>();
-    if (LoadEnemySetup(contentDir / kPathEnemyFile, *pathEnemy, error)) _pathEnemy = std::move(pathEnemy);
-    else errors.push_back(error);
+    if (LoadEnemySetup(contentDir / kPathEnemyFile, *pathEnemy, error))
+        _pathEnemy = std::move(pathEnemy);
+    else
+        errors.push_back(error);
     return errors.size() == before;
 }
 

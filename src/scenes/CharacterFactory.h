@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "anim/AnimatorController.h"
-#include "anim/Rig.h"
-#include "core/Prefab.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Rig.h"
+#include "platform/core/Prefab.h"
 
 class CharSetup;
 class EnemySetup;

@@ -4,31 +4,31 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/SceneManager.h"
-#include "core/Time.h"
-#include "core/Transform.h"
-#include "render/Camera.h"
-#include "render/Light.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
-#include "render/MeshRenderer.h"
-#include "render/ParticleSystem.h"
-#include "render/RenderTexture.h"
-#include "render/Screen.h"
-#include "render/Shader.h"
-#include "render/Texture2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "scenes/GeneratedIcons.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasScaler.h"
-#include "ui/Image.h"
-#include "ui/PointerHandlers.h"
-#include "ui/RawImage.h"
-#include "ui/RectTransform.h"
-#include "ui/Text.h"
-#include "ui/UIEventSystem.h"
 
 using namespace engine;
 
@@ -50,9 +50,7 @@ public:
     }
 };
 
-glm::vec4 Rgb(const float (&c)[3]) {
-    return {c[0], c[1], c[2], 1.f};
-}
+glm::vec4 Rgb(const float (&c)[3]) { return {c[0], c[1], c[2], 1.f}; }
 
 std::shared_ptr<Material> Lit(const glm::vec4& color, std::shared_ptr<Texture> texture = nullptr,
                               float weight = 1.f) {

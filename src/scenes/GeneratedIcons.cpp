@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "render/IconAtlas.h"
+#include "platform/render/IconAtlas.h"
 
 namespace {
 

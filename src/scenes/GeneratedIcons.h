@@ -2,9 +2,9 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
-#include "elements/EElement.h"
-#include "render/Sprite.h"
-#include "visuals/ESkin.h"
+#include "common/EElement.h"
+#include "common/ESkin.h"
+#include "platform/render/Sprite.h"
 
 // The icons of the fifteen elements and six skins, generated on first use into one shared atlas:
 // each a badge in its own colour with its own white glyph.

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "math/Mathf.h"
+#include "platform/math/Mathf.h"
+#include "platform/store/JsonReader.h"
+#include "platform/store/JsonUtil.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/Prefabs.h"
-#include "store/JsonReader.h"
-#include "store/JsonUtil.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ constexpr auto kOptional = JsonReader::Optional;
 // Asset names become file names, so they may not reach outside their folder.
 bool IsSafeName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
     });
 }
 
@@ -35,13 +36,15 @@ public:
         : r(r), _contentDir(contentDir), _level(level) {}
 
     bool Read(const Json& root) {
-        if (!r.Object(root, "", {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
-                                 "enemies", "finish", "camera", "atmosphere", "scenery"}))
+        if (!r.Object(root, "",
+                      {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
+                       "enemies", "finish", "camera", "atmosphere", "scenery"}))
             return false;
         return ReadPath(root) && ReadFighter(root, "hero", true, _level.heroCharacter) &&
-               ReadFighter(root, "boss", false, _level.bossCharacter) && ReadRoad(root) && ReadSpawnPoints(root) &&
-               ReadZones(root) && ReadObstacles(root) && ReadPickups(root) && ReadEnemies(root) && ReadFinish(root) &&
-               ReadCamera(root) && ReadAtmosphere(root) && ReadScenery(root);
+               ReadFighter(root, "boss", false, _level.bossCharacter) && ReadRoad(root) &&
+               ReadSpawnPoints(root) && ReadZones(root) && ReadObstacles(root) && ReadPickups(root) &&
+               ReadEnemies(root) && ReadFinish(root) && ReadCamera(root) && ReadAtmosphere(root) &&
+               ReadScenery(root);
     }
 
 private:
@@ -49,7 +52,8 @@ private:
 
     bool ReadPath(const Json& root) {
         const Json* j = r.Get(root, "", "path", kRequired);
-        if (!j || !r.Object(*j, "path", {"closed", "smoothness", "spacing", "up", "points", "handles"})) return false;
+        if (!j || !r.Object(*j, "path", {"closed", "smoothness", "spacing", "up", "points", "handles"}))
+            return false;
         std::string error;
         if (!engine::BezierPath::FromJson(*j, _level.path, error)) return r.Fail("", "path." + error);
         return true;
@@ -63,7 +67,8 @@ private:
             return r.Fail(at, "'" + name + "' is not an asset name (letters, digits, '_' and '-' only)");
         std::error_code ec;
         const fs::path file = LevelFile::CharacterAssetPath(_contentDir, name);
-        if (!fs::is_regular_file(file, ec)) return r.Fail(at, "no character asset '" + name + "' (" + file.string() + ")");
+        if (!fs::is_regular_file(file, ec))
+            return r.Fail(at, "no character asset '" + name + "' (" + file.string() + ")");
         CharacterAsset asset;
         std::string error;
         if (!CharacterFactory::LoadCharacterAsset(file, isHero, asset, error)) return r.Fail(at, error);
@@ -82,7 +87,8 @@ private:
 
     bool OnPath(float distance, const std::string& at) {
         if (distance < 0.f || distance > Length())
-            return r.Fail(at, engine::Mathf::FormatFloat(distance) + " is off the path (0.." + engine::Mathf::FormatFloat(Length()) + ")");
+            return r.Fail(at, engine::Mathf::FormatFloat(distance) + " is off the path (0.." +
+                                  engine::Mathf::FormatFloat(Length()) + ")");
         return true;
     }
     bool Span(float distance, float length, const std::string& path) {
@@ -90,8 +96,9 @@ private:
         if (length <= 0.f) return r.Fail(Field(path, "length"), "must be more than 0");
         // Past the end the path wraps to its start; a piece bent across that seam is a mistake.
         if (distance + length > Length() * (1.f + 1e-6f))
-            return r.Fail(Field(path, "length"), "the piece ends at " + engine::Mathf::FormatFloat(distance + length) +
-                                                     ", past the end of the path (" + engine::Mathf::FormatFloat(Length()) + ")");
+            return r.Fail(Field(path, "length"),
+                          "the piece ends at " + engine::Mathf::FormatFloat(distance + length) +
+                              ", past the end of the path (" + engine::Mathf::FormatFloat(Length()) + ")");
         return true;
     }
     bool Positive(float v, const std::string& at) {
@@ -129,10 +136,13 @@ private:
                 return false;
             // A runner never stands lower than its path (ground below it reads as the path's own
             // height), so a surface under the path would be ground nobody can reach.
-            if (p.heightOffset < 0.f) return r.Fail(Field(at, "heightOffset"), "must not be negative: the path is the lowest ground");
+            if (p.heightOffset < 0.f)
+                return r.Fail(Field(at, "heightOffset"),
+                              "must not be negative: the path is the lowest ground");
             if (p.heightOffset + p.rise < 0.f)
                 return r.Fail(Field(at, "rise"), "takes the top below the path (heightOffset + rise is " +
-                                                     engine::Mathf::FormatFloat(p.heightOffset + p.rise) + ")");
+                                                     engine::Mathf::FormatFloat(p.heightOffset + p.rise) +
+                                                     ")");
             _level.road.push_back(std::move(p));
         }
         return true;
@@ -158,12 +168,14 @@ private:
         }
         if (defaults == 0) return r.Fail("spawnPoints", "no point is the default spawn (isDefaultSpawn)");
         // A fresh level starts at the first point in order, which must be the default one.
-        auto first = std::min_element(_level.spawnPoints.begin(), _level.spawnPoints.end(),
-                                      [](const LevelSpawnPoint& a, const LevelSpawnPoint& b) { return a.order < b.order; });
+        auto first = std::min_element(
+            _level.spawnPoints.begin(), _level.spawnPoints.end(),
+            [](const LevelSpawnPoint& a, const LevelSpawnPoint& b) { return a.order < b.order; });
         if (!first->isDefaultSpawn) {
             const auto index = static_cast<std::size_t>(first - _level.spawnPoints.begin());
-            return r.Fail(Field(Item("spawnPoints", index), "order"),
-                          "comes before the default spawn point; the default spawn must have the lowest order");
+            return r.Fail(
+                Field(Item("spawnPoints", index), "order"),
+                "comes before the default spawn point; the default spawn must have the lowest order");
         }
         return true;
     }
@@ -262,33 +274,43 @@ private:
         const Json* j = r.Get(root, "", "finish", kRequired);
         LevelFinish& f = _level.finish;
         if (!j || !r.Object(*j, "finish", {"prefab", "distance", "enemyOffset", "camera"}) ||
-            !Prefab(*j, "finish", LevelPrefabKind::Finish, f.prefab) || !r.Number(*j, "finish", "distance", f.distance) ||
+            !Prefab(*j, "finish", LevelPrefabKind::Finish, f.prefab) ||
+            !r.Number(*j, "finish", "distance", f.distance) ||
             !r.Number(*j, "finish", "enemyOffset", f.enemyOffset))
             return false;
         if (f.distance <= 0.f) return r.Fail("finish.distance", "must be more than 0");
         if (_level.BossDistance() > Length())
-            return r.Fail("finish.distance", "the boss stands " + engine::Mathf::FormatFloat(LevelFile::kBossDistanceAfterFinish) +
-                                                 " past the finish, at " + engine::Mathf::FormatFloat(_level.BossDistance()) +
-                                                 ", beyond the end of the path (" + engine::Mathf::FormatFloat(Length()) + ")");
+            return r.Fail("finish.distance",
+                          "the boss stands " +
+                              engine::Mathf::FormatFloat(LevelFile::kBossDistanceAfterFinish) +
+                              " past the finish, at " + engine::Mathf::FormatFloat(_level.BossDistance()) +
+                              ", beyond the end of the path (" + engine::Mathf::FormatFloat(Length()) + ")");
         if (f.enemyOffset < 0.f || f.enemyOffset >= LevelFile::kBossDistanceAfterFinish)
-            return r.Fail("finish.enemyOffset", "must be from 0 up to (not including) " +
-                                                    engine::Mathf::FormatFloat(LevelFile::kBossDistanceAfterFinish) +
-                                                    ", so that the hero fights past the finish line");
+            return r.Fail("finish.enemyOffset",
+                          "must be from 0 up to (not including) " +
+                              engine::Mathf::FormatFloat(LevelFile::kBossDistanceAfterFinish) +
+                              ", so that the hero fights past the finish line");
         const Json* c = r.Get(*j, "finish", "camera", kRequired);
         return c && r.Object(*c, "finish.camera", {"distance", "offset", "height", "pitch", "yaw"}) &&
-               Placement(*c, "finish.camera", f.camera.at) && r.Number(*c, "finish.camera", "pitch", f.camera.pitch) &&
+               Placement(*c, "finish.camera", f.camera.at) &&
+               r.Number(*c, "finish.camera", "pitch", f.camera.pitch) &&
                r.Number(*c, "finish.camera", "yaw", f.camera.yaw);
     }
 
     bool ReadCamera(const Json& root) {
         const Json* j = r.Get(root, "", "camera", kRequired);
         LevelCameraRig& c = _level.camera;
-        if (!j || !r.Object(*j, "camera", {"smoothTime", "xMinMaxOffset", "yMinMaxOffset", "zMinMaxOffset",
-                                           "cameraOffset", "viewPosition", "viewPitch", "fieldOfView"}) ||
-            !r.Number(*j, "camera", "smoothTime", c.smoothTime) || !NotNegative(c.smoothTime, "camera.smoothTime") ||
+        if (!j ||
+            !r.Object(*j, "camera",
+                      {"smoothTime", "xMinMaxOffset", "yMinMaxOffset", "zMinMaxOffset", "cameraOffset",
+                       "viewPosition", "viewPitch", "fieldOfView"}) ||
+            !r.Number(*j, "camera", "smoothTime", c.smoothTime) ||
+            !NotNegative(c.smoothTime, "camera.smoothTime") ||
             !MinMax(*j, "xMinMaxOffset", c.xMinMaxOffset) || !MinMax(*j, "yMinMaxOffset", c.yMinMaxOffset) ||
-            !MinMax(*j, "zMinMaxOffset", c.zMinMaxOffset) || !r.Vec3(*j, "camera", "cameraOffset", c.cameraOffset) ||
-            !r.Vec3(*j, "camera", "viewPosition", c.viewPosition) || !r.Number(*j, "camera", "viewPitch", c.viewPitch) ||
+            !MinMax(*j, "zMinMaxOffset", c.zMinMaxOffset) ||
+            !r.Vec3(*j, "camera", "cameraOffset", c.cameraOffset) ||
+            !r.Vec3(*j, "camera", "viewPosition", c.viewPosition) ||
+            !r.Number(*j, "camera", "viewPitch", c.viewPitch) ||
             !r.Number(*j, "camera", "fieldOfView", c.fieldOfView))
             return false;
         if (c.fieldOfView <= 0.f || c.fieldOfView >= 180.f)
@@ -306,13 +328,15 @@ private:
         if (!j) return true;
         LevelAtmosphere a;
         if (!r.Object(*j, "atmosphere",
-                      {"indirectLightColor", "indirectLightIntensity", "exposure", "brightness", "contrast", "skyColor",
-                       "sunColor"}) ||
+                      {"indirectLightColor", "indirectLightIntensity", "exposure", "brightness", "contrast",
+                       "skyColor", "sunColor"}) ||
             !r.Vec4(*j, "atmosphere", "indirectLightColor", a.indirectLightColor) ||
             !r.Number(*j, "atmosphere", "indirectLightIntensity", a.indirectLightIntensity) ||
             !NotNegative(a.indirectLightIntensity, "atmosphere.indirectLightIntensity") ||
-            !r.Number(*j, "atmosphere", "exposure", a.exposure) || !r.Number(*j, "atmosphere", "brightness", a.brightness) ||
-            !r.Number(*j, "atmosphere", "contrast", a.contrast) || !Colour(*j, "atmosphere", "skyColor", a.skyColor) ||
+            !r.Number(*j, "atmosphere", "exposure", a.exposure) ||
+            !r.Number(*j, "atmosphere", "brightness", a.brightness) ||
+            !r.Number(*j, "atmosphere", "contrast", a.contrast) ||
+            !Colour(*j, "atmosphere", "skyColor", a.skyColor) ||
             !Colour(*j, "atmosphere", "sunColor", a.sunColor))
             return false;
         // 0 keeps the exposure an earlier scene left; below that the picture turns into its negative.
@@ -326,7 +350,8 @@ private:
         glm::vec4 c;
         if (!r.Vec4(j, path, key, c)) return false;
         for (int i = 0; i < 4; ++i)
-            if (c[i] < 0.f || c[i] > 1.f) return r.Fail(Item(Field(path, key), static_cast<std::size_t>(i)), "must be from 0 to 1");
+            if (c[i] < 0.f || c[i] > 1.f)
+                return r.Fail(Item(Field(path, key), static_cast<std::size_t>(i)), "must be from 0 to 1");
         out = c;
         return true;
     }
@@ -352,7 +377,8 @@ private:
         if (!list) return false;
         const std::string at = Field(path, "lods");
         if (list->size() < 2 || list->size() > 3)
-            return r.Fail(at, "expected 2 levels (near, far) or 3 (near, far, none), not " + std::to_string(list->size()));
+            return r.Fail(at, "expected 2 levels (near, far) or 3 (near, far, none), not " +
+                                  std::to_string(list->size()));
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string lodAt = Item(at, i);
             const Json& l = (*list)[i];
@@ -373,7 +399,8 @@ private:
                 // Two levels would then both show while a third still does.
                 if (lod.distance - lod.fadeDistance < previous)
                     return r.Fail(Field(lodAt, "fadeDistance"),
-                                  "reaches back past the level before, which begins at " + engine::Mathf::FormatFloat(previous));
+                                  "reaches back past the level before, which begins at " +
+                                      engine::Mathf::FormatFloat(previous));
             }
             lods.push_back(lod);
         }
@@ -393,8 +420,8 @@ fs::path LevelFile::CharacterAssetPath(const fs::path& contentDir, const std::st
     return contentDir / "assets" / "characters" / (name + ".json");
 }
 
-bool LevelFile::FromJson(const Json& json, const std::string& file, const fs::path& contentDir, LevelFile& out,
-                         std::string& error) {
+bool LevelFile::FromJson(const Json& json, const std::string& file, const fs::path& contentDir,
+                         LevelFile& out, std::string& error) {
     JsonReader r(file);
     LevelFile level;
     level.sceneName = fs::path(file).stem().string();

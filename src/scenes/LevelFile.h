@@ -1,15 +1,14 @@
 #pragma once
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "path/BezierPath.h"
+#include "platform/path/BezierPath.h"
 
 // Where a level object stands, in path terms: `distance` along the path, `offset` to the right of
 // the centre line (flattened to the ground plane), `height` straight up.
@@ -154,14 +153,15 @@ public:
     float FightDistance() const { return BossDistance() - finish.enemyOffset; }
 
     // Character asset names are looked up under `contentDir`; on failure `out` is left as it was.
-    static bool Load(const std::filesystem::path& file, const std::filesystem::path& contentDir, LevelFile& out,
-                     std::string& error);
+    static bool Load(const std::filesystem::path& file, const std::filesystem::path& contentDir,
+                     LevelFile& out, std::string& error);
     // `file` only names the source in messages.
     static bool FromJson(const nlohmann::ordered_json& json, const std::string& file,
                          const std::filesystem::path& contentDir, LevelFile& out, std::string& error);
 
     static std::filesystem::path LevelsDir(const std::filesystem::path& contentDir);
-    static std::filesystem::path CharacterAssetPath(const std::filesystem::path& contentDir, const std::string& name);
+    static std::filesystem::path CharacterAssetPath(const std::filesystem::path& contentDir,
+                                                    const std::string& name);
     // Loads every content/levels/*.json; true when all loaded. Each failure adds one line.
     static bool ValidateLevels(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
 };

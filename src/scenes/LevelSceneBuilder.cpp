@@ -1,40 +1,40 @@
 #include "scenes/LevelSceneBuilder.h"
 
-#include "anim/AnimationSystem.h"
 #include "character/CameraController.h"
 #include "character/CharInput.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
 #include "character/PlayerController.h"
 #include "character/Proto_02Input.h"
 #include "character/VirtualStick.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/SceneManager.h"
-#include "core/Transform.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
 #include "flow/PlayerSpawnController.h"
 #include "hud/CanvasManager.h"
 #include "hud/CanvasScaleController.h"
 #include "hud/UILayer.h"
-#include "math/Rotation.h"
-#include "path/BezierPathComponent.h"
-#include "physics/PhysicsWorld.h"
-#include "render/Camera.h"
-#include "render/Light.h"
-#include "render/ParticleSystem.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/path/BezierPathComponent.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasScaler.h"
-#include "ui/RectTransform.h"
-#include "render/Material.h"
-#include "render/Shader.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
 #include "visuals/PathObjectPlacer.h"
@@ -170,7 +170,8 @@ LevelSceneBuilder::~LevelSceneBuilder() {
     _animation.reset();
 }
 
-bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir, std::vector<std::string>& errors) {
+bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
+                                    std::vector<std::string>& errors) {
     auto content = std::make_shared<Content>();
     content->dir = contentDir;
     const std::size_t before = errors.size();
@@ -196,18 +197,20 @@ bool LevelSceneBuilder::Register(const LevelFile& level, int buildIndex, std::st
         return false;
     }
     if (level.heroCharacter != kHeroName || level.bossCharacter != kBossName) {
-        error = level.sceneName + ": hero.character and boss.character: the fighters that can be built are '" +
-                kHeroName + "' and '" + kBossName + "'";
+        error = level.sceneName +
+                ": hero.character and boss.character: the fighters that can be built are '" + kHeroName +
+                "' and '" + kBossName + "'";
         return false;
     }
     auto file = std::make_shared<const LevelFile>(level);
-    engine::SceneManager::Register(level.sceneName, buildIndex,
-                                   [content = _content, file](engine::Scene) { BuildScene(*content, *file); });
+    engine::SceneManager::Register(level.sceneName, buildIndex, [content = _content, file](engine::Scene) {
+        BuildScene(*content, *file);
+    });
     return true;
 }
 
-bool LevelSceneBuilder::RegisterFile(const std::filesystem::path& file, int buildIndex, std::string& sceneName,
-                                     std::string& error) {
+bool LevelSceneBuilder::RegisterFile(const std::filesystem::path& file, int buildIndex,
+                                     std::string& sceneName, std::string& error) {
     LevelFile level;
     if (!LevelFile::Load(file, _content->dir, level, error)) return false;
     if (!Register(level, buildIndex, error)) return false;
@@ -225,15 +228,18 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     GameObject& pathObject = GameObject::Create("Path");
     auto& path = pathObject.AddComponent<engine::BezierPathComponent>();
     path.path = level.path;
-    GameObject::Create("PathManager").AddComponent<PathManager>().paths = {engine::Ref<engine::BezierPathComponent>(path)};
+    GameObject::Create("PathManager").AddComponent<PathManager>().paths = {
+        engine::Ref<engine::BezierPathComponent>(path)};
 
     engine::BuildScope scope;  // everything below wakes once the whole level stands, its fields set
 
-    GameObject::Create("GameController").AddComponent<GameController>().playerTemplate = HeroTemplate(content.characters);
+    GameObject::Create("GameController").AddComponent<GameController>().playerTemplate =
+        HeroTemplate(content.characters);
     auto& finish = GameObject::Create("FinishController").AddComponent<FinishController>();
     GameObject::Create("PlayerSpawnController").AddComponent<PlayerSpawnController>();
     GameObject::Create("CharInput").AddComponent<CharInput>();
-    GameObject::Create("Input").AddComponent<Proto_02::Input>().virtualStickTemplate = VirtualStick::Template();
+    GameObject::Create("Input").AddComponent<Proto_02::Input>().virtualStickTemplate =
+        VirtualStick::Template();
     GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = content.skins;
     GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
     BuildCameraRig(level.camera, level.atmosphere);
@@ -248,11 +254,13 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     for (const LevelRoadPiece& piece : level.road) engine::Instantiate(Prefabs::Road(piece), &road);
     // The hero is made beside the spawn points' group, under the level root.
     Transform& spawns = Group(root, "SpawnPoints");
-    for (const LevelSpawnPoint& point : level.spawnPoints) engine::Instantiate(Prefabs::SpawnPoint(point), &spawns);
+    for (const LevelSpawnPoint& point : level.spawnPoints)
+        engine::Instantiate(Prefabs::SpawnPoint(point), &spawns);
     Transform& zones = Group(root, "Zones");
     for (const LevelZone& zone : level.zones) engine::Instantiate(Prefabs::Zone(zone), &zones);
     Transform& obstacles = Group(root, "Obstacles");
-    for (const LevelObstacle& obstacle : level.obstacles) engine::Instantiate(Prefabs::Obstacle(obstacle), &obstacles);
+    for (const LevelObstacle& obstacle : level.obstacles)
+        engine::Instantiate(Prefabs::Obstacle(obstacle), &obstacles);
     Transform& pickups = Group(root, "Pickups");
     for (const LevelPickup& pickup : level.pickups) engine::Instantiate(Prefabs::Pickup(pickup), &pickups);
     Transform& scenery = Group(root, "Scenery");
@@ -261,7 +269,8 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     for (const LevelEnemySpawn& spawn : level.enemies) {
         std::vector<engine::Prefab> templates;
         // Every enemy name a level may use is the path enemy the character content builds.
-        for (std::size_t i = 0; i < spawn.prefabs.size(); ++i) templates.push_back(content.characters.PathEnemyPrefab());
+        for (std::size_t i = 0; i < spawn.prefabs.size(); ++i)
+            templates.push_back(content.characters.PathEnemyPrefab());
         engine::Instantiate(Prefabs::EnemySpawn(spawn, std::move(templates)), &enemies);
     }
 
@@ -285,7 +294,8 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     cameraPlacer.height = level.finish.camera.at.height;
     cameraPlacer.Place();
     GameObject& cameraPoint = Child(cameraPlace.transform(), "FightCamera");
-    cameraPoint.transform().SetLocalRotation(engine::Rotation::Euler(level.finish.camera.pitch, level.finish.camera.yaw, 0.f));
+    cameraPoint.transform().SetLocalRotation(
+        engine::Rotation::Euler(level.finish.camera.pitch, level.finish.camera.yaw, 0.f));
 
     finish.finishPlacer.Reset(line.GetComponent<PathObjectPlacer>());
     for (engine::ParticleSystem* confetti : line.GetComponentsInChildren<engine::ParticleSystem>(true))

@@ -35,7 +35,8 @@ public:
     // Registers a scene named after the level that builds it. Without content loaded it refuses.
     bool Register(const LevelFile& level, int buildIndex, std::string& error);
     // Reads a level file and registers it: what --level-file does.
-    bool RegisterFile(const std::filesystem::path& file, int buildIndex, std::string& sceneName, std::string& error);
+    bool RegisterFile(const std::filesystem::path& file, int buildIndex, std::string& sceneName,
+                      std::string& error);
     // Builds the level into the scene being built, which must be the active one (tests).
     void Build(const LevelFile& level) const;
 

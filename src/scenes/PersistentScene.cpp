@@ -1,7 +1,7 @@
 #include "scenes/PersistentScene.h"
 
-#include "core/SceneManager.h"
 #include "persistence/PlayerData.h"
+#include "platform/core/SceneManager.h"
 
 const std::string& PersistentSceneName() {
     static const std::string name = "Persistent";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,19 +9,19 @@
 #include "character/ConstantCharModifier.h"
 #include "character/MoneyLifter.h"
 #include "character/OneOffCharModifier.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
 #include "flow/EnemySpawn.h"
 #include "flow/PlayerSpawn.h"
-#include "math/Rotation.h"
-#include "physics/BoxCollider.h"
-#include "physics/MeshCollider.h"
-#include "physics/SphereCollider.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
-#include "render/MeshRenderer.h"
-#include "render/ParticleSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/LevelFile.h"
 #include "visuals/Lods.h"
@@ -56,7 +55,8 @@ const std::shared_ptr<engine::Material>& LedgeLook() {
     return m;
 }
 const std::shared_ptr<engine::Material>& OutlineLook() {
-    static const auto m = Look("Outline", {0.2f, 0.9f, 0.3f, 0.25f}, engine::RenderMode::Transparent, engine::Shader::Unlit);
+    static const auto m =
+        Look("Outline", {0.2f, 0.9f, 0.3f, 0.25f}, engine::RenderMode::Transparent, engine::Shader::Unlit);
     return m;
 }
 const std::shared_ptr<engine::Material>& PostLook() {
@@ -64,7 +64,8 @@ const std::shared_ptr<engine::Material>& PostLook() {
     return m;
 }
 const std::shared_ptr<engine::Material>& LitGateLook() {
-    static const auto m = Look("LitGate", {0.3f, 1.f, 0.6f, 0.85f}, engine::RenderMode::Additive, engine::Shader::Unlit);
+    static const auto m =
+        Look("LitGate", {0.3f, 1.f, 0.6f, 0.85f}, engine::RenderMode::Additive, engine::Shader::Unlit);
     return m;
 }
 const std::shared_ptr<engine::Material>& MudLook() {
@@ -225,19 +226,26 @@ const std::shared_ptr<engine::Material>& SceneryMaterial() {
 
 // The islet every piece of scenery floats on: a grass top over a cone of earth.
 void AddIslet(std::vector<SceneryPart>& parts, float radius) {
-    static const auto top = engine::Mesh::Cylinder(1.f, 0.3f, 20), topFar = engine::Mesh::Cylinder(1.f, 0.3f, 8);
+    static const auto top = engine::Mesh::Cylinder(1.f, 0.3f, 20),
+                      topFar = engine::Mesh::Cylinder(1.f, 0.3f, 8);
     static const auto cone = engine::Mesh::Cone(1.f, 1.f, 20), coneFar = engine::Mesh::Cone(1.f, 1.f, 8);
     const glm::vec4 grass{0.40f, 0.66f, 0.28f, 1.f}, earth{0.50f, 0.36f, 0.24f, 1.f};
     parts.push_back({top, topFar, grass, {0.f, -0.15f, 0.f}, {0.f, 0.f, 0.f}, {radius, 1.f, radius}});
     const float depth = radius * 0.8f;
-    parts.push_back({cone, coneFar, earth, {0.f, -0.3f - depth * 0.5f, 0.f}, {180.f, 0.f, 0.f},
+    parts.push_back({cone,
+                     coneFar,
+                     earth,
+                     {0.f, -0.3f - depth * 0.5f, 0.f},
+                     {180.f, 0.f, 0.f},
                      {radius * 0.95f, depth, radius * 0.95f}});
 }
 
 const SceneryLook& TreesLook() {
     static const SceneryLook look = [] {
-        const glm::vec4 bark{0.45f, 0.30f, 0.18f, 1.f}, leaves{0.20f, 0.52f, 0.24f, 1.f}, leavesLight{0.34f, 0.60f, 0.22f, 1.f};
-        const auto trunk = engine::Mesh::Cylinder(0.22f, 1.4f, 8), trunkFar = engine::Mesh::Box({0.3f, 1.4f, 0.3f});
+        const glm::vec4 bark{0.45f, 0.30f, 0.18f, 1.f}, leaves{0.20f, 0.52f, 0.24f, 1.f},
+            leavesLight{0.34f, 0.60f, 0.22f, 1.f};
+        const auto trunk = engine::Mesh::Cylinder(0.22f, 1.4f, 8),
+                   trunkFar = engine::Mesh::Box({0.3f, 1.4f, 0.3f});
         const auto crown = engine::Mesh::Cone(1.f, 1.f, 10), crownFar = engine::Mesh::Cone(1.f, 1.f, 5);
         std::vector<SceneryPart> parts;
         AddIslet(parts, 4.2f);
@@ -245,13 +253,22 @@ const SceneryLook& TreesLook() {
             float x, z, size;
             bool light;
         };
-        for (const Tree& t : {Tree{-1.6f, -0.9f, 1.f, false}, Tree{1.7f, 1.1f, 0.8f, true}, Tree{0.3f, -2.4f, 1.25f, false},
-                              Tree{-0.4f, 2.3f, 0.65f, true}}) {
+        for (const Tree& t : {Tree{-1.6f, -0.9f, 1.f, false}, Tree{1.7f, 1.1f, 0.8f, true},
+                              Tree{0.3f, -2.4f, 1.25f, false}, Tree{-0.4f, 2.3f, 0.65f, true}}) {
             const glm::vec4& crownColor = t.light ? leavesLight : leaves;
             parts.push_back({trunk, trunkFar, bark, {t.x, 0.7f * t.size, t.z}, {}, glm::vec3(t.size)});
             // Two tiers of foliage near; far off one cone stands for both.
-            parts.push_back({crown, crownFar, crownColor, {t.x, 2.2f * t.size, t.z}, {}, glm::vec3(1.4f, 2.1f, 1.4f) * t.size});
-            parts.push_back({crown, nullptr, crownColor, {t.x, 3.2f * t.size, t.z}, {0.f, 36.f, 0.f},
+            parts.push_back({crown,
+                             crownFar,
+                             crownColor,
+                             {t.x, 2.2f * t.size, t.z},
+                             {},
+                             glm::vec3(1.4f, 2.1f, 1.4f) * t.size});
+            parts.push_back({crown,
+                             nullptr,
+                             crownColor,
+                             {t.x, 3.2f * t.size, t.z},
+                             {0.f, 36.f, 0.f},
                              glm::vec3(1.f, 1.8f, 1.f) * t.size});
         }
         return SceneryLook("Trees", parts);
@@ -266,7 +283,8 @@ const SceneryLook& RocksLook() {
         std::vector<SceneryPart> parts;
         AddIslet(parts, 3.f);
         parts.push_back({rock, rockFar, stone, {-0.6f, 0.5f, 0.2f}, {10.f, 25.f, 0.f}, {1.5f, 1.1f, 1.2f}});
-        parts.push_back({rock, rockFar, stoneDark, {1.0f, 0.35f, -0.9f}, {0.f, 70.f, 12.f}, {0.9f, 0.7f, 0.8f}});
+        parts.push_back(
+            {rock, rockFar, stoneDark, {1.0f, 0.35f, -0.9f}, {0.f, 70.f, 12.f}, {0.9f, 0.7f, 0.8f}});
         parts.push_back({rock, nullptr, stone, {0.9f, 0.25f, 1.1f}, {0.f, 10.f, 0.f}, {0.6f, 0.45f, 0.5f}});
         return SceneryLook("Rocks", parts);
     }();
@@ -277,8 +295,10 @@ const SceneryLook& RocksLook() {
 const SceneryLook& CrowdLook() {
     static const SceneryLook look = [] {
         const glm::vec4 stand{0.62f, 0.58f, 0.54f, 1.f}, skin{0.93f, 0.76f, 0.62f, 1.f};
-        const glm::vec4 shirts[] = {{0.86f, 0.24f, 0.22f, 1.f}, {0.22f, 0.42f, 0.85f, 1.f}, {0.95f, 0.78f, 0.2f, 1.f}};
-        const auto body = engine::Mesh::Capsule(0.3f, 1.2f, 8, 3), bodyFar = engine::Mesh::Box({0.55f, 1.2f, 0.4f});
+        const glm::vec4 shirts[] = {
+            {0.86f, 0.24f, 0.22f, 1.f}, {0.22f, 0.42f, 0.85f, 1.f}, {0.95f, 0.78f, 0.2f, 1.f}};
+        const auto body = engine::Mesh::Capsule(0.3f, 1.2f, 8, 3),
+                   bodyFar = engine::Mesh::Box({0.55f, 1.2f, 0.4f});
         const auto head = engine::Mesh::Sphere(0.22f, 8, 6), headFar = engine::Mesh::Box({0.4f, 0.4f, 0.4f});
         const auto step = engine::Mesh::Box({1.f, 1.f, 1.f});
         std::vector<SceneryPart> parts;
@@ -289,7 +309,8 @@ const SceneryLook& CrowdLook() {
             for (int i = 0; i < 4; ++i) {
                 const float x = -1.6f + 1.05f * static_cast<float>(i) + (row ? 0.5f : 0.f);
                 const float floor = row ? 1.f : 0.4f, z = row ? 0.6f : -0.6f;
-                parts.push_back({body, bodyFar, shirts[(i + row * 2) % 3], {x, floor + 0.6f, z}, {}, glm::vec3(1.f)});
+                parts.push_back(
+                    {body, bodyFar, shirts[(i + row * 2) % 3], {x, floor + 0.6f, z}, {}, glm::vec3(1.f)});
                 parts.push_back({head, headFar, skin, {x, floor + 1.42f, z}, {}, glm::vec3(1.f)});
             }
         return SceneryLook("Crowd", parts);
@@ -315,14 +336,22 @@ const std::vector<std::string_view>& Prefabs::Names(LevelPrefabKind kind) {
     static const std::vector<std::string_view> finish{"FinishLine"};
     static const std::vector<std::string_view> scenery{"Trees", "Rocks", "Crowd"};
     switch (kind) {
-        case LevelPrefabKind::Road: return road;
-        case LevelPrefabKind::SpawnPoint: return spawn;
-        case LevelPrefabKind::Zone: return zone;
-        case LevelPrefabKind::Obstacle: return obstacle;
-        case LevelPrefabKind::Pickup: return pickup;
-        case LevelPrefabKind::Enemy: return enemy;
-        case LevelPrefabKind::Finish: return finish;
-        case LevelPrefabKind::Scenery: return scenery;
+        case LevelPrefabKind::Road:
+            return road;
+        case LevelPrefabKind::SpawnPoint:
+            return spawn;
+        case LevelPrefabKind::Zone:
+            return zone;
+        case LevelPrefabKind::Obstacle:
+            return obstacle;
+        case LevelPrefabKind::Pickup:
+            return pickup;
+        case LevelPrefabKind::Enemy:
+            return enemy;
+        case LevelPrefabKind::Finish:
+            return finish;
+        case LevelPrefabKind::Scenery:
+            return scenery;
     }
     return finish;
 }
@@ -367,8 +396,8 @@ engine::Prefab Prefabs::Road(const LevelRoadPiece& piece) {
                 GameObject& go = GameObject::Create(piece.prefab);
                 go.SetLayer(kGroundLayer);
                 auto& filter = go.AddComponent<engine::MeshFilter>();
-                go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(piece.prefab == "Ledge" ? LedgeLook()
-                                                                                                 : RoadLook());
+                go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+                    piece.prefab == "Ledge" ? LedgeLook() : RoadLook());
                 auto& collider = go.AddComponent<engine::MeshCollider>();
                 auto& placer = go.AddComponent<PathMeshPlacer>();
                 placer.referenceMesh = RoadSlab(piece.width, piece.length, piece.rise);
@@ -405,8 +434,8 @@ engine::Prefab Prefabs::SpawnPoint(const LevelSpawnPoint& point) {
                     // Two posts always stand; the bar between them lights when the hero passes.
                     for (float x : {-4.2f, 4.2f})
                         Part(go, "Post", engine::Mesh::Box({0.3f, 3.f, 0.3f}), PostLook(), {x, 1.5f, 0.f});
-                    GameObject& lit =
-                        Part(go, "Lit", engine::Mesh::Box({8.4f, 0.35f, 0.35f}), LitGateLook(), {0.f, 3.f, 0.f});
+                    GameObject& lit = Part(go, "Lit", engine::Mesh::Box({8.4f, 0.35f, 0.35f}), LitGateLook(),
+                                           {0.f, 3.f, 0.f});
                     spawn.isUseVfxMesh = true;
                     spawn.vfxMesh.Reset(&lit);
                 }
@@ -426,7 +455,8 @@ engine::Prefab Prefabs::Zone(const LevelZone& zone) {
                 box.SetIsTrigger(true);
                 box.SetSize({zone.width, 3.f, zone.length});
                 box.SetCenter({0.f, 1.5f, 0.f});
-                Part(go, "Surface", engine::Mesh::Plane(zone.width, zone.length, 1, 4), MudLook(), {0.f, 0.03f, 0.f});
+                Part(go, "Surface", engine::Mesh::Plane(zone.width, zone.length, 1, 4), MudLook(),
+                     {0.f, 0.03f, 0.f});
                 auto setup = std::make_shared<ConstantCharModifierSetup>();
                 setup->reduceBaseSpeed = zone.reduceBaseSpeed;
                 setup->reduceAdrenalinBySecond = zone.reduceAdrenalinBySecond;
@@ -456,36 +486,39 @@ engine::Prefab Prefabs::Obstacle(const LevelObstacle& obstacle) {
                 auto& modifier = go.AddComponent<OneOffCharModifier>();
                 modifier.setup = std::move(setup);
                 modifier.isMakeCharacterHit = obstacle.isMakeCharacterHit;
-                modifier.applyParticles.Reset(&Burst(go, "Splinters", {0.95f, 0.6f, 0.2f, 1.f}, 16, {0.f, 0.8f, 0.f}));
+                modifier.applyParticles.Reset(
+                    &Burst(go, "Splinters", {0.95f, 0.6f, 0.2f, 1.f}, 16, {0.f, 0.8f, 0.f}));
                 return go;
             }};
 }
 
 engine::Prefab Prefabs::Pickup(const LevelPickup& pickup) {
-    return {pickup.prefab, [pickup]() -> GameObject& {
-                GameObject& go = GameObject::Create(pickup.prefab);
-                go.SetLayer(kTriggerLayer);
-                Placed(go, pickup.at);
-                auto& volume = go.AddComponent<engine::SphereCollider>();
-                volume.SetIsTrigger(true);
-                volume.SetRadius(0.8f);
-                volume.SetCenter({0.f, 1.f, 0.f});
-                if (pickup.prefab == "MoneyLifter") {
-                    for (int i = 0; i < 3; ++i)
-                        Part(go, "Coin", engine::Mesh::Cylinder(0.35f, 0.1f), CoinLook(),
-                             {0.f, 0.7f + 0.12f * static_cast<float>(i), 0.f});
-                    auto& lifter = go.AddComponent<MoneyLifter>();
-                    lifter.amountReceived = pickup.amountReceived;
-                    lifter.applyParticles.Reset(&Burst(go, "Sparkle", {1.f, 0.85f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
-                } else {
-                    Part(go, "Orb", engine::Mesh::Sphere(0.4f), AdrenalinLook(), {0.f, 1.f, 0.f});
-                    auto& lifter = go.AddComponent<AdrenalinLifter>();
-                    lifter.amountReceived = pickup.amountReceived;
-                    lifter.isMakeCharacterHit = pickup.isMakeCharacterHit;
-                    lifter.applyParticles.Reset(&Burst(go, "Pulse", {1.f, 0.2f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
-                }
-                return go;
-            }};
+    return {
+        pickup.prefab, [pickup]() -> GameObject& {
+            GameObject& go = GameObject::Create(pickup.prefab);
+            go.SetLayer(kTriggerLayer);
+            Placed(go, pickup.at);
+            auto& volume = go.AddComponent<engine::SphereCollider>();
+            volume.SetIsTrigger(true);
+            volume.SetRadius(0.8f);
+            volume.SetCenter({0.f, 1.f, 0.f});
+            if (pickup.prefab == "MoneyLifter") {
+                for (int i = 0; i < 3; ++i)
+                    Part(go, "Coin", engine::Mesh::Cylinder(0.35f, 0.1f), CoinLook(),
+                         {0.f, 0.7f + 0.12f * static_cast<float>(i), 0.f});
+                auto& lifter = go.AddComponent<MoneyLifter>();
+                lifter.amountReceived = pickup.amountReceived;
+                lifter.applyParticles.Reset(
+                    &Burst(go, "Sparkle", {1.f, 0.85f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
+            } else {
+                Part(go, "Orb", engine::Mesh::Sphere(0.4f), AdrenalinLook(), {0.f, 1.f, 0.f});
+                auto& lifter = go.AddComponent<AdrenalinLifter>();
+                lifter.amountReceived = pickup.amountReceived;
+                lifter.isMakeCharacterHit = pickup.isMakeCharacterHit;
+                lifter.applyParticles.Reset(&Burst(go, "Pulse", {1.f, 0.2f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
+            }
+            return go;
+        }};
 }
 
 engine::Prefab Prefabs::EnemySpawn(const LevelEnemySpawn& spawn, std::vector<engine::Prefab> enemyTemplates) {
@@ -514,28 +547,30 @@ engine::Prefab Prefabs::FinishLine(const LevelFinish& finish) {
 }
 
 engine::Prefab Prefabs::Scenery(const LevelScenery& scenery) {
-    return {scenery.prefab, [scenery]() -> GameObject& {
-                GameObject& go = GameObject::Create(scenery.prefab);
-                Placed(go, scenery.at);
-                // Turned and sized below the placed object, which the path turns again when it starts.
-                GameObject& body = GameObject::Create("Body");
-                body.transform().SetParent(&go.transform(), false);
-                body.transform().SetLocalRotation(engine::Rotation::Euler(0.f, scenery.yaw, 0.f));
-                body.transform().SetLocalScale(glm::vec3(scenery.scale));
+    return {
+        scenery.prefab, [scenery]() -> GameObject& {
+            GameObject& go = GameObject::Create(scenery.prefab);
+            Placed(go, scenery.at);
+            // Turned and sized below the placed object, which the path turns again when it starts.
+            GameObject& body = GameObject::Create("Body");
+            body.transform().SetParent(&go.transform(), false);
+            body.transform().SetLocalRotation(engine::Rotation::Euler(0.f, scenery.yaw, 0.f));
+            body.transform().SetLocalScale(glm::vec3(scenery.scale));
 
-                const SceneryLook& look = SceneryLookOf(scenery.prefab);
-                Lods::LodData nearLevel, farLevel;
-                nearLevel.meshObjects.emplace_back(Part(body, "Near", look.near, SceneryMaterial(), glm::vec3(0.f)));
-                farLevel.meshObjects.emplace_back(Part(body, "Far", look.far, SceneryMaterial(), glm::vec3(0.f)));
+            const SceneryLook& look = SceneryLookOf(scenery.prefab);
+            Lods::LodData nearLevel, farLevel;
+            nearLevel.meshObjects.emplace_back(
+                Part(body, "Near", look.near, SceneryMaterial(), glm::vec3(0.f)));
+            farLevel.meshObjects.emplace_back(Part(body, "Far", look.far, SceneryMaterial(), glm::vec3(0.f)));
 
-                auto& lods = go.AddComponent<Lods>();
-                lods.lods = {std::move(nearLevel), std::move(farLevel)};
-                // A third level draws nothing: far enough off, the scenery is gone.
-                if (scenery.lods.size() > 2) lods.lods.emplace_back();
-                auto& controller = go.AddComponent<LodsController>();
-                for (const LevelSceneryLod& level : scenery.lods)
-                    controller.lods.push_back({level.distance, level.fadeDistance});
-                controller.initiateOnAwake = true;
-                return go;
-            }};
+            auto& lods = go.AddComponent<Lods>();
+            lods.lods = {std::move(nearLevel), std::move(farLevel)};
+            // A third level draws nothing: far enough off, the scenery is gone.
+            if (scenery.lods.size() > 2) lods.lods.emplace_back();
+            auto& controller = go.AddComponent<LodsController>();
+            for (const LevelSceneryLod& level : scenery.lods)
+                controller.lods.push_back({level.distance, level.fadeDistance});
+            controller.initiateOnAwake = true;
+            return go;
+        }};
 }

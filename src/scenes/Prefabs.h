@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Prefab.h"
+#include "platform/core/Prefab.h"
 
 namespace engine {
 class Mesh;
@@ -54,7 +54,8 @@ public:
     static engine::Prefab Zone(const LevelZone& zone);
     static engine::Prefab Obstacle(const LevelObstacle& obstacle);
     static engine::Prefab Pickup(const LevelPickup& pickup);
-    static engine::Prefab EnemySpawn(const LevelEnemySpawn& spawn, std::vector<engine::Prefab> enemyTemplates);
+    static engine::Prefab EnemySpawn(const LevelEnemySpawn& spawn,
+                                     std::vector<engine::Prefab> enemyTemplates);
     // The gate at the finish line with its PathObjectPlacer and confetti (ParticleSystems below it).
     static engine::Prefab FinishLine(const LevelFinish& finish);
     // Every near copy of a look is the same mesh with the same material, so the renderer draws

@@ -3,25 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <optional>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
-#include "anim/AnimContent.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
-#include "render/MeshRenderer.h"
-#include "render/Shader.h"
-#include "store/JsonReader.h"
+#include "platform/anim/AnimContent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "platform/store/JsonReader.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
 
@@ -31,18 +30,18 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr std::array<std::pair<ESkin, const char*>, 6> kSkinNames{{{ESkin::Hero, "Hero"},
-                                                                  {ESkin::Shark, "Shark"},
-                                                                  {ESkin::Brute, "Brute"},
-                                                                  {ESkin::Pig, "Pig"},
-                                                                  {ESkin::IronHand, "IronHand"},
-                                                                  {ESkin::Clown, "Clown"}}};
+                                                                   {ESkin::Shark, "Shark"},
+                                                                   {ESkin::Brute, "Brute"},
+                                                                   {ESkin::Pig, "Pig"},
+                                                                   {ESkin::IronHand, "IronHand"},
+                                                                   {ESkin::Clown, "Clown"}}};
 
 enum class Shape { Box, Sphere, Capsule, Cylinder, Cone };
 constexpr std::array<std::pair<Shape, const char*>, 5> kShapeNames{{{Shape::Box, "box"},
-                                                                   {Shape::Sphere, "sphere"},
-                                                                   {Shape::Capsule, "capsule"},
-                                                                   {Shape::Cylinder, "cylinder"},
-                                                                   {Shape::Cone, "cone"}}};
+                                                                    {Shape::Sphere, "sphere"},
+                                                                    {Shape::Capsule, "capsule"},
+                                                                    {Shape::Cylinder, "cylinder"},
+                                                                    {Shape::Cone, "cone"}}};
 
 struct Part {
     std::string bone;
@@ -112,8 +111,8 @@ bool HexColor(const std::string& text, glm::vec4& out) {
 
 bool ReadProportions(JsonReader& r, const Json& v, const std::string& path, Proportions& p) {
     if (!r.Object(v, path, {"legs", "torso", "neck", "arms", "shoulders", "hipWidth"})) return false;
-    const std::pair<const char*, float*> fields[] = {{"legs", &p.legs},   {"torso", &p.torso},
-                                                     {"neck", &p.neck},   {"arms", &p.arms},
+    const std::pair<const char*, float*> fields[] = {{"legs", &p.legs},           {"torso", &p.torso},
+                                                     {"neck", &p.neck},           {"arms", &p.arms},
                                                      {"shoulders", &p.shoulders}, {"hipWidth", &p.hipWidth}};
     for (const auto& [key, out] : fields) {
         const Json* f = JsonReader::Find(v, key);
@@ -130,7 +129,9 @@ bool ReadPalette(JsonReader& r, const Json& v, const std::string& path,
         std::string text;
         if (!r.Text(value, Field(path, key), text)) return false;
         glm::vec4 color;
-        if (!HexColor(text, color)) return r.Fail(Field(path, key), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text + "\"");
+        if (!HexColor(text, color))
+            return r.Fail(Field(path, key),
+                          "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text + "\"");
         palette[key] = color;
     }
     return true;
@@ -148,18 +149,22 @@ bool ReadPart(JsonReader& r, const Json& v, const std::string& path, const engin
     if (!r.Object(v, path, {"bone", "shape", "size", "at", "rotation", "color", "mirror"})) return false;
     Part part;
     if (!r.Text(v, path, "bone", part.bone)) return false;
-    if (rig.IndexOf(part.bone) < 0) return r.Fail(Field(path, "bone"), "the rig has no bone '" + part.bone + "'");
+    if (rig.IndexOf(part.bone) < 0)
+        return r.Fail(Field(path, "bone"), "the rig has no bone '" + part.bone + "'");
 
     std::string shape;
     if (!r.Text(v, path, "shape", shape)) return false;
-    auto known = std::find_if(kShapeNames.begin(), kShapeNames.end(), [&](const auto& s) { return shape == s.second; });
+    auto known = std::find_if(kShapeNames.begin(), kShapeNames.end(),
+                              [&](const auto& s) { return shape == s.second; });
     if (known == kShapeNames.end())
-        return r.Fail(Field(path, "shape"), "unknown shape '" + shape + "' (box, sphere, capsule, cylinder or cone)");
+        return r.Fail(Field(path, "shape"),
+                      "unknown shape '" + shape + "' (box, sphere, capsule, cylinder or cone)");
     part.shape = known->first;
 
     if (!r.Vec3(v, path, "size", part.size)) return false;
     for (int i = 0; i < 3; ++i)
-        if (part.size[i] <= 0.f) return r.Fail(Item(Field(path, "size"), static_cast<std::size_t>(i)), "must be greater than 0");
+        if (part.size[i] <= 0.f)
+            return r.Fail(Item(Field(path, "size"), static_cast<std::size_t>(i)), "must be greater than 0");
     if (!r.Vec3(v, path, "at", part.at, kOptional) || !r.Vec3(v, path, "rotation", part.rotation, kOptional))
         return false;
 
@@ -168,7 +173,8 @@ bool ReadPart(JsonReader& r, const Json& v, const std::string& path, const engin
     if (auto named = palette.find(color); named != palette.end()) {
         part.color = named->second;
     } else if (!HexColor(color, part.color)) {
-        return r.Fail(Field(path, "color"), "'" + color + "' is neither a palette name nor a colour \"#RRGGBB\"");
+        return r.Fail(Field(path, "color"),
+                      "'" + color + "' is neither a palette name nor a colour \"#RRGGBB\"");
     }
 
     bool mirror = false;
@@ -183,7 +189,8 @@ bool ReadPart(JsonReader& r, const Json& v, const std::string& path, const engin
         if (rig.IndexOf(twin) < 0) return r.Fail(Field(path, "mirror"), "the rig has no bone '" + twin + "'");
         other.bone = twin;
     } else if (part.at.x == 0.f) {
-        return r.Fail(Field(path, "mirror"), "a part on the middle of '" + part.bone + "' has nothing to mirror");
+        return r.Fail(Field(path, "mirror"),
+                      "a part on the middle of '" + part.bone + "' has nothing to mirror");
     }
     other.at.x = -part.at.x;
     other.rotation.y = -part.rotation.y;
@@ -242,7 +249,8 @@ engine::Rig Proportioned(const engine::Rig& rig, const Proportions& p) {
         } else if (is("LowerLeg") || is("Foot")) {
             position *= p.legs;
         }
-        const std::string parent = bone.parent >= 0 ? rig.bones()[static_cast<std::size_t>(bone.parent)].name : "";
+        const std::string parent =
+            bone.parent >= 0 ? rig.bones()[static_cast<std::size_t>(bone.parent)].name : "";
         out.AddBone(bone.name, parent, position, bone.rotation);
     }
     return out;
@@ -251,20 +259,25 @@ engine::Rig Proportioned(const engine::Rig& rig, const Proportions& p) {
 // Unit-sized, so the part's size scales it; a capsule is made at its size to keep its caps round.
 std::shared_ptr<engine::Mesh> Primitive(const Part& part) {
     switch (part.shape) {
-        case Shape::Box: return engine::Mesh::Box(glm::vec3(1.f));
-        case Shape::Sphere: return engine::Mesh::Sphere(0.5f, 14, 10);
+        case Shape::Box:
+            return engine::Mesh::Box(glm::vec3(1.f));
+        case Shape::Sphere:
+            return engine::Mesh::Sphere(0.5f, 14, 10);
         case Shape::Capsule: {
             const float width = std::max(part.size.x, part.size.z);
             return engine::Mesh::Capsule(width * 0.5f, std::max(part.size.y, width), 12, 4);
         }
-        case Shape::Cylinder: return engine::Mesh::Cylinder(0.5f, 1.f, 14);
-        case Shape::Cone: return engine::Mesh::Cone(0.5f, 1.f, 14);
+        case Shape::Cylinder:
+            return engine::Mesh::Cylinder(0.5f, 1.f, 14);
+        case Shape::Cone:
+            return engine::Mesh::Cone(0.5f, 1.f, 14);
     }
     return engine::Mesh::Box(glm::vec3(1.f));
 }
 
 glm::mat4 Placement(const Part& part) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), part.at) * glm::mat4_cast(engine::Rotation::Euler(part.rotation));
+    glm::mat4 m =
+        glm::translate(glm::mat4(1.f), part.at) * glm::mat4_cast(engine::Rotation::Euler(part.rotation));
     if (part.shape == Shape::Capsule) {
         // A capsule keeps round caps: its width sets the radius and its height the length.
         const float width = std::max(part.size.x, part.size.z);
@@ -404,8 +417,8 @@ bool SkinFactory::Load(const fs::path& skinsDir, const engine::Rig& rig, SkinsDa
             continue;
         }
         if (auto [it, fresh] = seen.emplace(setup->Skin(), name); !fresh) {
-            errors.push_back(catalogue.string() + ": " + Item("skins", i) + ": skin " + SkinName(setup->Skin()) +
-                             " is already given by '" + it->second + "'");
+            errors.push_back(catalogue.string() + ": " + Item("skins", i) + ": skin " +
+                             SkinName(setup->Skin()) + " is already given by '" + it->second + "'");
             ok = false;
             continue;
         }
@@ -414,7 +427,8 @@ bool SkinFactory::Load(const fs::path& skinsDir, const engine::Rig& rig, SkinsDa
     return ok;
 }
 
-bool SkinFactory::LoadFromContent(const fs::path& contentDir, SkinsDataSetup& out, std::vector<std::string>& errors) {
+bool SkinFactory::LoadFromContent(const fs::path& contentDir, SkinsDataSetup& out,
+                                  std::vector<std::string>& errors) {
     engine::Rig rig;
     std::string error;
     if (!engine::AnimContent::LoadRig(contentDir / "anim" / "rig.json", rig, error)) {

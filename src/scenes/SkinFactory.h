@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "anim/Rig.h"
-#include "visuals/ESkin.h"
+#include "common/ESkin.h"
+#include "platform/anim/Rig.h"
 #include "visuals/SkinsDataSetup.h"
 
 // Builds the skin bodies from content/assets/skins/. SkinsDataSetup.json lists the skin files in

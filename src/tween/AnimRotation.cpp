@@ -1,7 +1,7 @@
 #include "tween/AnimRotation.h"
 
-#include "core/Time.h"
-#include "core/Transform.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 void AnimRotation::Update() {
     transform().Rotate(axes * speed * engine::Time::deltaTime(), engine::Space::Self);

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 // Spins its object about its own axes for as long as it is enabled.
 class AnimRotation : public engine::Component {

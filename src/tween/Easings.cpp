@@ -8,13 +8,9 @@ namespace {
 // A tween's last frame of a pass can land a little past 1; under the square root of the circular
 // curves that would be a negative number and a NaN scale or alpha for one frame. Within 0..1 the
 // floor changes nothing.
-float RootOfNonNegative(float v) {
-    return std::sqrt(std::max(v, 0.f));
-}
+float RootOfNonNegative(float v) { return std::sqrt(std::max(v, 0.f)); }
 
-float Pow2(float exponent) {
-    return std::exp2(exponent);
-}
+float Pow2(float exponent) { return std::exp2(exponent); }
 
 }  // namespace
 
@@ -87,26 +83,18 @@ float Easings::Interpolate(float p, EasingFunctions function) {
     return p;
 }
 
-float Easings::Linear(float p) {
-    return p;
-}
+float Easings::Linear(float p) { return p; }
 
-float Easings::QuadraticEaseIn(float p) {
-    return p * p;
-}
+float Easings::QuadraticEaseIn(float p) { return p * p; }
 
-float Easings::QuadraticEaseOut(float p) {
-    return -(p * (p - 2.f));
-}
+float Easings::QuadraticEaseOut(float p) { return -(p * (p - 2.f)); }
 
 float Easings::QuadraticEaseInOut(float p) {
     if (p < 0.5f) return 2.f * p * p;
     return -2.f * p * p + 4.f * p - 1.f;
 }
 
-float Easings::CubicEaseIn(float p) {
-    return p * p * p;
-}
+float Easings::CubicEaseIn(float p) { return p * p * p; }
 
 float Easings::CubicEaseOut(float p) {
     float f = p - 1.f;
@@ -119,9 +107,7 @@ float Easings::CubicEaseInOut(float p) {
     return 0.5f * f * f * f + 1.f;
 }
 
-float Easings::QuarticEaseIn(float p) {
-    return p * p * p * p;
-}
+float Easings::QuarticEaseIn(float p) { return p * p * p * p; }
 
 float Easings::QuarticEaseOut(float p) {
     float f = p - 1.f;
@@ -134,9 +120,7 @@ float Easings::QuarticEaseInOut(float p) {
     return -8.f * f * f * f * f + 1.f;
 }
 
-float Easings::QuinticEaseIn(float p) {
-    return p * p * p * p * p;
-}
+float Easings::QuinticEaseIn(float p) { return p * p * p * p * p; }
 
 float Easings::QuinticEaseOut(float p) {
     float f = p - 1.f;
@@ -149,25 +133,15 @@ float Easings::QuinticEaseInOut(float p) {
     return 0.5f * f * f * f * f * f + 1.f;
 }
 
-float Easings::SineEaseIn(float p) {
-    return std::sin((p - 1.f) * HALFPI) + 1.f;
-}
+float Easings::SineEaseIn(float p) { return std::sin((p - 1.f) * HALFPI) + 1.f; }
 
-float Easings::SineEaseOut(float p) {
-    return std::sin(p * HALFPI);
-}
+float Easings::SineEaseOut(float p) { return std::sin(p * HALFPI); }
 
-float Easings::SineEaseInOut(float p) {
-    return 0.5f * (1.f - std::cos(p * PI));
-}
+float Easings::SineEaseInOut(float p) { return 0.5f * (1.f - std::cos(p * PI)); }
 
-float Easings::CircularEaseIn(float p) {
-    return 1.f - RootOfNonNegative(1.f - p * p);
-}
+float Easings::CircularEaseIn(float p) { return 1.f - RootOfNonNegative(1.f - p * p); }
 
-float Easings::CircularEaseOut(float p) {
-    return RootOfNonNegative((2.f - p) * p);
-}
+float Easings::CircularEaseOut(float p) { return RootOfNonNegative((2.f - p) * p); }
 
 float Easings::CircularEaseInOut(float p) {
     if (p < 0.5f) return 0.5f * (1.f - RootOfNonNegative(1.f - 4.f * p * p));
@@ -176,13 +150,9 @@ float Easings::CircularEaseInOut(float p) {
 
 // The exponential curves never reach their ends on their own (2^-10 is not 0), so the ends are
 // pinned: a tween must start and finish exactly at its min and max states.
-float Easings::ExponentialEaseIn(float p) {
-    return p == 0.f ? 0.f : Pow2(10.f * (p - 1.f));
-}
+float Easings::ExponentialEaseIn(float p) { return p == 0.f ? 0.f : Pow2(10.f * (p - 1.f)); }
 
-float Easings::ExponentialEaseOut(float p) {
-    return p == 1.f ? 1.f : 1.f - Pow2(-10.f * p);
-}
+float Easings::ExponentialEaseOut(float p) { return p == 1.f ? 1.f : 1.f - Pow2(-10.f * p); }
 
 float Easings::ExponentialEaseInOut(float p) {
     if (p == 0.f || p == 1.f) return p;
@@ -190,9 +160,7 @@ float Easings::ExponentialEaseInOut(float p) {
     return 1.f - 0.5f * Pow2(10.f - 20.f * p);
 }
 
-float Easings::ElasticEaseIn(float p) {
-    return std::sin(13.f * HALFPI * p) * Pow2(10.f * (p - 1.f));
-}
+float Easings::ElasticEaseIn(float p) { return std::sin(13.f * HALFPI * p) * Pow2(10.f * (p - 1.f)); }
 
 float Easings::ElasticEaseOut(float p) {
     return std::sin(-13.f * HALFPI * (p + 1.f)) * Pow2(-10.f * p) + 1.f;
@@ -203,9 +171,7 @@ float Easings::ElasticEaseInOut(float p) {
     return 0.5f * (std::sin(-13.f * HALFPI * (2.f * p)) * Pow2(-10.f * (2.f * p - 1.f)) + 2.f);
 }
 
-float Easings::BackEaseIn(float p) {
-    return p * p * p - p * std::sin(p * PI);
-}
+float Easings::BackEaseIn(float p) { return p * p * p - p * std::sin(p * PI); }
 
 float Easings::BackEaseOut(float p) {
     float f = 1.f - p;
@@ -221,9 +187,7 @@ float Easings::BackEaseInOut(float p) {
     return 0.5f * (1.f - (f * f * f - f * std::sin(f * PI))) + 0.5f;
 }
 
-float Easings::BounceEaseIn(float p) {
-    return 1.f - BounceEaseOut(1.f - p);
-}
+float Easings::BounceEaseIn(float p) { return 1.f - BounceEaseOut(1.f - p); }
 
 float Easings::BounceEaseOut(float p) {
     if (p < 4.f / 11.f) return (121.f * p * p) / 16.f;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "math/Mathf.h"
-#include "math/Rotation.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
 
 using engine::Mathf;
 

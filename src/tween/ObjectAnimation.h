@@ -1,10 +1,10 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/CanvasGroup.h"
 #include "tween/SimpleAnimation.h"
-#include "ui/CanvasGroup.h"
 
 // Tweens a scene object: fade, scale, world offset and local rotation between a min state
 // (value 0) and a max state (value 1); even passes run mirrored, as with UiAnimation.

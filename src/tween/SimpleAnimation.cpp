@@ -1,6 +1,6 @@
 #include "tween/SimpleAnimation.h"
 
-#include "core/Time.h"
+#include "platform/core/Time.h"
 #include "tween/Easings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Routine.h"
-#include "math/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/math/AnimationCurve.h"
 #include "tween/EasingFunctions.h"
 
 // Base of the tweens: runs a timed 0..1 progress through an easing (or a designer's curve) and

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "math/Mathf.h"
-#include "math/Rotation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
 
 using engine::Mathf;
 

@@ -2,11 +2,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "tween/SimpleAnimation.h"
-#include "ui/Button.h"
-#include "ui/CanvasGroup.h"
-#include "ui/RectTransform.h"
 
 // Tweens an interface element: fade through a canvas group, scale, anchored offset and rotation,
 // between a min state (value 0) and a max state (value 1). Unless one-way, even passes run

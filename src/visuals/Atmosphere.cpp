@@ -1,6 +1,6 @@
 #include "visuals/Atmosphere.h"
 
-#include "render/Shader.h"
+#include "platform/render/Shader.h"
 
 using engine::Shader;
 
@@ -10,7 +10,8 @@ const int Atmosphere::PPBrightness = Shader::PropertyToID("_PPBrightness");
 const int Atmosphere::PPContrast = Shader::PropertyToID("_PPContrast");
 
 void Atmosphere::Start() {
-    if (indirectLightColor != _currentIndirectLightColor || indirectLightIntensity != _currentIndirectLightIntensity) {
+    if (indirectLightColor != _currentIndirectLightColor ||
+        indirectLightIntensity != _currentIndirectLightIntensity) {
         _currentIndirectLightColor = indirectLightColor;
         _currentIndirectLightIntensity = indirectLightIntensity;
         Shader::SetGlobalColor(IndirectLight, indirectLightColor * indirectLightIntensity);

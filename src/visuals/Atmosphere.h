@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec4.hpp>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 // The look of a level scene: the indirect light every lit surface gets and the colour grade of the
 // picture, published to all shaders as globals when the atmosphere first becomes active.

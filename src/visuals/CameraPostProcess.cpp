@@ -1,8 +1,8 @@
 #include "visuals/CameraPostProcess.h"
 
-#include "core/GameObject.h"
-#include "render/Camera.h"
-#include "render/Material.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 
 void CameraPostProcess::OnEnable() {
     _camera.Reset(GetComponent<engine::Camera>());

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "core/Component.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Camera;

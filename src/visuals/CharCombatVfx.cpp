@@ -1,7 +1,7 @@
 #include "visuals/CharCombatVfx.h"
 
-#include "core/Random.h"
-#include "core/Transform.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 void CharCombatVfx::Start() {
     // Instances live at the top of the scene, so sparks stay where they were struck while the
@@ -11,11 +11,16 @@ void CharCombatVfx::Start() {
 
 engine::Transform* CharCombatVfx::Limb(int index) const {
     switch (index) {
-        case 0: return leftHand.get();
-        case 1: return rightHand.get();
-        case 2: return leftFoot.get();
-        case 3: return rightFoot.get();
-        default: return nullptr;
+        case 0:
+            return leftHand.get();
+        case 1:
+            return rightHand.get();
+        case 2:
+            return leftFoot.get();
+        case 3:
+            return rightFoot.get();
+        default:
+            return nullptr;
     }
 }
 

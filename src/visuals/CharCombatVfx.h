@@ -1,8 +1,8 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Prefab.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "visuals/ParticlesPool.h"
 
 // Hit sparks where a blow lands: at the struck character, at the height of the limb that struck.

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "elements/EElement.h"
+#include "common/EElement.h"
 
 // The elements a character was initiated with and its amount per element. They belong to the
 // character and are shared, not copied, so a new skin picks up the amounts where the old one left.

@@ -1,12 +1,15 @@
 #include "visuals/CharPumpingVfx.h"
 
-#include "flow/GameEventManager.h"
+#include "common/GameEventManager.h"
 
-void CharPumpingVfx::OnEnable() { GameEventManager::Instance().PumpingLevelRaised.Add(this, &CharPumpingVfx::PlayVfx); }
+void CharPumpingVfx::OnEnable() {
+    GameEventManager::Instance().PumpingLevelRaised.Add(this, &CharPumpingVfx::PlayVfx);
+}
 
 void CharPumpingVfx::OnDisable() {
     // During teardown the hub may already be gone; asking for it would make a new one.
-    if (GameEventManager::IsExist()) GameEventManager::Instance().PumpingLevelRaised.Remove(this, &CharPumpingVfx::PlayVfx);
+    if (GameEventManager::IsExist())
+        GameEventManager::Instance().PumpingLevelRaised.Remove(this, &CharPumpingVfx::PlayVfx);
 }
 
 void CharPumpingVfx::PlayVfx(PumpingType type) {

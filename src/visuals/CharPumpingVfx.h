@@ -1,8 +1,8 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "economy/PumpingType.h"
-#include "render/ParticleSystem.h"
+#include "common/PumpingType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/render/ParticleSystem.h"
 
 // A burst on the character whenever an upgrade level is bought, whatever the upgrade.
 class CharPumpingVfx : public engine::Component {

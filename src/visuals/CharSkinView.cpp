@@ -4,7 +4,8 @@ void CharSkinView::ShowSkin(ESkin skin) {
     CharVisualManager* manager = charVisualManager.get();
     if (!manager) return;
     if (!_isInitiated) {
-        manager->Initiate(skin, std::make_shared<const std::vector<EElement>>(), std::make_shared<std::vector<float>>());
+        manager->Initiate(skin, std::make_shared<const std::vector<EElement>>(),
+                          std::make_shared<std::vector<float>>());
         _isInitiated = true;
         return;
     }

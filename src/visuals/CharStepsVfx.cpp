@@ -1,9 +1,9 @@
 #include "visuals/CharStepsVfx.h"
 
 #include "character/CharMovement.h"
-#include "character/PathManager.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
+#include "common/PathManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ bool IsHero(const engine::GameObject& go) {
 
 void CharStepsVfx::OnEnable() {
     _animator.Reset(GetComponent<engine::Animator>());
-    if (engine::Animator* animator = _animator.get()) animator->Events(kFootStepEvent).Add(this, &CharStepsVfx::OnFootStep);
+    if (engine::Animator* animator = _animator.get())
+        animator->Events(kFootStepEvent).Add(this, &CharStepsVfx::OnFootStep);
 }
 
 void CharStepsVfx::OnDisable() {

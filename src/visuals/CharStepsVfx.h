@@ -1,9 +1,9 @@
 #pragma once
-#include "anim/Animator.h"
-#include "core/Component.h"
-#include "core/Prefab.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "visuals/ParticlesPool.h"
 
 class CharMovement;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Prefab.h"
-#include "core/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
 #include "visuals/SkinsLibrary.h"
 
 void CharVisualManager::Initiate(ESkin skin, CharElementList elements, CharAmounts amounts) {
@@ -28,8 +28,8 @@ void CharVisualManager::LoadSkin() {
     if (!SkinsLibrary::TryGetSkin(defaultSkin, setup)) {
         // Without any library (a test rig, a tool scene) there is nothing to report.
         if (SkinsLibrary::Instance())
-            engine::Log::Warning("no skin setup for skin kind " + std::to_string(static_cast<int>(defaultSkin)) +
-                                 "; the current body stays");
+            engine::Log::Warning("no skin setup for skin kind " +
+                                 std::to_string(static_cast<int>(defaultSkin)) + "; the current body stays");
         return;
     }
 
@@ -40,7 +40,8 @@ void CharVisualManager::LoadSkin() {
     _skin.Reset(body.GetComponent<SkinManager>());
     if (!_skin) {
         engine::Log::Error("skin template '" + setup->SkinManager().name + "' (kind " +
-                           std::to_string(static_cast<int>(setup->Skin())) + ") has no SkinManager on its root");
+                           std::to_string(static_cast<int>(setup->Skin())) +
+                           ") has no SkinManager on its root");
         engine::Destroy(body);
     }
 }

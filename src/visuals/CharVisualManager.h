@@ -1,10 +1,10 @@
 #pragma once
-#include "character/ECharMoveState.h"
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "common/ECharMoveState.h"
+#include "common/ESkin.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "visuals/CharElementArrays.h"
-#include "visuals/ESkin.h"
 #include "visuals/SkinManager.h"
 
 // The look of a character: it loads the skin body of its kind under the character's node, swaps it

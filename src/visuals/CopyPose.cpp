@@ -1,13 +1,12 @@
 #include "visuals/CopyPose.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <unordered_map>
 
-#include <glm/geometric.hpp>
-
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 using engine::Ref;
 using engine::Transform;

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 // Makes a skin's rig follow the pawn's rig after the frame's animation, matching bones by name.
 // The root and hips bones are handled apart: the root may come from a root-motion source, and with
@@ -27,7 +27,8 @@ public:
     engine::Ref<engine::Transform> copyToHipsTransforms;
     float hipsScale = 1.f;
 
-    void Initiate(engine::Transform* copyFromTransform, bool useRootMotion, engine::Transform* motionTransform);
+    void Initiate(engine::Transform* copyFromTransform, bool useRootMotion,
+                  engine::Transform* motionTransform);
     // Matches the bones of copyFrom and copyTo again.
     void Initiate();
     void SetEnabled(bool newEnabled) { _isEnabled = newEnabled; }

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/CharacterJoint.h"
-#include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -33,7 +33,9 @@ void DestroyAllOf(const std::vector<Transform*>& nodes) {
         for (T* part : node->gameObject().GetComponents<T>()) engine::DestroyImmediate(*part);
 }
 
-void CopyColliderBase(const engine::Collider& source, engine::Collider& target) { target.SetIsTrigger(source.isTrigger()); }
+void CopyColliderBase(const engine::Collider& source, engine::Collider& target) {
+    target.SetIsTrigger(source.isTrigger());
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ void CopyRagdoll::Copy() {
                     engine::Rigidbody* partner = nullptr;
                     for (Transform* candidate : targets)
                         if (candidate->gameObject().name() == connected->gameObject().name())
-                            if (auto* body = candidate->gameObject().GetComponent<engine::Rigidbody>()) partner = body;
+                            if (auto* body = candidate->gameObject().GetComponent<engine::Rigidbody>())
+                                partner = body;
                     made.SetConnectedBody(partner);
                 }
                 made.SetSwing1Limit(joint->swing1Limit());

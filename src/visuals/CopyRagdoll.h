@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 class BoxCollider;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "anim/Animator.h"
-#include "render/Material.h"
-#include "render/Renderer.h"
-#include "render/Shader.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
 #include "visuals/CopyPose.h"
 
 const int Lods::LodFade = engine::Shader::PropertyToID("_LodFade");
@@ -48,13 +48,15 @@ void Lods::Initiate(const std::vector<bool>& isUseFade) {
         // Each renderer gets its own copy here, once: objects at different distances fade apart.
         for (const auto& object : level.meshObjects) {
             if (!object) continue;
-            if (auto* renderer = object->GetComponent<engine::Renderer>()) data.materials.push_back(renderer->material());
+            if (auto* renderer = object->GetComponent<engine::Renderer>())
+                data.materials.push_back(renderer->material());
         }
     }
     _isInitiated = true;
 }
 
-void Lods::UpdateLods(const std::vector<bool>& isObjectsActive, const std::vector<bool>& isFaded, float fadeValue) {
+void Lods::UpdateLods(const std::vector<bool>& isObjectsActive, const std::vector<bool>& isFaded,
+                      float fadeValue) {
     if (!_isInitiated) return;
     for (std::size_t i = 0; i < _lodsData.size(); ++i) {
         LodStructure& level = _lodsData[i];
@@ -67,7 +69,8 @@ void Lods::UpdateLods(const std::vector<bool>& isObjectsActive, const std::vecto
         // partial fade it was given and stay dithered for as long as it is unfaded.
         const float fade = faded ? 1.f - fadeValue : 1.f;
         for (const auto& material : level.materials)
-            if (!material->HasFloat(LodFade) || material->GetFloat(LodFade) != fade) material->SetFloat(LodFade, fade);
+            if (!material->HasFloat(LodFade) || material->GetFloat(LodFade) != fade)
+                material->SetFloat(LodFade, fade);
     }
 
     // Switched on when at least one level's activity equals its flag: the reading under which a

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/Component.h"
-#include "core/GameObject.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Animator;
@@ -43,7 +43,8 @@ public:
 
     // One flag per level: whether that level is ever faded (its materials are then gathered).
     void Initiate(const std::vector<bool>& isUseFade);
-    void UpdateLods(const std::vector<bool>& isObjectsActive, const std::vector<bool>& isFaded, float fadeValue);
+    void UpdateLods(const std::vector<bool>& isObjectsActive, const std::vector<bool>& isFaded,
+                    float fadeValue);
 
     bool IsInitiated() const { return _isInitiated; }
     const std::vector<LodStructure>& LodsData() const { return _lodsData; }

@@ -1,12 +1,11 @@
 #include "visuals/LodsController.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "visuals/Lods.h"
 
 void LodsController::Awake() {
@@ -27,7 +26,8 @@ void LodsController::Initiate() {
         isUseFade[i] = _lodsData[i].fadeDistance > 0.f || (i + 1 < n && _lodsData[i + 1].fadeDistance > 0.f);
 
     _lodsComponents.clear();
-    for (Lods* component : gameObject().GetComponentsInChildren<Lods>(true)) _lodsComponents.emplace_back(component);
+    for (Lods* component : gameObject().GetComponentsInChildren<Lods>(true))
+        _lodsComponents.emplace_back(component);
     if (_lodsComponents.empty()) return;
     for (const auto& component : _lodsComponents) component->Initiate(isUseFade);
     _isObjectsActive.assign(n, false);
@@ -60,7 +60,8 @@ void LodsController::LateUpdate() {
     for (std::size_t i = 0; i < n; ++i) {
         const LodStructure& level = _lodsData[i];
         const bool isLast = i + 1 == n;
-        if (!(d > level.distance - level.fadeDistance && (isLast || d <= _lodsData[i + 1].distance))) continue;
+        if (!(d > level.distance - level.fadeDistance && (isLast || d <= _lodsData[i + 1].distance)))
+            continue;
         _isObjectsActive[i] = true;
         fadeValue = 0.f;
         if (level.fadeDistance > 0.f && d > level.distance - level.fadeDistance && d <= level.distance) {

@@ -1,8 +1,8 @@
 #include "visuals/ObjectCapture.h"
 
-#include "render/Camera.h"
-#include "render/Material.h"
-#include "render/RenderTexture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
 
 std::shared_ptr<engine::Material> ObjectCapture::CaptureMaterial() {
     ObjectCapture* capture = Instance();

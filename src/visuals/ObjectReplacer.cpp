@@ -1,8 +1,8 @@
 #include "visuals/ObjectReplacer.h"
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 void ObjectReplacer::Place() {
     // Building an empty template would swap the stand-in for a bare object and lose what it showed.

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Prefab.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 
 // A stand-in that makes way for the real object: Place() builds `template_` where the stand-in
 // stands, under the same parent, and removes the stand-in.

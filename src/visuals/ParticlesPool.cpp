@@ -1,8 +1,8 @@
 #include "visuals/ParticlesPool.h"
 
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 void ParticlesPool::Create(const engine::Prefab& effectTemplate, int size, engine::Transform* parent) {
     _particlesPool.clear();

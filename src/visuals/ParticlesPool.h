@@ -1,12 +1,11 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "core/Prefab.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
-#include "render/ParticleSystem.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 
 // A fixed set of effect instances taken in turn, so playing an effect creates nothing: with more
 // effects in flight than instances, the oldest is cleared and started again.

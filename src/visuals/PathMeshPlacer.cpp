@@ -3,12 +3,12 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
-#include "character/PathManager.h"
-#include "core/Transform.h"
-#include "path/PathMeshBender.h"
-#include "physics/MeshCollider.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
+#include "common/PathManager.h"
+#include "platform/core/Transform.h"
+#include "platform/path/PathMeshBender.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 
 namespace {
 bool IsIdentity(const glm::mat3& m) { return m == glm::mat3(1.f); }

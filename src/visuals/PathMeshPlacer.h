@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "core/Component.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Mesh;
@@ -20,7 +20,7 @@ public:
     std::shared_ptr<const engine::Mesh> referenceMesh;
     engine::Ref<engine::MeshFilter> meshFilter;
     engine::Ref<engine::MeshCollider> meshCollider;
-    float zScale = 1.f;  // path distance per unit of mesh z
+    float zScale = 1.f;    // path distance per unit of mesh z
     float distance = 0.f;  // path distance of mesh z = 0
     float offset = 0.f;
     float meshYOffset = 0.f;

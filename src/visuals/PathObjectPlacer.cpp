@@ -1,8 +1,8 @@
 #include "visuals/PathObjectPlacer.h"
 
-#include "character/PathManager.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "common/PathManager.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 
 void PathObjectPlacer::Place(float newDistance) {
     distance = newDistance;

@@ -1,6 +1,6 @@
 #include "visuals/SkinManager.h"
 
-#include "core/Transform.h"
+#include "platform/core/Transform.h"
 
 void SkinManager::Initiate(CharElementList elements, CharAmounts amounts, engine::Transform* pawnRoot,
                            bool useRootMotion, engine::Transform* motionTransform) {

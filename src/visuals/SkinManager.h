@@ -1,8 +1,8 @@
 #pragma once
-#include "character/ECharMoveState.h"
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "common/ECharMoveState.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "visuals/CharElementArrays.h"
 #include "visuals/CopyPose.h"
 
@@ -12,8 +12,8 @@ class SkinManager : public engine::Component {
 public:
     engine::Ref<CopyPose> copyPose;
 
-    void Initiate(CharElementList elements, CharAmounts amounts, engine::Transform* pawnRoot, bool useRootMotion,
-                  engine::Transform* motionTransform);
+    void Initiate(CharElementList elements, CharAmounts amounts, engine::Transform* pawnRoot,
+                  bool useRootMotion, engine::Transform* motionTransform);
     void SetElements(float fireElement, float stoneElement);
     ECharMoveState GetMoveState(int layer) const;
     // Called when the character dies. The body's effects end with the ragdoll as they are.

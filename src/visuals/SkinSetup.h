@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Prefab.h"
-#include "visuals/ESkin.h"
+#include "common/ESkin.h"
+#include "platform/core/Prefab.h"
 
 // One skin kind and the template of its body (whose root carries a SkinManager).
 class SkinSetup {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "visuals/ESkin.h"
+#include "common/ESkin.h"
 #include "visuals/SkinSetup.h"
 
 // The skin catalogue: one setup per skin kind at most.

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "flow/SceneSingleton.h"
+#include "common/SceneSingleton.h"
 #include "visuals/SkinsDataSetup.h"
 
 // The level's skin catalogue, reached class-wide so a character need not hold it.

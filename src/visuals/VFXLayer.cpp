@@ -1,6 +1,6 @@
 #include "visuals/VFXLayer.h"
 
-#include "core/Transform.h"
+#include "platform/core/Transform.h"
 
 engine::Ref<engine::Transform>& VFXLayer::LayerSlot() {
     static engine::Ref<engine::Transform> slot;

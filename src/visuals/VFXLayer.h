@@ -1,12 +1,11 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "core/Ref.h"
-#include "core/Transform.h"
-#include "flow/SceneSingleton.h"
-#include "render/ParticleSystem.h"
+#include "common/SceneSingleton.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 
 // A node that rides along with the hero and carries the pickup particles, so a pickup's effect plays
 // around the hero however fast it runs.
@@ -24,7 +23,9 @@ public:
     // Plays the particles of the level's element slot; a slot without any does nothing.
     void PlayElementParticles(int elementIndex);
 
-    const std::vector<engine::Ref<engine::ParticleSystem>>& ElementsParticles() const { return _elementsParticles; }
+    const std::vector<engine::Ref<engine::ParticleSystem>>& ElementsParticles() const {
+        return _elementsParticles;
+    }
 
     void OnDestroy() override;
 

@@ -1,16 +1,15 @@
 #include "visuals/VfxTemplates.h"
 
+#include <glm/common.hpp>
 #include <memory>
 #include <string>
 
-#include <glm/common.hpp>
-
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
-#include "render/Material.h"
-#include "render/ParticleSystem.h"
-#include "render/Shader.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
 
 using engine::GameObject;
 using engine::ParticleSystem;
@@ -39,7 +38,7 @@ std::shared_ptr<engine::Material> SoftMaterial(const char* name) {
 }  // namespace
 
 engine::Prefab VfxTemplates::HitSparks() {
-    return {"HitSparks", [] () -> GameObject& {
+    return {"HitSparks", []() -> GameObject& {
                 GameObject& root = GameObject::Create("HitSparks");
                 ParticleSystem& sparks = OneShot(root, 0.4f);
                 sparks.simulationSpace = ParticleSystemSimulationSpace::World;
@@ -73,7 +72,7 @@ engine::Prefab VfxTemplates::HitSparks() {
 }
 
 engine::Prefab VfxTemplates::StepPuff() {
-    return {"StepPuff", [] () -> GameObject& {
+    return {"StepPuff", []() -> GameObject& {
                 GameObject& root = GameObject::Create("StepPuff");
                 // The cone opens along +z; turned to open upwards off the path.
                 root.transform().SetLocalRotation(engine::Rotation::Euler(-90.f, 0.f, 0.f));
@@ -98,7 +97,7 @@ engine::Prefab VfxTemplates::StepPuff() {
 }
 
 engine::Prefab VfxTemplates::UpgradeBurst() {
-    return {"UpgradeBurst", [] () -> GameObject& {
+    return {"UpgradeBurst", []() -> GameObject& {
                 GameObject& root = GameObject::Create("UpgradeBurst");
                 root.transform().SetLocalRotation(engine::Rotation::Euler(-90.f, 0.f, 0.f));
                 ParticleSystem& ring = OneShot(root, 0.6f);
@@ -121,7 +120,7 @@ engine::Prefab VfxTemplates::UpgradeBurst() {
 }
 
 engine::Prefab VfxTemplates::PickupParticles(const glm::vec4& color) {
-    return {"PickupParticles", [color] () -> GameObject& {
+    return {"PickupParticles", [color]() -> GameObject& {
                 GameObject& root = GameObject::Create("PickupParticles");
                 ParticleSystem& swirl = OneShot(root, 0.5f);
                 swirl.simulationSpace = ParticleSystemSimulationSpace::Local;

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec4.hpp>
 
-#include "core/Prefab.h"
+#include "platform/core/Prefab.h"
 
 // The particle effects characters play. Pooled and on-demand effects wait to be played
 // (they do not start when made).

@@ -8,8 +8,8 @@
 
 #include "ads/OstrelApp.h"
 #include "ads/OstrelWrapper.h"
-#include "core/Log.h"
-#include "sdk/LocalSdk.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/LocalSdk.h"
 
 namespace adstest {
 

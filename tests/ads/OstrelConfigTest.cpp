@@ -6,7 +6,7 @@
 
 #include "ads/AdsTestSdk.h"
 #include "ads/OstrelConfig.h"
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 using adstest::StartSdk;
 

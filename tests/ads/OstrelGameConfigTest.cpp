@@ -4,7 +4,7 @@
 
 #include "ads/AdsTestSdk.h"
 #include "ads/OstrelGameConfig.h"
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 using adstest::Options;
 using adstest::StartSdk;

@@ -5,7 +5,7 @@
 
 #include "ads/AdsTestSdk.h"
 #include "ads/OstrelManager.h"
-#include "inventory/ItemType.h"
+#include "common/ItemType.h"
 #include "persistence/PlayerData.h"
 #include "support/World.h"
 

@@ -6,7 +6,7 @@
 #include "ads/AdsTestSdk.h"
 #include "ads/OstrelManager.h"
 #include "ads/OstrelWrapper.h"
-#include "core/Log.h"
+#include "platform/core/Log.h"
 #include "support/World.h"
 
 using adstest::EventCount;

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "app/InputScript.h"
-#include "input/ScriptedInputSource.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "support/World.h"
 
 using Type = engine::PointerEvent::Type;

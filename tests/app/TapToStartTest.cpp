@@ -6,15 +6,15 @@
 #include "app/TapToStart.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "core/Engine.h"
-#include "core/SceneManager.h"
-#include "core/Time.h"
+#include "common/GameEventManager.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
-#include "input/ScriptedInputSource.h"
 #include "persistence/PlayerData.h"
-#include "render/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Screen.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
@@ -155,6 +155,8 @@ TEST_P(TapAfterTheEndTest, AClickAfterTheEndRestartsALostLevelOrContinuesAWonOne
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TapAfterTheEndTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Won" : "Lost"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Won" : "Lost";
+                         });
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "ads/AdsTestSdk.h"
 #include "character/CameraController.h"
 #include "character/PlayerControllerFixture.h"
-#include "core/Engine.h"
-#include "flow/GameEventManager.h"
-#include "math/Mathf.h"
-#include "math/Rotation.h"
-#include "render/ParticleSystem.h"
+#include "common/GameEventManager.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/ParticleSystem.h"
 
 using controltest::RunnerLevel;
 
@@ -26,7 +26,8 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tol = 
 }
 
 // The camera rig of a level: the controller on the rig, the camera itself on a child.
-CameraController& MakeRig(const glm::vec3& at, glm::vec2 box = {-1.f, 1.f}, glm::vec3 offset = {0.f, 4.f, -6.f}) {
+CameraController& MakeRig(const glm::vec3& at, glm::vec2 box = {-1.f, 1.f},
+                          glm::vec3 offset = {0.f, 4.f, -6.f}) {
     engine::BuildScope scope;
     engine::GameObject& rig = engine::GameObject::Create("camera rig");
     rig.transform().SetPosition(at);
@@ -119,7 +120,8 @@ TEST(CameraController, OnTheRunItFacesAlongThePathThirteenAheadOfTheHeroLevelWit
     RunnerLevel level({{0, 0, 0}, {0, 0, 10}, {20, 6, 30}, {60, 6, 30}});
     const float ahead = Yaw(PathManager::GetRotationOnPath(13.f));
     ASSERT_GT(std::fabs(engine::Mathf::DeltaAngle(Yaw(PathManager::GetRotationOnPath(0.f)), ahead)), 20.f);
-    ASSERT_GT(std::fabs(engine::Mathf::DeltaAngle(0.f, engine::Rotation::ToEuler(PathManager::GetRotationOnPath(13.f)).x)),
+    ASSERT_GT(std::fabs(engine::Mathf::DeltaAngle(
+                  0.f, engine::Rotation::ToEuler(PathManager::GetRotationOnPath(13.f)).x)),
               3.f);
 
     CameraController& camera = MakeRig({0.f, 0.f, 0.f});

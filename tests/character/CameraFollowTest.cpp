@@ -2,9 +2,9 @@
 
 #include "character/FollowTransform.h"
 #include "character/Proto_02RotationConstraint.h"
-#include "core/Engine.h"
-#include "math/Mathf.h"
-#include "math/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 
 namespace {
@@ -79,7 +79,8 @@ TEST(RotationConstraint, PinsTheWorldRotationWhateverTheParentDoes) {
     auto& constraint = label.AddComponent<Proto_02::RotationConstraint>();
     constraint.rotation = {0.f, 180.f, 0.f};
 
-    for (const glm::vec3& spin : {glm::vec3(30.f, 0.f, 0.f), glm::vec3(0.f, 90.f, 45.f), glm::vec3(-70.f, 10.f, 200.f)}) {
+    for (const glm::vec3& spin :
+         {glm::vec3(30.f, 0.f, 0.f), glm::vec3(0.f, 90.f, 45.f), glm::vec3(-70.f, 10.f, 200.f)}) {
         parent.transform().SetRotation(engine::Rotation::Euler(spin));
         world.Step(kFramesForThreeSteps);
         EXPECT_LT(Angle(label.transform().rotation(), engine::Rotation::Euler(0.f, 180.f, 0.f)), 1e-2f);

@@ -2,7 +2,7 @@
 
 #include "CharacterWorld.h"
 #include "character/CharModifier.h"
-#include "render/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "visuals/VFXLayer.h"
 
 using namespace engine;

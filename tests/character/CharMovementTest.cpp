@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "CharacterWorld.h"
-#include "math/Mathf.h"
-#include "math/Rotation.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
 
 using namespace engine;
 using chartest::CharacterTest;
@@ -49,14 +49,18 @@ protected:
 TEST_F(MovementTest, SpeedStepsByAccelerationTimesFrameAndAlternatesAtTheTarget) {
     struct Case {
         const char* name;
-        float first;   // multiplier at the start
-        int cruise;    // frames before switching
-        float second;  // multiplier afterwards
+        float first;                  // multiplier at the start
+        int cruise;                   // frames before switching
+        float second;                 // multiplier afterwards
         std::vector<float> expected;  // reports after the switch
     };
     // Acceleration 8 at 1/64 s frames: steps of exactly 0.125 towards a full speed of 1.
     const Case cases[] = {
-        {"speeding up", 1.f, 0, 1.f, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.f, 1.125f, 1.f, 1.125f}},
+        {"speeding up",
+         1.f,
+         0,
+         1.f,
+         {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.f, 1.125f, 1.f, 1.125f}},
         {"standing still still steps", 0.f, 0, 0.f, {0.125f, 0.f, 0.125f, 0.f}},  // equal counts as below
         {"slowing down", 1.f, 8, 0.5f, {0.875f, 0.75f, 0.625f, 0.5f, 0.625f, 0.5f, 0.625f}},
         {"multipliers are clamped", 1.f, 8, 3.f, {1.125f, 1.f, 1.125f}},
@@ -73,7 +77,7 @@ TEST_F(MovementTest, SpeedStepsByAccelerationTimesFrameAndAlternatesAtTheTarget)
         EXPECT_EQ(rec.speeds, k.expected) << k.name;
         EXPECT_EQ(c.Movement()->CurrentSpeed(), k.expected.back()) << k.name;
         c.Movement()->StopMoving();
-        EXPECT_EQ(rec.speeds.back(), 0.f) << k.name;  // stopping reports 0 ...
+        EXPECT_EQ(rec.speeds.back(), 0.f) << k.name;                           // stopping reports 0 ...
         EXPECT_EQ(c.Movement()->CurrentSpeed(), k.expected.back()) << k.name;  // ... and leaves the speed
         DestroyImmediate(c.gameObject());
         DestroyImmediate(rec.gameObject());

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "CharacterWorld.h"
 #include "character/CharEnemySetup.h"
@@ -34,7 +33,8 @@ struct ScratchDir {
     }
 };
 
-const char* kGoodSetup = R"("setup": {"acceleration": 12, "speed": 9, "axisSpeed": 8, "controllerAxisSpeed": 0.6,
+const char* kGoodSetup =
+    R"("setup": {"acceleration": 12, "speed": 9, "axisSpeed": 8, "controllerAxisSpeed": 0.6,
   "levelWidth": 6, "startPosition": 0, "health": 100, "damage": 10, "attackSpeed": 0.25, "adrenalinMultiplier": 3})";
 
 TEST(CharSetup, TheShippedCharacterFilesLoad) {
@@ -101,10 +101,14 @@ TEST(CharSetup, BadCharacterFilesAreRefusedNamingTheFileAndTheField) {
          "setup.speed: expected a number, not a string"},
         {"{" + good.substr(0, good.size() - 1) + ", \"sped\": 3}}", "setup.sped: unknown field"},
         {"{" + good + R"(, "extra": 1})", "extra: unknown field"},
-        {"{" + good + R"(, "character": {"hasRevive": 1}})", "character.hasRevive: expected true or false, not a number"},
-        {"{" + good + R"(, "character": {"deathUpVelocity": null}})", "character.deathUpVelocity: expected a number"},
-        {"{" + good + R"(, "pawn": {"tintFramesForMediate": 0}})", "pawn.tintFramesForMediate: expected 1 or more"},
-        {"{" + good + R"(, "pawn": {"tintFramesForMediate": 2.5}})", "pawn.tintFramesForMediate: expected a whole number"},
+        {"{" + good + R"(, "character": {"hasRevive": 1}})",
+         "character.hasRevive: expected true or false, not a number"},
+        {"{" + good + R"(, "character": {"deathUpVelocity": null}})",
+         "character.deathUpVelocity: expected a number"},
+        {"{" + good + R"(, "pawn": {"tintFramesForMediate": 0}})",
+         "pawn.tintFramesForMediate: expected 1 or more"},
+        {"{" + good + R"(, "pawn": {"tintFramesForMediate": 2.5}})",
+         "pawn.tintFramesForMediate: expected a whole number"},
         {"{" + good + R"(, "pawn": {"ragdoll": true}})", "pawn.ragdoll: unknown field"},
         {"{" + good.substr(0, good.find("\"health\": 100")) + "\"health\": 0" +
              good.substr(good.find("\"health\": 100") + 13) + "}",
@@ -126,7 +130,8 @@ TEST(CharSetup, BadCharacterFilesAreRefusedNamingTheFileAndTheField) {
     CharacterAsset asset;
     EXPECT_FALSE(CharacterFactory::LoadCharacterAsset(dir.path / "absent.json", true, asset, error));
     EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
-    ASSERT_TRUE(CharacterFactory::LoadCharacterAsset(dir.Write("ok.json", "{" + good + "}"), false, asset, error))
+    ASSERT_TRUE(
+        CharacterFactory::LoadCharacterAsset(dir.Write("ok.json", "{" + good + "}"), false, asset, error))
         << error;
     EXPECT_NE(dynamic_cast<CharEnemySetup*>(asset.setup.get()), nullptr);
     EXPECT_EQ(asset.setup->attackSpeed, 0.25f);
@@ -139,8 +144,10 @@ TEST(CharSetup, BadPathEnemyFilesAreRefusedNamingTheFileAndTheField) {
         const char* error;
     } cases[] = {
         {R"({"setup": {"cost": 1.5}})", "setup.cost: expected a whole number"},
-        {R"({"setup": {"middleMinBumpDirection": [1, 2]}})", "setup.middleMinBumpDirection: expected an array of 3 numbers"},
-        {R"({"setup": {"sideMaxBumpDirection": [1, "a", 2]}})", "setup.sideMaxBumpDirection[1]: expected a number, not a string"},
+        {R"({"setup": {"middleMinBumpDirection": [1, 2]}})",
+         "setup.middleMinBumpDirection: expected an array of 3 numbers"},
+        {R"({"setup": {"sideMaxBumpDirection": [1, "a", 2]}})",
+         "setup.sideMaxBumpDirection[1]: expected a number, not a string"},
         {R"({"setup": {"deathDelay": -1}})", "setup.deathDelay: expected 0 or more"},
         {R"({"setup": {"coast": 2}})", "setup.coast: unknown field"},
         {R"({"setup": {}, "pawn": {}})", "pawn: unknown field"},
@@ -158,7 +165,8 @@ TEST(CharSetup, BadPathEnemyFilesAreRefusedNamingTheFileAndTheField) {
     }
     EnemySetup setup;
     std::string error;
-    ASSERT_TRUE(CharacterFactory::LoadEnemySetup(dir.Write("e.json", R"({"setup": {"cost": 5}})"), setup, error));
+    ASSERT_TRUE(
+        CharacterFactory::LoadEnemySetup(dir.Write("e.json", R"({"setup": {"cost": 5}})"), setup, error));
     EXPECT_EQ(setup.Cost(), 5);
     EXPECT_EQ(setup.DeathDelay(), 2.f);  // fields left out keep the defaults
     EXPECT_EQ(setup.MiddleFieldSize(), 0.5f);

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "CharacterWorld.h"
 #include "character/AnimNotify.h"
 #include "character/CharEnemySetup.h"
-#include "physics/Rigidbody.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace engine;
 using chartest::CharacterTest;
@@ -56,10 +55,10 @@ TEST_F(CombatTest, EffectiveDamageGrowsWithAdrenalineAndNeverDropsBelowTheBase) 
         float multiplier, adrenalin, expected;
     };
     const Case cases[] = {
-        {2.f, 0.5f, 15.f}, {2.f, 0.f, 10.f},  {2.f, 1.f, 20.f}, {3.f, 1.f, 30.f},
-        {0.5f, 1.f, 10.f},  // a multiplier below 1 never lowers the damage
-        {3.f, 4.f, 30.f},   // adrenaline is clamped to 1
-        {3.f, -1.f, 10.f},  // and to 0
+        {2.f, 0.5f, 15.f}, {2.f, 0.f, 10.f},  {2.f, 1.f, 20.f},
+        {3.f, 1.f, 30.f},  {0.5f, 1.f, 10.f},  // a multiplier below 1 never lowers the damage
+        {3.f, 4.f, 30.f},                      // adrenaline is clamped to 1
+        {3.f, -1.f, 10.f},                     // and to 0
     };
     Character& c = SpawnHero(Setup(100.f, 10.f, 0.25f, 1.f));
     auto& rec = chartest::NewRecorder();
@@ -70,7 +69,8 @@ TEST_F(CombatTest, EffectiveDamageGrowsWithAdrenalineAndNeverDropsBelowTheBase) 
         c.characterSetup = Setup(100.f, 10.f, 0.25f, k.multiplier);
         c.Initiate(ESkin::Hero, nullptr, nullptr);
         c.SetAdrenalin(k.adrenalin);
-        EXPECT_FLOAT_EQ(c.Damage(), k.expected) << "multiplier " << k.multiplier << " adrenalin " << k.adrenalin;
+        EXPECT_FLOAT_EQ(c.Damage(), k.expected)
+            << "multiplier " << k.multiplier << " adrenalin " << k.adrenalin;
         EXPECT_FLOAT_EQ(c.BaseDmage(), 10.f);
         ASSERT_FALSE(announced.empty());
         EXPECT_FLOAT_EQ(announced.back(), std::fmin(std::fmax(k.adrenalin, 0.f), 1.f));
@@ -93,8 +93,10 @@ TEST_F(CombatTest, AHitKillsAtExactlyTheRemainingHealthAndAnOverkillStopsAtZero)
         c.hasRevive = false;
         auto& rec = chartest::NewRecorder();
         rec.Watch(c);
-        if (k.positional) c.ApplyDamage(k.damage, c.transform().position() + glm::vec3(0, 0, -1), false);
-        else c.ApplyDamage(k.damage, false);
+        if (k.positional)
+            c.ApplyDamage(k.damage, c.transform().position() + glm::vec3(0, 0, -1), false);
+        else
+            c.ApplyDamage(k.damage, false);
         const std::string label = std::to_string(k.damage) + (k.positional ? " positional" : "");
         EXPECT_FLOAT_EQ(c.Health(), k.health) << label;
         EXPECT_EQ(c.Alive(), k.alive) << label;
@@ -167,12 +169,12 @@ TEST_F(CombatTest, AttackClipRatesFollowTheSpacingOfTheBlows) {
         float attackSpeed, gap, rate;
     };
     const Case cases[] = {
-        {0.25f, 2.f, 1.f},      // after a pause of a second or more: the natural rate
+        {0.25f, 2.f, 1.f},  // after a pause of a second or more: the natural rate
         {0.25f, 1.f, 1.f},
-        {0.25f, 0.5f, 2.f},     // between attackSpeed and 1 s apart: one over the spacing
-        {0.25f, 0.125f, 4.f},   // closer than attackSpeed: capped at 1 / attackSpeed
+        {0.25f, 0.5f, 2.f},    // between attackSpeed and 1 s apart: one over the spacing
+        {0.25f, 0.125f, 4.f},  // closer than attackSpeed: capped at 1 / attackSpeed
         {0.5f, 0.25f, 2.f},
-        {2.f, 0.25f, 1.f},      // an attackSpeed over a second still plays at the natural rate
+        {2.f, 0.25f, 1.f},  // an attackSpeed over a second still plays at the natural rate
     };
     for (const Case& k : cases) {
         auto setup = Setup(100.f, 10.f, k.attackSpeed, 1.f);
@@ -281,7 +283,8 @@ TEST_F(CombatTest, AKillingBlowThrowsEveryRagdollBodyAwayFromTheBlow) {
         factors.push_back(factor);
     }
     // Each body draws its own share.
-    EXPECT_NE(*std::min_element(factors.begin(), factors.end()), *std::max_element(factors.begin(), factors.end()));
+    EXPECT_NE(*std::min_element(factors.begin(), factors.end()),
+              *std::max_element(factors.begin(), factors.end()));
     float mass = 0.f;
     for (const auto& body : bodies) mass += body->mass();
     EXPECT_FLOAT_EQ(c.pawn->Mass(), mass);

@@ -1,28 +1,27 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "anim/AnimationSystem.h"
-#include "anim/Animator.h"
 #include "character/CharMovement.h"
 #include "character/CharPlayerSetup.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
 #include "character/Pawn.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Prefab.h"
-#include "core/Transform.h"
-#include "flow/GameEventManager.h"
-#include "path/BezierPathComponent.h"
-#include "physics/MeshCollider.h"
-#include "physics/PhysicsWorld.h"
-#include "render/Mesh.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
+#include "platform/path/BezierPathComponent.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Mesh.h"
 #include "scenes/CharacterFactory.h"
 #include "support/World.h"
 
@@ -92,7 +91,8 @@ protected:
         engine::GameObject& go = engine::Instantiate(prefab);
         Character& c = *go.GetComponent<Character>();
         c.characterSetup = std::move(setup);
-        c.Initiate(ESkin::Hero, std::make_shared<const std::vector<EElement>>(), std::make_shared<std::vector<float>>());
+        c.Initiate(ESkin::Hero, std::make_shared<const std::vector<EElement>>(),
+                   std::make_shared<std::vector<float>>());
         return c;
     }
     Character& SpawnHero(std::shared_ptr<CharSetup> setup = HeroSetup()) {

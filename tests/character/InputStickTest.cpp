@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "character/PlayerControllerFixture.h"
 #include "character/Proto_02Input.h"
 #include "character/VirtualStick.h"
-#include "core/Engine.h"
 #include "hud/CanvasManager.h"
-#include "input/ScriptedInputSource.h"
-#include "render/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "support/World.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasScaler.h"
-#include "ui/RectTransformUtility.h"
 
 using Type = engine::PointerEvent::Type;
 
@@ -85,7 +84,8 @@ struct StickWorld {
     }
     // Where an interface element's pivot is on the screen, in pixels.
     glm::vec2 OnScreen(const engine::RectTransform& rect) const {
-        return glm::vec2(engine::RectTransformUtility::ElementToScreen(rect, *canvas) * glm::vec3(0.f, 0.f, 1.f));
+        return glm::vec2(engine::RectTransformUtility::ElementToScreen(rect, *canvas) *
+                         glm::vec3(0.f, 0.f, 1.f));
     }
     float ScreenWidthOf(const engine::RectTransform& rect) const {
         const glm::mat3 m = engine::RectTransformUtility::ElementToScreen(rect, *canvas);
@@ -126,7 +126,7 @@ TEST(InputStick, ADragPastTheThresholdMovesTheStickUnderTheFinger) {
         const char* name;
         glm::vec2 offset;  // pixels from where the finger went down
         bool moves;
-        glm::vec3 stick;   // the last OnMove while held, as (x, 0, y)
+        glm::vec3 stick;  // the last OnMove while held, as (x, 0, y)
     };
     const Case cases[] = {
         {"below the threshold (0.1 stick units = 10.8 px) nothing moves", {8.f, 0.f}, false, {}},

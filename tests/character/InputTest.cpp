@@ -5,9 +5,9 @@
 
 #include "character/CharInput.h"
 #include "character/PlayerControllerFixture.h"
-#include "core/Engine.h"
-#include "input/ScriptedInputSource.h"
-#include "render/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Screen.h"
 #include "support/World.h"
 
 using engine::PointerEvent;
@@ -94,7 +94,8 @@ TEST(CharInput, TurnsTheFirstTouchIntoSidewaysMotionAndAttackRequests) {
         for (const Step& s : c.script) w.finger.Pointer(s.frame, s.type, FingerWorld::At(s.x));
         w.world.Step(10);
         ASSERT_EQ(w.listener->axes.size(), c.axes.size());
-        for (std::size_t i = 0; i < c.axes.size(); ++i) EXPECT_NEAR(w.listener->axes[i], c.axes[i], 1e-6f) << i;
+        for (std::size_t i = 0; i < c.axes.size(); ++i)
+            EXPECT_NEAR(w.listener->axes[i], c.axes[i], 1e-6f) << i;
         EXPECT_EQ(w.listener->attacks, c.attacks);
     }
 }

@@ -8,9 +8,9 @@
 #include "character/ConstantCharModifier.h"
 #include "character/MoneyLifter.h"
 #include "character/OneOffCharModifier.h"
-#include "core/Time.h"
 #include "flow/LevelFixture.h"
-#include "render/ParticleSystem.h"
+#include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
 
 using leveltest::FlowTest;
 
@@ -48,14 +48,14 @@ protected:
 };
 
 TEST_F(ModifiersAndPickups, AZoneSlowsWhileInsideEachTimeAndOverlappingZonesAddUp) {
-    ConstantCharModifier& first = Zone("first", 20.f, 6.f, 1.f);   // 17..23
+    ConstantCharModifier& first = Zone("first", 20.f, 6.f, 1.f);    // 17..23
     ConstantCharModifier& second = Zone("second", 24.f, 6.f, 2.f);  // 21..27
     struct Step {
         float distance;
         float expected;
     };
-    const Step steps[] = {{10.f, 0.f}, {18.f, -1.f}, {22.f, -3.f}, {26.f, -2.f}, {40.f, 0.f},
-                          {18.f, -1.f}, {10.f, 0.f},  {22.f, -3.f}};
+    const Step steps[] = {{10.f, 0.f}, {18.f, -1.f}, {22.f, -3.f}, {26.f, -2.f},
+                          {40.f, 0.f}, {18.f, -1.f}, {10.f, 0.f},  {22.f, -3.f}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.distance);
         JumpTo(s.distance);
@@ -69,9 +69,10 @@ TEST_F(ModifiersAndPickups, AZoneSlowsWhileInsideEachTimeAndOverlappingZonesAddU
 }
 
 TEST_F(ModifiersAndPickups, AnObstacleSlowsOnceAndTheSlowdownFadesOutOverItsResetTime) {
-    OneOffCharModifier& obstacle = AddTriggerVolume<OneOffCharModifier>("obstacle", 20.f, 2.f, [](OneOffCharModifier& m) {
-        m.setup = std::make_shared<OneOffCharModifierSetup>(OneOffCharModifierSetup{4.f, 2.f, 0.f});
-    });
+    OneOffCharModifier& obstacle =
+        AddTriggerVolume<OneOffCharModifier>("obstacle", 20.f, 2.f, [](OneOffCharModifier& m) {
+            m.setup = std::make_shared<OneOffCharModifierSetup>(OneOffCharModifierSetup{4.f, 2.f, 0.f});
+        });
     Hero().Movement()->SetPosition(20.f);
     ASSERT_TRUE(world.StepUntil([&] { return obstacle.isActivated; }, 3));
     // The frame of the hit: the full slowdown.
@@ -134,7 +135,7 @@ TEST_F(ModifiersAndPickups, OnlyTheHeroIsSlowed_OtherBodiesPassThroughZonesAndOb
 TEST_F(ModifiersAndPickups, MoneyIsTakenOnceByWhateverTouchesItAndItsEffectStaysBehind) {
     struct Case {
         const char* name;
-        int bodies;      // untagged bodies arriving together; 0: the hero runs into it
+        int bodies;  // untagged bodies arriving together; 0: the hero runs into it
     };
     const Case cases[] = {{"hero", 0}, {"one body", 1}, {"two bodies at once", 2}};
     float z = 20.f;
@@ -176,10 +177,11 @@ TEST_F(ModifiersAndPickups, MoneyIsTakenOnceByWhateverTouchesItAndItsEffectStays
 
 TEST_F(ModifiersAndPickups, AnAdrenalinePickupPlaysOnTheEffectsLayerAndSwitchesOff) {
     engine::ParticleSystem* effect = nullptr;
-    AdrenalinLifter& lifter = AddTriggerVolume<AdrenalinLifter>("adrenalin", 20.f, 1.f, [&](AdrenalinLifter& a) {
-        effect = &Effect(a.transform());
-        a.applyParticles.Reset(effect);
-    });
+    AdrenalinLifter& lifter =
+        AddTriggerVolume<AdrenalinLifter>("adrenalin", 20.f, 1.f, [&](AdrenalinLifter& a) {
+            effect = &Effect(a.transform());
+            a.applyParticles.Reset(effect);
+        });
     ASSERT_NE(VFXLayer::LayerTransform(), nullptr);  // the level flow put the layer on the hero
     JumpTo(20.f);
     EXPECT_FALSE(lifter.gameObject().activeSelf());

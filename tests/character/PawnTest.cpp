@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "character/Pawn.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 
 using namespace engine;

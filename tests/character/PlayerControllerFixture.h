@@ -1,32 +1,30 @@
 #pragma once
-#include <memory>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <gtest/gtest.h>
-
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "anim/AnimationSystem.h"
 #include "character/CharInput.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
 #include "character/Pawn.h"
 #include "character/PlayerController.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Prefab.h"
-#include "core/Transform.h"
-#include "flow/GameEventManager.h"
-#include "input/ScriptedInputSource.h"
-#include "path/BezierPathComponent.h"
-#include "physics/BoxCollider.h"
-#include "physics/PhysicsWorld.h"
-#include "render/Screen.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/path/BezierPathComponent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Screen.h"
 #include "scenes/CharacterFactory.h"
 #include "support/World.h"
 
@@ -59,8 +57,8 @@ inline const CharacterFactory& Fighters() {
 // path.
 class RunnerLevel {
 public:
-    static constexpr float kLevelWidth = 6.f;   // the hero stays within ±3 of the centre line
-    static constexpr float kAxisSpeed = 12.f;   // a drag over a quarter of the screen crosses the half width
+    static constexpr float kLevelWidth = 6.f;  // the hero stays within ±3 of the centre line
+    static constexpr float kAxisSpeed = 12.f;  // a drag over a quarter of the screen crosses the half width
     static constexpr float kRoadLength = 400.f;
 
     explicit RunnerLevel(const std::vector<glm::vec3>& pathPoints = {{0, 0, 0}, {0, 0, kRoadLength}}) {
@@ -103,7 +101,8 @@ public:
         setup->attackSpeed = 0.3f;
         setup->adrenalinMultiplier = 2.f;
 
-        engine::GameObject& go = engine::Instantiate(player ? Fighters().HeroPrefab() : Fighters().BossPrefab());
+        engine::GameObject& go =
+            engine::Instantiate(player ? Fighters().HeroPrefab() : Fighters().BossPrefab());
         if (player) go.AddComponent<PlayerController>();
         Character& character = *go.GetComponent<Character>();
         character.characterSetup = setup;

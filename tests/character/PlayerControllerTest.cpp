@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "character/PlayerControllerFixture.h"
-#include "core/Time.h"
-#include "flow/GameEventManager.h"
+#include "common/GameEventManager.h"
+#include "platform/core/Time.h"
 
 using controltest::RunnerLevel;
 

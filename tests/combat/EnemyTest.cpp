@@ -5,8 +5,8 @@
 #include "character/CharacterWorld.h"
 #include "combat/Enemy.h"
 #include "persistence/PlayerData.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/Rigidbody.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace engine;
 using chartest::CharacterTest;
@@ -18,7 +18,8 @@ protected:
     EnemyTest() { AddRoad("road", 0.f, -3.f, 3.f, -10.f, 150.f); }
 
     Enemy& PlaceEnemy(const glm::vec3& at, std::shared_ptr<EnemySetup> setup) {
-        GameObject& go = Instantiate(chartest::Content().PathEnemyPrefab(), at, glm::quat(1.f, 0.f, 0.f, 0.f));
+        GameObject& go =
+            Instantiate(chartest::Content().PathEnemyPrefab(), at, glm::quat(1.f, 0.f, 0.f, 0.f));
         Enemy& enemy = *go.GetComponent<Enemy>();
         enemy.setup = std::move(setup);
         return enemy;

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <map>
 #include <string>
 
-#include <glm/geometric.hpp>
-
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Random.h"
-#include "core/Transform.h"
 #include "flow/EnemySpawn.h"
-#include "math/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 
 namespace {
@@ -47,7 +46,8 @@ TEST(EnemySpawn, PutsOneOfItsEnemiesInItsPlaceTurnedByTheOffsetAndSwitchesItself
         ASSERT_NE(copy, &spawn.transform());
         ++picks[copy->gameObject().name()];
         EXPECT_NEAR(glm::distance(copy->position(), spawn.transform().position()), 0.f, 1e-4f);
-        EXPECT_NEAR(engine::Rotation::Angle(copy->rotation(), engine::Rotation::Euler(0.f, 120.f, 0.f)), 0.f, 0.01f);
+        EXPECT_NEAR(engine::Rotation::Angle(copy->rotation(), engine::Rotation::Euler(0.f, 120.f, 0.f)), 0.f,
+                    0.01f);
     }
     // Every template gets its turn, and nothing past the last one is asked for.
     ASSERT_EQ(picks.size(), 3u);

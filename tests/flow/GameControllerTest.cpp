@@ -114,8 +114,10 @@ TEST_F(GameControllerTest, ScoreIsTheAdrenalinePercentageRoundedHalfToEven) {
             Hub().OnFirstTapDetected();
             Hero().SetAdrenalin(c.adrenalin);
             EXPECT_FLOAT_EQ(GameController::Instance()->PlayerAdrenalinCurrency(), c.adrenalin * 100.f);
-            if (won) Hub().OnEnemyDead(false);
-            else Hub().OnPlayerDead(true);
+            if (won)
+                Hub().OnEnemyDead(false);
+            else
+                Hub().OnPlayerDead(true);
             const auto reports = Events(won ? "level_completed" : "level_failed");
             ASSERT_EQ(reports.size(), 1u);
             EXPECT_EQ(reports[0]["score"], c.score);
@@ -289,7 +291,8 @@ TEST_F(GameControllerTest, TheFinishIsNotTestedInTheHerosFirstFrame) {
     int grounded = 0;
     // The hero starts past the line; the frame that spawns it only finds it.
     engine::SceneManager::Register("Level", 1, [this](engine::Scene) { BuildLevel({.heroStart = 70.f}); });
-    engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
+    engine::SceneManager::SetActiveScene(
+        engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
     Hub().PlayerGroundedOnFinish.Add(this, [&](Character&) { ++grounded; });
     world.Step();
     ASSERT_NE(GameController::Player(), nullptr);

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/SceneManager.h"
-#include "flow/GameEventManager.h"
-#include "flow/SceneSingleton.h"
+#include "common/GameEventManager.h"
+#include "common/SceneSingleton.h"
+#include "platform/core/SceneManager.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -29,7 +29,8 @@ struct AdrenalinWatcher : Component {
     void OnAdrenalin(float a) {
         seen.push_back(a);
         if (toSubscribe) {
-            GameEventManager::Instance().PlayerAdrenalinUpdated.Add(toSubscribe, &AdrenalinWatcher::OnAdrenalin);
+            GameEventManager::Instance().PlayerAdrenalinUpdated.Add(toSubscribe,
+                                                                    &AdrenalinWatcher::OnAdrenalin);
             toSubscribe = nullptr;
         }
     }

@@ -1,37 +1,36 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "ads/AdsTestSdk.h"
 #include "character/CameraController.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
 #include "character/PlayerController.h"
-#include "core/GameObject.h"
-#include "core/Prefab.h"
-#include "core/SceneManager.h"
-#include "core/Transform.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
 #include "flow/PlayerSpawn.h"
 #include "flow/PlayerSpawnController.h"
-#include "path/BezierPathComponent.h"
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/Physics.h"
 #include "persistence/PlayerData.h"
-#include "physics/Rigidbody.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/path/BezierPathComponent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsFixture.h"
-#include "store/PlayerPrefs.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/PlayerPrefs.h"
 #include "visuals/CharVisualManager.h"
-#include "visuals/VFXLayer.h"
 #include "visuals/PathObjectPlacer.h"
+#include "visuals/VFXLayer.h"
 
 namespace leveltest {
 
@@ -185,7 +184,8 @@ protected:
     void LoadLevel(Level level = {}) {
         _level = level;
         engine::SceneManager::Register("Level", 1, [this](engine::Scene) { BuildLevel(_level); });
-        engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
+        engine::SceneManager::SetActiveScene(
+            engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
         world.Step();
     }
 
@@ -221,8 +221,8 @@ protected:
         engine::GameObject::Create("CameraRig").AddComponent<CameraController>();
         engine::GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
         auto& flow = engine::GameObject::Create("GameController").AddComponent<GameController>();
-        flow.playerTemplate = HeroTemplate(HeroSetup(),
-                                           [](engine::GameObject& go) { go.AddComponent<PlayerController>(); });
+        flow.playerTemplate =
+            HeroTemplate(HeroSetup(), [](engine::GameObject& go) { go.AddComponent<PlayerController>(); });
     }
 
     static GameEventManager& Hub() { return GameEventManager::Instance(); }

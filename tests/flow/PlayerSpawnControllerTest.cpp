@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/SceneManager.h"
-#include "flow/GameEventManager.h"
+#include "common/GameEventManager.h"
 #include "flow/LevelFixture.h"
 #include "persistence/PlayerData.h"
+#include "platform/core/SceneManager.h"
 
 using leveltest::HeroTemplate;
 using leveltest::LevelTest;
@@ -23,34 +23,35 @@ TEST_F(PlayerSpawnControllerTest, SpawnPointsAreUsedInTheirOrderWhateverOrderThe
     // Found as orders 3, 1, 2 at z 30, 10, 20. An index that does not fit the level starts it
     // from the beginning.
     const Case cases[] = {{0, 10.f}, {1, 20.f}, {2, 30.f}, {3, 10.f}, {-1, 10.f}};
-    for (const Case& c : cases) InFreshScene([&] {
-        SCOPED_TRACE(c.spawnIndex);
-        StraightPath();
-        engine::GameObject& level = engine::GameObject::Create("Level");
-        engine::GameObject& holder = engine::GameObject::Create("Spawns");
-        holder.transform().SetParent(&level.transform(), false);
-        holder.transform().SetPosition({5.f, 0.f, 0.f});
-        AddSpawn("third", 3, 30.f, false, &holder.transform());
-        AddSpawn("first", 1, 10.f, true, &holder.transform());
-        AddSpawn("second", 2, 20.f, false, &holder.transform());
-        PlayerSpawnController& controller = AddSpawnController();
-        PlayerData::Instance().spawnIndex.SetValue(c.spawnIndex);
+    for (const Case& c : cases)
+        InFreshScene([&] {
+            SCOPED_TRACE(c.spawnIndex);
+            StraightPath();
+            engine::GameObject& level = engine::GameObject::Create("Level");
+            engine::GameObject& holder = engine::GameObject::Create("Spawns");
+            holder.transform().SetParent(&level.transform(), false);
+            holder.transform().SetPosition({5.f, 0.f, 0.f});
+            AddSpawn("third", 3, 30.f, false, &holder.transform());
+            AddSpawn("first", 1, 10.f, true, &holder.transform());
+            AddSpawn("second", 2, 20.f, false, &holder.transform());
+            PlayerSpawnController& controller = AddSpawnController();
+            PlayerData::Instance().spawnIndex.SetValue(c.spawnIndex);
 
-        Character* hero = controller.Initiate(HeroTemplate(leveltest::HeroSetup(7.f)));
-        ASSERT_NE(hero, nullptr);
-        std::vector<int> orders;
-        for (const auto& spawn : controller.Spawns()) orders.push_back(spawn->Order());
-        EXPECT_EQ(orders, (std::vector<int>{1, 2, 3}));
-        EXPECT_FLOAT_EQ(hero->transform().position().z, c.expectedZ);
-        // Its run starts there, not at the setup's start distance.
-        EXPECT_FLOAT_EQ(hero->Movement()->DistanceTraveled(), c.expectedZ);
-        // Beside the spawn points' holder, not under it: moving the holder leaves the hero.
-        EXPECT_EQ(hero->transform().parent(), &level.transform());
-        for (const auto& spawn : controller.Spawns())
-            EXPECT_EQ(IsLit(*spawn), spawn->transform().position().z == c.expectedZ) << spawn->name();
-        EXPECT_TRUE(hero->Alive());
-        EXPECT_FLOAT_EQ(hero->Health(), 100.f);
-    });
+            Character* hero = controller.Initiate(HeroTemplate(leveltest::HeroSetup(7.f)));
+            ASSERT_NE(hero, nullptr);
+            std::vector<int> orders;
+            for (const auto& spawn : controller.Spawns()) orders.push_back(spawn->Order());
+            EXPECT_EQ(orders, (std::vector<int>{1, 2, 3}));
+            EXPECT_FLOAT_EQ(hero->transform().position().z, c.expectedZ);
+            // Its run starts there, not at the setup's start distance.
+            EXPECT_FLOAT_EQ(hero->Movement()->DistanceTraveled(), c.expectedZ);
+            // Beside the spawn points' holder, not under it: moving the holder leaves the hero.
+            EXPECT_EQ(hero->transform().parent(), &level.transform());
+            for (const auto& spawn : controller.Spawns())
+                EXPECT_EQ(IsLit(*spawn), spawn->transform().position().z == c.expectedZ) << spawn->name();
+            EXPECT_TRUE(hero->Alive());
+            EXPECT_FLOAT_EQ(hero->Health(), 100.f);
+        });
 }
 
 TEST_F(PlayerSpawnControllerTest, ACheckpointPassedIsWhereTheRestartedLevelSpawnsTheHeroAlreadyLit) {
@@ -66,7 +67,8 @@ TEST_F(PlayerSpawnControllerTest, ACheckpointPassedIsWhereTheRestartedLevelSpawn
         AddSpawnController();
     });
     auto loadLevel = [] {
-        engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
+        engine::SceneManager::SetActiveScene(
+            engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
         return PlayerSpawnController::Instance();
     };
 
@@ -112,36 +114,37 @@ TEST_F(PlayerSpawnControllerTest, OnlyTheHerosBodyLightsACheckpointAndNeverTheDe
         {"untagged collider on the hero body", "Player", "Untagged", false, true},
         {"hero body through the default spawn", "Player", nullptr, true, false},
     };
-    for (const Case& c : cases) InFreshScene([&] {
-        SCOPED_TRACE(c.name);
-        StraightPath();
-        AddSpawn("start", 0, 50.f, true);
-        PlayerSpawn& checkpoint = AddSpawn("checkpoint", 1, 0.f, c.isDefault);
-        PlayerSpawnController& controller = AddSpawnController();
-        ASSERT_NE(controller.Initiate(HeroTemplate()), nullptr);
-        // The spawned hero stands still far ahead; the visitor runs through the checkpoint.
-        engine::GameObject& body = engine::GameObject::Create("visitor");
-        body.SetTag(c.bodyTag);
-        body.transform().SetPosition({0.f, 1.f, -3.f});
-        body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-        engine::GameObject* colliderHolder = &body;
-        if (c.childTag) {
-            colliderHolder = &engine::GameObject::Create("part");
-            colliderHolder->SetTag(c.childTag);
-            colliderHolder->transform().SetParent(&body.transform(), false);
-        }
-        colliderHolder->AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
-        body.AddComponent<test::Mover>().velocity = {0.f, 0.f, 6.f};
-        int raised = 0;
-        checkpoint.CheckPointActivated.Add(&raised, [&](PlayerSpawn*) { ++raised; });
-        PlayerData::Instance().spawnIndex.SetValue(0);
+    for (const Case& c : cases)
+        InFreshScene([&] {
+            SCOPED_TRACE(c.name);
+            StraightPath();
+            AddSpawn("start", 0, 50.f, true);
+            PlayerSpawn& checkpoint = AddSpawn("checkpoint", 1, 0.f, c.isDefault);
+            PlayerSpawnController& controller = AddSpawnController();
+            ASSERT_NE(controller.Initiate(HeroTemplate()), nullptr);
+            // The spawned hero stands still far ahead; the visitor runs through the checkpoint.
+            engine::GameObject& body = engine::GameObject::Create("visitor");
+            body.SetTag(c.bodyTag);
+            body.transform().SetPosition({0.f, 1.f, -3.f});
+            body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+            engine::GameObject* colliderHolder = &body;
+            if (c.childTag) {
+                colliderHolder = &engine::GameObject::Create("part");
+                colliderHolder->SetTag(c.childTag);
+                colliderHolder->transform().SetParent(&body.transform(), false);
+            }
+            colliderHolder->AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+            body.AddComponent<test::Mover>().velocity = {0.f, 0.f, 6.f};
+            int raised = 0;
+            checkpoint.CheckPointActivated.Add(&raised, [&](PlayerSpawn*) { ++raised; });
+            PlayerData::Instance().spawnIndex.SetValue(0);
 
-        world.Step(90);
-        ASSERT_GT(body.transform().position().z, 2.f);
-        EXPECT_EQ(IsLit(checkpoint), c.lights);
-        EXPECT_EQ(raised, c.lights ? 1 : 0);
-        EXPECT_EQ(PlayerData::Instance().spawnIndex.Value(), c.lights ? 1 : 0);
-    });
+            world.Step(90);
+            ASSERT_GT(body.transform().position().z, 2.f);
+            EXPECT_EQ(IsLit(checkpoint), c.lights);
+            EXPECT_EQ(raised, c.lights ? 1 : 0);
+            EXPECT_EQ(PlayerData::Instance().spawnIndex.Value(), c.lights ? 1 : 0);
+        });
 }
 
 TEST_F(PlayerSpawnControllerTest, TheHeroGathersFireAndStoneFromEmptyAndLateHudSubscribersAreReplayedThat) {

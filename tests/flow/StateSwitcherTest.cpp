@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Engine.h"
 #include "flow/StateSwitcher.h"
+#include "platform/core/Engine.h"
 #include "support/World.h"
 
 using namespace engine;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../platform/store/CrashRecord.h"
-#include "core/Log.h"
-#include "store/SqliteSettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqliteSettingsStore.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

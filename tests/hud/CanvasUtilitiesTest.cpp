@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/Engine.h"
 #include "hud/CanvasManager.h"
 #include "hud/CanvasScaleController.h"
 #include "hud/TabController.h"
 #include "hud/UILayer.h"
-#include "render/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "support/World.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasScaler.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/Application.h"
-#include "engine/Version.h"
 #include "persistence/PlayerData.h"
-#include "sdk/LocalSdk.h"
+#include "platform/core/Application.h"
+#include "platform/core/Version.h"
+#include "platform/sdk/LocalSdk.h"
 #include "support/World.h"
 
 namespace {
@@ -68,8 +68,9 @@ TEST_F(PlayerDataTest, ResetDataStoresEveryDefaultAndDropsOldSubscriptions) {
     EXPECT_EQ(heard, 0);
     const std::string v = engine::Application::version();
     EXPECT_EQ(world.store.GetString("level"), R"({"m_Version":")" + v + R"(","m_Value":1})");
-    EXPECT_EQ(world.store.GetString("CharInfo"),
-              R"({"m_Version":")" + v + R"(","m_Value":{"levelHealth":1,"levelDamage":1,"levelAttackSpeed":1}})");
+    EXPECT_EQ(
+        world.store.GetString("CharInfo"),
+        R"({"m_Version":")" + v + R"(","m_Value":{"levelHealth":1,"levelDamage":1,"levelAttackSpeed":1}})");
     EXPECT_EQ(world.store.GetString("Settings"),
               R"({"m_Version":")" + v + R"(","m_Value":{"isSoundEnable":true,"isVibrationEnable":true}})");
     EXPECT_EQ(world.store.GetString("DateTimeIncome"),
@@ -123,8 +124,10 @@ TEST(PlayerDataRestart, ValuesSurviveARestartAndTheMemoryFlagsDoNot) {
     EXPECT_EQ(d.enemiesList.Value(), (std::vector<ESkin>{ESkin::Pig, ESkin::Clown}));
     EXPECT_TRUE(d.pumpingEnabled);
     EXPECT_FALSE(d.IncomeShow);
-    EXPECT_NE(store.GetString("Inventory").find(R"({"id":"fire","isSelected":true,"isEquipped":false,"isRewarded":false,"itemType":0})"),
-              std::string::npos);
+    EXPECT_NE(
+        store.GetString("Inventory")
+            .find(R"({"id":"fire","isSelected":true,"isEquipped":false,"isRewarded":false,"itemType":0})"),
+        std::string::npos);
 }
 
 TEST(DateTime, WritesAndParsesOneFixedForm) {
@@ -132,8 +135,9 @@ TEST(DateTime, WritesAndParsesOneFixedForm) {
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{"06/20/2021 18:30:25", true}, {"02/29/2024 00:00:00", true}, {"12/31/9999 23:59:59", true},
-                          {"02/29/2023 00:00:00", false}, {"13/01/2021 00:00:00", false}, {"06/20/2021", false},
+    const Case cases[] = {{"06/20/2021 18:30:25", true},     {"02/29/2024 00:00:00", true},
+                          {"12/31/9999 23:59:59", true},     {"02/29/2023 00:00:00", false},
+                          {"13/01/2021 00:00:00", false},    {"06/20/2021", false},
                           {"06/20/2021 18:30:25 PM", false}, {"", false}};
     for (const Case& c : cases) {
         auto parsed = engine::DateTime::Parse(c.text);

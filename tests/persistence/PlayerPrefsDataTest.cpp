@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Application.h"
-#include "engine/Version.h"
 #include "persistence/JsonRecord.h"
 #include "persistence/PlayerPrefsData.h"
-#include "store/PlayerPrefs.h"
+#include "platform/core/Application.h"
+#include "platform/core/Version.h"
+#include "platform/store/PlayerPrefs.h"
 #include "support/World.h"
 
 namespace {
@@ -85,7 +85,9 @@ TEST_F(PlayerPrefsDataTest, RecordsAndFloatsRoundTripExactly) {
     PlayerPrefsData<Record> holder("rec", Record{});
     holder.SetValue(r);
     holder.Save();
-    EXPECT_EQ(world.store.GetString("rec").rfind(R"({"m_Version":"1.4","m_Value":{"count":3,"label":"three","values":[)", 0), 0u);
+    EXPECT_EQ(world.store.GetString("rec").rfind(
+                  R"({"m_Version":"1.4","m_Value":{"count":3,"label":"three","values":[)", 0),
+              0u);
     PlayerPrefsData<Record> back("rec", Record{});
     EXPECT_EQ(back.Value().values, r.values);
     EXPECT_EQ(back.Value().label, "three");
@@ -101,8 +103,11 @@ TEST_F(PlayerPrefsDataTest, ADamagedRecordReadsAsItsDefaultWithAClearLineAndLeav
     struct Case {
         const char* stored;
     };
-    const Case cases[] = {{"{not json"}, {R"({"m_Version":"1.4"})"}, {R"({"m_Version":"1.4","m_Value":"seven"})"},
-                          {"[1,2,3]"}, {R"({"m_Version":"1.4","m_Value":5)"}};
+    const Case cases[] = {{"{not json"},
+                          {R"({"m_Version":"1.4"})"},
+                          {R"({"m_Version":"1.4","m_Value":"seven"})"},
+                          {"[1,2,3]"},
+                          {R"({"m_Version":"1.4","m_Value":5)"}};
     for (const Case& c : cases) {
         world.store.SetString("level", c.stored);
         world.store.SetString("Money", R"({"m_Version":"1.4","m_Value":250})");

@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "math/AnimationCurve.h"
+#include "platform/math/AnimationCurve.h"
 
 using engine::AnimationCurve;
 using engine::Keyframe;

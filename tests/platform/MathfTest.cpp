@@ -1,22 +1,37 @@
 #include <gtest/gtest.h>
 
-#include "math/Mathf.h"
-#include "math/Rotation.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
 
 using engine::Mathf;
 using engine::Rotation;
 
 TEST(Mathf, FormatFloatUsesTheDefaultTextForm) {
-    struct Case { float v; const char* text; };
-    const Case cases[] = {{1.5f, "1.5"}, {2.f, "2"}, {100.f / 3.f, "33.33333"}, {0.f, "0"}, {-0.f, "0"},
-                          {-4.25f, "-4.25"}, {1e8f, "1E+08"}, {0.0001f, "0.0001"}, {1e-5f, "1E-05"},
-                          {1234567.f, "1234567"}, {0.1f, "0.1"}};
+    struct Case {
+        float v;
+        const char* text;
+    };
+    const Case cases[] = {{1.5f, "1.5"},
+                          {2.f, "2"},
+                          {100.f / 3.f, "33.33333"},
+                          {0.f, "0"},
+                          {-0.f, "0"},
+                          {-4.25f, "-4.25"},
+                          {1e8f, "1E+08"},
+                          {0.0001f, "0.0001"},
+                          {1e-5f, "1E-05"},
+                          {1234567.f, "1234567"},
+                          {0.1f, "0.1"}};
     for (const auto& c : cases) EXPECT_EQ(Mathf::FormatFloat(c.v), c.text) << c.v;
 }
 
 TEST(Mathf, RoundHalfEvenSendsHalvesToTheEvenNeighbour) {
-    struct Case { float v; float r; };
-    const Case cases[] = {{0.5f, 0.f}, {1.5f, 2.f}, {2.5f, 2.f}, {3.5f, 4.f}, {-2.5f, -2.f}, {2.6f, 3.f}, {-0.4f, -0.f}};
+    struct Case {
+        float v;
+        float r;
+    };
+    const Case cases[] = {{0.5f, 0.f},   {1.5f, 2.f}, {2.5f, 2.f},  {3.5f, 4.f},
+                          {-2.5f, -2.f}, {2.6f, 3.f}, {-0.4f, -0.f}};
     for (const auto& c : cases) EXPECT_EQ(Mathf::RoundHalfEven(c.v), c.r) << c.v;
     EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);
 }

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/Random.h"
+#include "platform/core/Random.h"
 
 using engine::Random;
 

@@ -97,18 +97,14 @@ Json TestLevel() {
     return Json::parse(in);
 }
 
-void Write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 struct BadFile {
     const char* name;
     std::function<std::string()> text;
     const char* message;  // must follow "<file>: "
 };
-void PrintTo(const BadFile& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 std::string Spoilt(const std::function<void(Json&)>& spoil) {
     Json level = TestLevel();
@@ -176,8 +172,9 @@ TEST(BadLevelFiles, ContentValidationChecksANamedLevelFileToo) {
         int code;
         std::string says;
     };
-    for (const Case& c : {Case{good, 0, "all content in "}, Case{bad, 1, bad.string() + ": " + kBadFiles[1].message},
-                          Case{dir.path() / "Absent.json", 1, "Absent.json: not a readable file"}}) {
+    for (const Case& c :
+         {Case{good, 0, "all content in "}, Case{bad, 1, bad.string() + ": " + kBadFiles[1].message},
+          Case{dir.path() / "Absent.json", 1, "Absent.json: not a readable file"}}) {
         const Outcome run = RunGame({"--validate-content", "--level-file", c.file.string()});
         ASSERT_TRUE(run.exited) << run.output;
         EXPECT_EQ(run.code, c.code) << c.file << "\n" << run.output;

@@ -1,28 +1,27 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "character/CharInput.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
-#include "character/PathManager.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/SceneManager.h"
-#include "core/Time.h"
-#include "core/Transform.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
-#include "input/ScriptedInputSource.h"
-#include "math/Rotation.h"
 #include "persistence/PlayerData.h"
-#include "render/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/Screen.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
@@ -75,7 +74,8 @@ protected:
         engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
         world.engine.input().AddSource(&finger);
         std::vector<std::string> errors;
-        EXPECT_TRUE(builder.LoadContent(STORMSTRIDE_SOURCE_CONTENT, errors)) << (errors.empty() ? "" : errors[0]);
+        EXPECT_TRUE(builder.LoadContent(STORMSTRIDE_SOURCE_CONTENT, errors))
+            << (errors.empty() ? "" : errors[0]);
         std::string error;
         EXPECT_TRUE(builder.Register(Level(), 1, error)) << error;
         RegisterPersistentScene();
@@ -86,7 +86,8 @@ protected:
     // Opens the level with the stored checkpoint index and runs its first frame (the hero spawns).
     void OpenLevel(int spawnIndex = 0) {
         PlayerData::Instance().spawnIndex.SetValue(spawnIndex);
-        const engine::Scene scene = engine::SceneManager::LoadScene(Level().sceneName, engine::LoadSceneMode::Additive);
+        const engine::Scene scene =
+            engine::SceneManager::LoadScene(Level().sceneName, engine::LoadSceneMode::Additive);
         engine::SceneManager::SetActiveScene(scene);
         AddStartScreen();
         world.Step();
@@ -118,7 +119,9 @@ protected:
     }
     // Runs until the hero has travelled past `distance` along the path.
     bool RunTo(float distance, int maxFrames = 3000) {
-        return world.StepUntil([&] { return !hero || movement->DistanceTraveled() >= distance; }, maxFrames) && hero;
+        return world.StepUntil([&] { return !hero || movement->DistanceTraveled() >= distance; },
+                               maxFrames) &&
+               hero;
     }
     // A debug jump along the path, so a case starts just before what it is about.
     void JumpTo(float distance) { movement->SetPosition(distance); }
@@ -136,7 +139,9 @@ protected:
         right.y = 0.f;
         return glm::dot(HeroPosition() - PathManager::GetPositionOnPath(d), glm::normalize(right));
     }
-    float HeroHeight() const { return HeroPosition().y - PathManager::GetPositionOnPath(movement->DistanceTraveled()).y; }
+    float HeroHeight() const {
+        return HeroPosition().y - PathManager::GetPositionOnPath(movement->DistanceTraveled()).y;
+    }
     glm::vec3 HeroPosition() const { return hero->gameObject().transform().position(); }
 
     test::World world;

@@ -1,10 +1,7 @@
-#include "scenario/TestLevelFixture.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "anim/Animator.h"
 #include "character/CameraController.h"
 #include "character/CharSetup.h"
 #include "character/MoneyLifter.h"
@@ -13,8 +10,10 @@
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawn.h"
 #include "flow/PlayerSpawnController.h"
-#include "physics/Rigidbody.h"
-#include "render/ParticleSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "scenario/TestLevelFixture.h"
 #include "visuals/CharVisualManager.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
@@ -73,8 +72,8 @@ TEST_P(SpawnTest, TheHeroStartsAtTheStoredCheckpointWearingTheSelectedSkin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TestLevel, SpawnTest,
-                         ::testing::Values(SpawnCase{0, 0, 14.f}, SpawnCase{2, 2, 225.f}, SpawnCase{3, 3, 340.f},
-                                           SpawnCase{9, 0, 14.f}),
+                         ::testing::Values(SpawnCase{0, 0, 14.f}, SpawnCase{2, 2, 225.f},
+                                           SpawnCase{3, 3, 340.f}, SpawnCase{9, 0, 14.f}),
                          [](const ::testing::TestParamInfo<SpawnCase>& info) {
                              return "StoredIndex" + std::to_string(info.param.storedIndex);
                          });
@@ -162,7 +161,9 @@ TEST_P(GapTest, OverTheGapTheHeroDiesUnlessItFlies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TestLevel, GapTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Flying" : "Running"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Flying" : "Running";
+                         });
 
 // --- checkpoints -----------------------------------------------------------------------------
 
@@ -251,7 +252,8 @@ TEST_F(TestLevelTest, AMoneyLifterAddsItsAmountOnceAndVanishes) {
     EXPECT_FALSE(lifters[0]);
     bool sparkling = false;
     for (engine::ParticleSystem* p : engine::FindObjectsOfType<engine::ParticleSystem>())
-        sparkling |= p->gameObject().name() == "Sparkle" && p->transform().parent() == group && p->isPlaying();
+        sparkling |=
+            p->gameObject().name() == "Sparkle" && p->transform().parent() == group && p->isPlaying();
     EXPECT_TRUE(sparkling);
 
     // Only the lifter on the centre line stood in the hero's way; it counted once.
@@ -273,7 +275,8 @@ TEST_F(TestLevelTest, PathEnemiesFlyAwayAsRagdollsAndAddTheirCost) {
         glm::vec3 position;
     };
     std::vector<Standing> enemies;
-    for (Enemy* e : engine::FindObjectsOfType<Enemy>()) enemies.push_back({engine::Ref<Enemy>(e), e->transform().position()});
+    for (Enemy* e : engine::FindObjectsOfType<Enemy>())
+        enemies.push_back({engine::Ref<Enemy>(e), e->transform().position()});
     ASSERT_EQ(enemies.size(), Level().enemies.size());
     for (const Standing& s : enemies) EXPECT_TRUE(s.enemy->Alive());
 
@@ -315,7 +318,8 @@ TEST_F(TestLevelTest, CrossingTheFinishWalksToTheFightSpotWhereTapsStrikeTheBoss
     Character& boss = *finish.Enemy();
     // The boss's own driver comes with the combat loop; until then the case sets the boss up as
     // that driver will: initiated, and facing the hero.
-    boss.Initiate(ESkin::Brute, std::make_shared<const std::vector<EElement>>(std::vector{EElement::Ice, EElement::Void}),
+    boss.Initiate(ESkin::Brute,
+                  std::make_shared<const std::vector<EElement>>(std::vector{EElement::Ice, EElement::Void}),
                   std::make_shared<std::vector<float>>(std::vector{1.f, 0.5f}));
     boss.StartCombat(hero);
     const float bossHealth = boss.Health();

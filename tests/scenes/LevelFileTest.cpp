@@ -1,10 +1,10 @@
-#include "scenes/LevelFile.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 
-#include <gtest/gtest.h>
+#include "scenes/LevelFile.h"
 
 namespace {
 
@@ -160,7 +160,8 @@ TEST_P(LevelFileBadTest, RefusedNamingFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelFileBadTest,
     ::testing::Values(
-        BadCase{"MissingPickupDistance", [](Json& j) { j["pickups"][3].erase("distance"); }, "pickups[3].distance: missing"},
+        BadCase{"MissingPickupDistance", [](Json& j) { j["pickups"][3].erase("distance"); },
+                "pickups[3].distance: missing"},
         BadCase{"OnePointPath", [](Json& j) { j["path"]["points"] = Json::parse("[[0, 0, 0]]"); },
                 "path.points: a path needs at least two points"},
         BadCase{"PathNotAnObject", [](Json& j) { j["path"] = Json::array(); }, "path: expected an object"},
@@ -174,9 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoEnemyToChoose", [](Json& j) { j["enemies"][0]["prefabs"] = Json::array(); },
                 "enemies[0].prefabs: needs at least one"},
         BadCase{"MisspeltField", [](Json& j) { j["road"][0]["widht"] = 6; }, "road[0].widht: unknown field"},
-        BadCase{"UnknownTopLevelField", [](Json& j) { j["bosses"] = Json::array(); }, "bosses: unknown field"},
+        BadCase{"UnknownTopLevelField", [](Json& j) { j["bosses"] = Json::array(); },
+                "bosses: unknown field"},
         BadCase{"MissingTopLevelPart", [](Json& j) { j.erase("camera"); }, "camera: missing"},
-        BadCase{"MissingNestedField", [](Json& j) { j["camera"].erase("fieldOfView"); }, "camera.fieldOfView: missing"},
+        BadCase{"MissingNestedField", [](Json& j) { j["camera"].erase("fieldOfView"); },
+                "camera.fieldOfView: missing"},
         BadCase{"WrongType", [](Json& j) { j["pickups"][0]["amountReceived"] = 1.5; },
                 "pickups[0].amountReceived: expected a whole number"},
         BadCase{"TextForNumber", [](Json& j) { j["zones"][0]["length"] = "5"; },
@@ -187,12 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "obstacles[0].distance: -1 is off the path"},
         BadCase{"RoadPastTheEnd", [](Json& j) { j["road"][0]["length"] = 101; },
                 "road[0].length: the piece ends at 101, past the end of the path"},
-        BadCase{"NoRoad", [](Json& j) { j["road"] = Json::array(); }, "road: a level needs at least one road piece"},
+        BadCase{"NoRoad", [](Json& j) { j["road"] = Json::array(); },
+                "road: a level needs at least one road piece"},
         BadCase{"RoadBelowThePath", [](Json& j) { j["road"][0]["heightOffset"] = -0.5; },
                 "road[0].heightOffset: must not be negative"},
         BadCase{"RampBelowThePath", [](Json& j) { j["road"][0]["rise"] = -1; },
                 "road[0].rise: takes the top below the path (heightOffset + rise is -1)"},
-        BadCase{"ZeroWidth", [](Json& j) { j["road"][0]["width"] = 0; }, "road[0].width: must be more than 0"},
+        BadCase{"ZeroWidth", [](Json& j) { j["road"][0]["width"] = 0; },
+                "road[0].width: must be more than 0"},
         BadCase{"ObstacleNeverFades", [](Json& j) { j["obstacles"][0]["resetTime"] = 0; },
                 "obstacles[0].resetTime: must be more than 0"},
         BadCase{"TwoDefaultSpawns", [](Json& j) { j["spawnPoints"][0]["isDefaultSpawn"] = true; },
@@ -207,26 +212,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "hero.character: '../levels/Bad' is not an asset name"},
         BadCase{"BossBeyondThePath", [](Json& j) { j["finish"]["distance"] = 95; },
                 "finish.distance: the boss stands 10 past the finish, at 105, beyond the end of the path"},
-        BadCase{"FightBeforeTheFinish", [](Json& j) { j["finish"]["enemyOffset"] = 10; }, "finish.enemyOffset: must be"},
+        BadCase{"FightBeforeTheFinish", [](Json& j) { j["finish"]["enemyOffset"] = 10; },
+                "finish.enemyOffset: must be"},
         BadCase{"CameraPointOffPath", [](Json& j) { j["finish"]["camera"]["distance"] = 101; },
                 "finish.camera.distance: 101 is off the path"},
         BadCase{"LeashUpsideDown", [](Json& j) { j["camera"]["zMinMaxOffset"] = Json::parse("[2, -2]"); },
                 "camera.zMinMaxOffset: min is above max"},
-        BadCase{"ShortColour", [](Json& j) { j["atmosphere"]["indirectLightColor"] = Json::parse("[1, 1, 1]"); },
+        BadCase{"ShortColour",
+                [](Json& j) { j["atmosphere"]["indirectLightColor"] = Json::parse("[1, 1, 1]"); },
                 "atmosphere.indirectLightColor: expected an array of 4 numbers"},
         BadCase{"NegativeExposure", [](Json& j) { j["atmosphere"]["exposure"] = -0.5; },
                 "atmosphere.exposure: must not be negative"},
         BadCase{"SkyBrighterThanWhite", [](Json& j) { j["atmosphere"]["skyColor"][3] = 2; },
                 "atmosphere.skyColor[3]: must be from 0 to 1"},
-        BadCase{"MisspeltAtmosphereField", [](Json& j) { j["atmosphere"]["sunColour"] = Json::parse("[1, 1, 1, 1]"); },
+        BadCase{"MisspeltAtmosphereField",
+                [](Json& j) { j["atmosphere"]["sunColour"] = Json::parse("[1, 1, 1, 1]"); },
                 "atmosphere.sunColour: unknown field"},
-        BadCase{"SceneryNotAList", [](Json& j) { j["scenery"] = Json::object(); }, "scenery: expected an array"},
+        BadCase{"SceneryNotAList", [](Json& j) { j["scenery"] = Json::object(); },
+                "scenery: expected an array"},
         BadCase{"UnknownSceneryPrefab", [](Json& j) { j["scenery"][0]["prefab"] = "Tree"; },
                 "scenery[0].prefab: unknown prefab 'Tree' (one of: Trees, Rocks, Crowd)"},
         BadCase{"SceneryOffThePath", [](Json& j) { j["scenery"][1]["distance"] = 120; },
                 "scenery[1].distance: 120 is off the path"},
-        BadCase{"SceneryWithoutSize", [](Json& j) { j["scenery"][1]["scale"] = 0; }, "scenery[1].scale: must be more than 0"},
-        BadCase{"SceneryWithoutLods", [](Json& j) { j["scenery"][0].erase("lods"); }, "scenery[0].lods: missing"},
+        BadCase{"SceneryWithoutSize", [](Json& j) { j["scenery"][1]["scale"] = 0; },
+                "scenery[1].scale: must be more than 0"},
+        BadCase{"SceneryWithoutLods", [](Json& j) { j["scenery"][0].erase("lods"); },
+                "scenery[0].lods: missing"},
         BadCase{"OneLevelOfDetail", [](Json& j) { j["scenery"][0]["lods"].erase(1); },
                 "scenery[0].lods: expected 2 levels (near, far) or 3 (near, far, none), not 1"},
         BadCase{"NearLevelStartsOff", [](Json& j) { j["scenery"][0]["lods"][0]["distance"] = 5; },
@@ -239,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenery[1].lods[1].fadeDistance: must not be negative"},
         BadCase{"MisspeltLodField", [](Json& j) { j["scenery"][0]["lods"][1]["fade"] = 3; },
                 "scenery[0].lods[1].fade: unknown field"},
-        BadCase{"TopLevelNotAnObject", [](Json& j) { j = Json::array(); }, "expected an object, not an array"}),
+        BadCase{"TopLevelNotAnObject", [](Json& j) { j = Json::array(); },
+                "expected an object, not an array"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelFileTest, ABrokenCharacterAssetIsNamedWithTheLevelField) {
@@ -255,7 +267,8 @@ TEST(LevelFileTest, ABrokenCharacterAssetIsNamedWithTheLevelField) {
 
 TEST(LevelFileTest, TheShippedLevelsLoad) {
     std::vector<std::string> errors;
-    EXPECT_TRUE(LevelFile::ValidateLevels(STORMSTRIDE_SOURCE_CONTENT, errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(LevelFile::ValidateLevels(STORMSTRIDE_SOURCE_CONTENT, errors))
+        << (errors.empty() ? "" : errors[0]);
 }
 
 TEST(LevelFileTest, UnreadableFilesNameTheFile) {
@@ -293,7 +306,8 @@ TEST(LevelFileTest, ValidateLevelsListsEveryBadFile) {
     EXPECT_FALSE(LevelFile::ValidateLevels(content.path(), errors));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("A.json: road[0].width: missing"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("B.json: finish.prefab: unknown prefab 'Finish'"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("B.json: finish.prefab: unknown prefab 'Finish'"), std::string::npos)
+        << errors[1];
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "scenes/LevelSceneBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,22 +9,24 @@
 #include "character/ConstantCharModifier.h"
 #include "character/MoneyLifter.h"
 #include "character/OneOffCharModifier.h"
-#include "character/PathManager.h"
 #include "combat/Enemy.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
 #include "flow/EnemySpawn.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
-#include "flow/GameEventManager.h"
 #include "flow/PlayerSpawn.h"
 #include "flow/PlayerSpawnController.h"
 #include "hud/CanvasManager.h"
 #include "hud/UILayer.h"
-#include "physics/Physics.h"
-#include "render/Camera.h"
-#include "render/Light.h"
-#include "render/Material.h"
-#include "render/MeshRenderer.h"
-#include "render/Shader.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "scenario/TestLevelFixture.h"
+#include "scenes/LevelSceneBuilder.h"
 #include "scenes/Prefabs.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
@@ -34,7 +34,6 @@
 #include "visuals/LodsController.h"
 #include "visuals/SkinsLibrary.h"
 #include "visuals/VFXLayer.h"
-#include "scenario/TestLevelFixture.h"
 
 namespace {
 
@@ -81,7 +80,8 @@ TEST_F(TestLevelTest, TheLevelSceneHoldsTheManagersEveryLevelHas) {
     EXPECT_TRUE(GameEventManager::IsExist());
 
     // The hub belongs to the level and goes with it.
-    const engine::AsyncOperation unload = engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
+    const engine::AsyncOperation unload =
+        engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
     ASSERT_TRUE(world.StepUntil([&] { return unload.isDone(); }, 10));
     EXPECT_FALSE(GameEventManager::IsExist());
     EXPECT_EQ(GameController::Instance(), nullptr);
@@ -94,12 +94,14 @@ TEST_F(TestLevelTest, TheRoadIsGroundWhereItsPiecesLieAndNowhereElse) {
         std::optional<float> height;
     };
     const Case cases[] = {
-        {10.f, 0.f, 0.f},      {10.f, 3.9f, 0.f},  {10.f, 4.2f, std::nullopt},  // a road 8 wide
-        {95.f, 0.f, 0.75f},                                                     // halfway up the ramp
-        {120.f, 0.f, 1.5f},    {120.f, 3.f, 3.f},  {120.f, -3.f, 0.f},          // raised road between ledges
-        {145.f, 0.f, 0.75f},                                                    // down again
-        {206.f, 0.f, std::nullopt}, {206.f, 3.f, std::nullopt},                 // the gap
-        {250.f, 0.f, 0.f},     {480.f, 0.f, 0.f},
+        {10.f, 0.f, 0.f},           {10.f, 3.9f, 0.f},
+        {10.f, 4.2f, std::nullopt},  // a road 8 wide
+        {95.f, 0.f, 0.75f},          // halfway up the ramp
+        {120.f, 0.f, 1.5f},         {120.f, 3.f, 3.f},
+        {120.f, -3.f, 0.f},                                      // raised road between ledges
+        {145.f, 0.f, 0.75f},                                     // down again
+        {206.f, 0.f, std::nullopt}, {206.f, 3.f, std::nullopt},  // the gap
+        {250.f, 0.f, 0.f},          {480.f, 0.f, 0.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "distance " << c.distance << " offset " << c.offset);
@@ -136,7 +138,8 @@ TEST_F(TestLevelTest, WhatTheFilePlacesStandsWhereItSays) {
 
     const std::vector<PlayerSpawn*> spawns = engine::FindObjectsOfType<PlayerSpawn>();
     ASSERT_EQ(spawns.size(), level.spawnPoints.size());
-    for (const PlayerSpawn* s : spawns) EXPECT_FALSE(s->bound->enabled()) << "outlines hide when the level runs";
+    for (const PlayerSpawn* s : spawns)
+        EXPECT_FALSE(s->bound->enabled()) << "outlines hide when the level runs";
 
     // The finish: its line, the boss ten past it, the fight spot before the boss.
     const FinishController& finish = *FinishController::Instance();
@@ -144,7 +147,8 @@ TEST_F(TestLevelTest, WhatTheFilePlacesStandsWhereItSays) {
     EXPECT_FLOAT_EQ(finish.TargetDistance(), level.FightDistance());
     ASSERT_NE(finish.Enemy(), nullptr);
     world.Step(30);  // the boss must stay where it was put
-    EXPECT_TRUE(near(finish.Enemy()->transform().position(), PathManager::GetPositionOnPath(level.BossDistance())));
+    EXPECT_TRUE(
+        near(finish.Enemy()->transform().position(), PathManager::GetPositionOnPath(level.BossDistance())));
     EXPECT_LT(glm::dot(finish.Enemy()->transform().forward(),
                        engine::Rotation::Forward(PathManager::GetRotationOnPath(level.BossDistance()))),
               -0.99f);  // facing back down the path, towards the hero
@@ -173,7 +177,8 @@ TEST_F(TestLevelTest, TheAtmosphereLightsTheLevelAndTheCameraGradesIt) {
     EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("_PPContrast"), look.contrast);
 
     // The level's light goes with it.
-    const engine::AsyncOperation unload = engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
+    const engine::AsyncOperation unload =
+        engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
     ASSERT_TRUE(world.StepUntil([&] { return unload.isDone(); }, 10));
     EXPECT_EQ(engine::Shader::GetGlobalColor("_IndirectLight"), glm::vec4(0.f, 0.f, 0.f, 1.f));
     EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("_PPExposure"), 1.f);
@@ -187,7 +192,8 @@ TEST_F(TestLevelTest, ALevelWithoutAtmosphereKeepsTheLightItFinds) {
     plain.atmosphere.reset();
     std::string error;
     ASSERT_TRUE(builder.Register(plain, 2, error)) << error;
-    engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene("Plain", engine::LoadSceneMode::Additive));
+    engine::SceneManager::SetActiveScene(
+        engine::SceneManager::LoadScene("Plain", engine::LoadSceneMode::Additive));
     world.Step();
 
     EXPECT_EQ(engine::FindObjectOfType<Atmosphere>(), nullptr);
@@ -196,7 +202,8 @@ TEST_F(TestLevelTest, ALevelWithoutAtmosphereKeepsTheLightItFinds) {
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->backgroundColor, engine::Camera().backgroundColor);
-    EXPECT_NE(camera->postProcessMaterial, nullptr) << "the grade is there, reading whatever globals there are";
+    EXPECT_NE(camera->postProcessMaterial, nullptr)
+        << "the grade is there, reading whatever globals there are";
 }
 
 TEST_F(TestLevelTest, SceneryStandsBesideTheRoadInLevelsOfDetail) {
@@ -207,7 +214,8 @@ TEST_F(TestLevelTest, SceneryStandsBesideTheRoadInLevelsOfDetail) {
     ASSERT_GE(level.scenery.size(), 3u);
     for (std::size_t i = 0; i < controllers.size(); ++i) {
         EXPECT_TRUE(controllers[i]->IsInitiated()) << i;
-        EXPECT_LT(glm::length(controllers[i]->transform().position() - PlacedAt(level.scenery[i].at)), 0.05f) << i;
+        EXPECT_LT(glm::length(controllers[i]->transform().position() - PlacedAt(level.scenery[i].at)), 0.05f)
+            << i;
     }
     auto meshOf = [](const Lods& lods, std::size_t lod) -> engine::GameObject& {
         return *lods.LodsData()[lod].meshObjects[0];
@@ -224,7 +232,9 @@ TEST_F(TestLevelTest, SceneryStandsBesideTheRoadInLevelsOfDetail) {
     // materials of their own.
     const Lods& other = *controllers[1]->GetComponent<Lods>();
     ASSERT_EQ(level.scenery[0].prefab, level.scenery[1].prefab);
-    auto renderer = [&](const Lods& lods, std::size_t lod) { return meshOf(lods, lod).GetComponent<engine::MeshRenderer>(); };
+    auto renderer = [&](const Lods& lods, std::size_t lod) {
+        return meshOf(lods, lod).GetComponent<engine::MeshRenderer>();
+    };
     EXPECT_EQ(renderer(first, 0)->sharedMaterial(), renderer(other, 0)->sharedMaterial());
     EXPECT_EQ(renderer(first, 0)->mesh(), renderer(other, 0)->mesh());
     EXPECT_EQ(renderer(first, 1)->mesh(), renderer(other, 1)->mesh());

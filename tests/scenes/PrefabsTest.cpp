@@ -1,10 +1,9 @@
-#include "scenes/Prefabs.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
+#include "scenes/Prefabs.h"
 
 namespace {
 

@@ -8,22 +8,12 @@ using shots::Image;
 
 namespace {
 
-bool Sky(glm::vec3 c) {
-    return c.b > 0.75f && c.b > c.r + 0.2f;
-}
-bool Road(glm::vec3 c) {
-    return c.r > 0.7f && c.r > c.b + 0.25f && c.g > c.b;
-}
-bool Hero(glm::vec3 c) {
-    return c.g > c.r + 0.15f && c.g > c.b + 0.15f;
-}
-bool White(glm::vec3 c) {
-    return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
-}
+bool Sky(glm::vec3 c) { return c.b > 0.75f && c.b > c.r + 0.2f; }
+bool Road(glm::vec3 c) { return c.r > 0.7f && c.r > c.b + 0.25f && c.g > c.b; }
+bool Hero(glm::vec3 c) { return c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
+bool White(glm::vec3 c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 // The level panel: dark blue, partly see-through over the sky.
-bool Panel(glm::vec3 c) {
-    return c.r < 0.35f && c.g < 0.4f && c.b < 0.55f;
-}
+bool Panel(glm::vec3 c) { return c.r < 0.35f && c.g < 0.4f && c.b < 0.55f; }
 
 // The demo scene (--demo) as the game draws it in its default window, taken once for all checks.
 struct Demo {
@@ -34,8 +24,8 @@ struct Demo {
         shots::TempDir dir;
         const auto png = dir.path() / "demo.png";
         exitCode = shots::Run(STORMSTRIDE_GAME,
-                              {"--demo", "--data-dir", (dir.path() / "data").string(), "--screenshot", png.string(),
-                               "--frames", "30", "--stats"},
+                              {"--demo", "--data-dir", (dir.path() / "data").string(), "--screenshot",
+                               png.string(), "--frames", "30", "--stats"},
                               output);
         if (exitCode == 0) shots::LoadPng(png, image);
     }

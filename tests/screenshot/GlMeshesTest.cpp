@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Camera.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
-#include "render/MeshRenderer.h"
-#include "render/Shader.h"
-#include "render/gl/GlMeshes.h"
-#include "render/gl/GlRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/gl/GlMeshes.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "screenshot/Pixels.h"
 #include "screenshot/TestWindow.h"
 #include "support/World.h"
@@ -140,7 +140,8 @@ protected:
 
 TEST_F(GlBatching, SeparatelyBuiltAlikeMeshesDrawInOneCall) {
     for (int i = 0; i < 40; ++i)
-        Place(Mesh::Cylinder(0.2f, 0.1f), {static_cast<float>(i % 8) - 4.f, static_cast<float>(i / 8) - 2.f, 12.f});
+        Place(Mesh::Cylinder(0.2f, 0.1f),
+              {static_cast<float>(i % 8) - 4.f, static_cast<float>(i / 8) - 2.f, 12.f});
     Frame();
     EXPECT_EQ(renderer.lastFrame().renderers, 40);
     EXPECT_EQ(renderer.lastFrame().drawCalls, 1);
@@ -157,8 +158,10 @@ TEST_F(GlBatching, AFarDetailedMeshDrawsCoarseAtTheSizeAndColourItHas) {
     const shots::Image img = Frame();
     EXPECT_LT(renderer.lastFrame().triangles, static_cast<int>(sphere->triangleCount()) / 2);
     auto yellow = [](glm::vec3 c) { return c.r > 0.9f && c.g > 0.9f && c.b < 0.1f; };
-    const float pixels = img.Fraction(0, 0, img.width, img.height, yellow) * static_cast<float>(img.width * img.height);
-    const float across = 2.f / (2.f * std::tan(glm::radians(30.f)) * distance) * static_cast<float>(img.height);
+    const float pixels =
+        img.Fraction(0, 0, img.width, img.height, yellow) * static_cast<float>(img.width * img.height);
+    const float across =
+        2.f / (2.f * std::tan(glm::radians(30.f)) * distance) * static_cast<float>(img.height);
     EXPECT_NEAR(pixels, 3.14159f * across * across / 4.f, across * across * 0.25f);
     // Its neighbourhood stays the background.
     EXPECT_EQ(img.Fraction(0, 0, img.width / 2 - 8, img.height, yellow), 0.f);

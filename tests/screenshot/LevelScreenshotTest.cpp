@@ -5,10 +5,10 @@
 #include <numeric>
 
 #include "persistence/PlayerData.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteSettingsStore.h"
 #include "scenes/LevelFile.h"
 #include "screenshot/Pixels.h"
-#include "store/PlayerPrefs.h"
-#include "store/SqliteSettingsStore.h"
 #include "support/World.h"
 
 using shots::Image;
@@ -17,19 +17,13 @@ namespace {
 
 // The test level's colours as the game draws them: a blue sky, a grey road, the hero's red top
 // and yellow hair, the yellow money lifters.
-bool Sky(glm::vec3 c) {
-    return c.b > c.r + 0.15f && c.b > c.g + 0.1f;
-}
+bool Sky(glm::vec3 c) { return c.b > c.r + 0.15f && c.b > c.g + 0.1f; }
 bool Road(glm::vec3 c) {
     const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
     return hi - lo < 0.12f && lo > 0.3f && hi < 0.7f;
 }
-bool HeroTop(glm::vec3 c) {
-    return c.r > 0.8f && c.g < 0.45f && c.b < 0.45f;
-}
-bool Yellow(glm::vec3 c) {
-    return c.r > 0.8f && c.g > 0.75f && c.b < 0.5f;
-}
+bool HeroTop(glm::vec3 c) { return c.r > 0.8f && c.g < 0.45f && c.b < 0.45f; }
+bool Yellow(glm::vec3 c) { return c.r > 0.8f && c.g > 0.75f && c.b < 0.5f; }
 
 // Where the test level's hero stands in the running view: the camera hangs behind it, so it keeps
 // its place in the picture while it runs.

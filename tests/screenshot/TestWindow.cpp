@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "render/Font.h"
-#include "render/gl/FreeTypeFontSource.h"
+#include "platform/render/Font.h"
+#include "platform/render/gl/FreeTypeFontSource.h"
 
 namespace shots {
 namespace {
@@ -37,8 +37,6 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowE
 
 }  // namespace
 
-engine::GlContext* Window() {
-    return TheWindow().get();
-}
+engine::GlContext* Window() { return TheWindow().get(); }
 
 }  // namespace shots

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "render/gl/GlContext.h"
+#include "platform/render/gl/GlContext.h"
 
 namespace shots {
 

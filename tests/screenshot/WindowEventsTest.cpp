@@ -2,21 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
-#include "core/Engine.h"
 #include "hud/CanvasScaleController.h"
-#include "input/Input.h"
-#include "input/ScriptedInputSource.h"
-#include "render/Camera.h"
-#include "render/gl/GlRenderer.h"
-#include "render/gl/WindowEvents.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/WindowEvents.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "screenshot/Pixels.h"
 #include "screenshot/TestWindow.h"
-#include "store/PlayerPrefs.h"
 #include "support/World.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasScaler.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
 
 using namespace engine;
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Application.h"
-#include "core/Clock.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "sdk/LocalSdk.h"
-#include "sdk/SdkFrameSystem.h"
-#include "store/MemorySettingsStore.h"
-#include "store/PlayerPrefs.h"
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/LocalSdk.h"
+#include "platform/sdk/SdkFrameSystem.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace test {
 

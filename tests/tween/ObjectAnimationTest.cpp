@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/Engine.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 #include "tween/AnimRotation.h"
 #include "tween/ObjectAnimation.h"

@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "support/World.h"
 #include "tween/SimpleAnimation.h"
 

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
-#include "anim/AnimationSystem.h"
-#include "anim/Animator.h"
 #include "character/CharMovement.h"
-#include "character/PathManager.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Random.h"
-#include "core/Transform.h"
-#include "flow/GameEventManager.h"
+#include "common/GameEventManager.h"
+#include "common/PathManager.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "support/World.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharPumpingVfx.h"
@@ -61,7 +60,8 @@ TEST_F(Combat, PoolIsMadeOnceAtTheTopOfTheSceneAndWaits) {
         EXPECT_FALSE(Instance(i).isPlaying());
     }
     world.Step(30);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Instance(i).particleCount(), 0) << "nothing plays until a blow lands";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Instance(i).particleCount(), 0) << "nothing plays until a blow lands";
 }
 
 TEST_F(Combat, HitsTakeThePoolInTurnAndTheFourthRestartsTheFirst) {
@@ -171,17 +171,24 @@ TEST_F(Steps, PuffSitsUnderTheFootAtThePathsHeightAtTheHerosDistance) {
         int stepIndex;
         glm::vec2 footXZ;
     };
-    const Case cases[] = {{25.f, 0, {1.9f, 40.3f}}, {25.f, 1, {2.1f, 39.8f}}, {50.f, 7, {2.1f, 39.8f}}, {5.f, 0, {1.9f, 40.3f}}};
+    const Case cases[] = {{25.f, 0, {1.9f, 40.3f}},
+                          {25.f, 1, {2.1f, 39.8f}},
+                          {50.f, 7, {2.1f, 39.8f}},
+                          {5.f, 0, {1.9f, 40.3f}}};
     for (const Case& c : cases) {
         PlaceHero(c.heroDistance);
         vfx.Step(c.stepIndex);
         const glm::vec3 at = Last();
         EXPECT_NEAR(at.x, c.footXZ.x, 1e-5f) << c.stepIndex;
         EXPECT_NEAR(at.z, c.footXZ.y, 1e-5f) << c.stepIndex;
-        EXPECT_NEAR(at.y, path.GetPointAtDistance(c.heroDistance).y, 1e-4f) << "at distance " << c.heroDistance;
-        EXPECT_TRUE(vfx.Pool().Instances()[static_cast<std::size_t>((vfx.Pool().CurrentIndex() + 1) % 2)]->isPlaying());
+        EXPECT_NEAR(at.y, path.GetPointAtDistance(c.heroDistance).y, 1e-4f)
+            << "at distance " << c.heroDistance;
+        EXPECT_TRUE(vfx.Pool()
+                        .Instances()[static_cast<std::size_t>((vfx.Pool().CurrentIndex() + 1) % 2)]
+                        ->isPlaying());
     }
-    EXPECT_GT(path.GetPointAtDistance(50.f).y, path.GetPointAtDistance(5.f).y + 3.f) << "the cases climb the hill";
+    EXPECT_GT(path.GetPointAtDistance(50.f).y, path.GetPointAtDistance(5.f).y + 3.f)
+        << "the cases climb the hill";
 }
 
 TEST_F(Steps, FootstepEventsOfTheRunClipPlayTheSteps) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "VisualsTestKit.h"
-#include "core/Engine.h"
-#include "math/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 #include "visuals/CharSkinView.h"
 #include "visuals/CharVisualManager.h"
@@ -37,7 +37,8 @@ struct Visuals : ::testing::Test {
     GameObject& character = GameObject::Create("Character");
     Transform& pawnRoot = ContentRig().Build(&character.transform())->transform();
     CharVisualManager& visuals = character.AddComponent<CharVisualManager>();
-    CharElementList elements = std::make_shared<const std::vector<EElement>>(std::vector{EElement::Fire, EElement::Stone});
+    CharElementList elements =
+        std::make_shared<const std::vector<EElement>>(std::vector{EElement::Fire, EElement::Stone});
     CharAmounts amounts = std::make_shared<std::vector<float>>(std::vector{0.6f, 0.2f});
 
     Visuals() { visuals.pawnRoot.Reset(&pawnRoot); }
@@ -51,7 +52,8 @@ struct Visuals : ::testing::Test {
     std::vector<SkinManager*> LiveBodies() {
         std::vector<SkinManager*> out;
         for (SkinManager* s : character.GetComponentsInChildren<SkinManager>())
-            if (!s->gameObject().destroyRequested() && s->transform().parent() == &character.transform()) out.push_back(s);
+            if (!s->gameObject().destroyRequested() && s->transform().parent() == &character.transform())
+                out.push_back(s);
         return out;
     }
 };
@@ -92,7 +94,9 @@ TEST_F(Visuals, InitiateLoadsTheBodyUnderTheCharacterAndItFollowsThePawn) {
 
     FindBone(pawnRoot, "Head")->SetLocalRotation(Rotation::Euler(0.f, 50.f, 0.f));
     world.Step();
-    EXPECT_LT(Rotation::Angle(FindBone(skin->transform(), "Head")->localRotation(), Rotation::Euler(0.f, 50.f, 0.f)), 1e-3f);
+    EXPECT_LT(Rotation::Angle(FindBone(skin->transform(), "Head")->localRotation(),
+                              Rotation::Euler(0.f, 50.f, 0.f)),
+              1e-3f);
 }
 
 TEST_F(Visuals, ReloadSwapsTheBodyAndKeepsTheElementArrays) {

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 
-#include <glm/geometric.hpp>
-
 #include "VisualsTestKit.h"
-#include "anim/AnimationSystem.h"
-#include "anim/Animator.h"
-#include "core/Engine.h"
-#include "math/Rotation.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -25,8 +24,8 @@ void ExpectSameRotation(const glm::quat& a, const glm::quat& b, const std::strin
     EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.f, 1e-5f) << what;
 }
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, const std::string& what, float eps = 1e-4f) {
-    EXPECT_NEAR(glm::length(a - b), 0.f, eps) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                               << b.x << ", " << b.y << ", " << b.z << ")";
+    EXPECT_NEAR(glm::length(a - b), 0.f, eps) << what << ": (" << a.x << ", " << a.y << ", " << a.z
+                                              << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 // As on a character: a pawn rig and a skin rig, both built from the shipped rig, under one
@@ -62,7 +61,8 @@ struct PoseCopy : ::testing::Test {
         for (const RigBone& b : ContentRig().bones()) {
             Transform& t = P(b.name.c_str());
             t.SetLocalRotation(Rotation::Euler(10.f + i, -7.f * i, 3.f * i));
-            if (b.name != "Root") t.SetLocalPosition(t.localPosition() * 1.1f + glm::vec3(0.01f * i, 0.f, 0.f));
+            if (b.name != "Root")
+                t.SetLocalPosition(t.localPosition() * 1.1f + glm::vec3(0.01f * i, 0.f, 0.f));
             ++i;
         }
         P("Root").SetLocalPosition(glm::vec3(0.2f, 0.f, 1.5f));
@@ -71,7 +71,8 @@ struct PoseCopy : ::testing::Test {
 
 TEST_F(PoseCopy, SkinFollowsThePawnBoneByBoneAfterTheFrame) {
     Start();
-    EXPECT_EQ(pose.copyFromTransforms.size(), ContentRig().bones().size() - 2) << "every bone but root and hips";
+    EXPECT_EQ(pose.copyFromTransforms.size(), ContentRig().bones().size() - 2)
+        << "every bone but root and hips";
     Strike();
     world.Step();
     for (const RigBone& b : ContentRig().bones()) {
@@ -105,7 +106,8 @@ TEST_F(PoseCopy, CopiesWhatTheAnimatorWroteThisFrame) {
     Start();
     world.Step(20);
     ExpectSameRotation(S("LeftUpperArm").localRotation(), P("LeftUpperArm").localRotation(), "same frame");
-    EXPECT_GT(Rotation::Angle(S("LeftUpperArm").localRotation(), glm::quat(1, 0, 0, 0)), 10.f) << "the arm moved";
+    EXPECT_GT(Rotation::Angle(S("LeftUpperArm").localRotation(), glm::quat(1, 0, 0, 0)), 10.f)
+        << "the arm moved";
 }
 
 TEST_F(PoseCopy, RotationOnlyKeepsTheSkinsProportionsAndScalesTheHipsOffset) {
@@ -123,7 +125,8 @@ TEST_F(PoseCopy, RotationOnlyKeepsTheSkinsProportionsAndScalesTheHipsOffset) {
         P("LeftLowerArm").SetLocalRotation(Rotation::Euler(-bob * 50.f, 0.f, 0.f));
         world.Step();
         ExpectNear(S("Hips").localPosition(), glm::vec3(0.1f, bob * 0.5f, -0.2f), "hips at half the offset");
-        ExpectSameRotation(S("LeftLowerArm").localRotation(), P("LeftLowerArm").localRotation(), "rotation copied");
+        ExpectSameRotation(S("LeftLowerArm").localRotation(), P("LeftLowerArm").localRotation(),
+                           "rotation copied");
         ExpectNear(S("LeftLowerArm").localPosition(), skinArm, "own bone length kept");
     }
 }
@@ -157,7 +160,8 @@ TEST_F(PoseCopy, FirstBoneOfARepeatedNameIsTheOneMatched) {
     P("LeftHand").SetLocalRotation(Rotation::Euler(0.f, 0.f, 40.f));
     decoy.SetLocalRotation(Rotation::Euler(0.f, 0.f, -70.f));
     world.Step();
-    ExpectSameRotation(S("LeftHand").localRotation(), Rotation::Euler(0.f, 0.f, 40.f), "first in hierarchy order");
+    ExpectSameRotation(S("LeftHand").localRotation(), Rotation::Euler(0.f, 0.f, 40.f),
+                       "first in hierarchy order");
 }
 
 TEST_F(PoseCopy, WrongRootOrHipsNameLogsOnceAndCopiesNothing) {

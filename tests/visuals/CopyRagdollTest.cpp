@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 
-#include <glm/geometric.hpp>
-
 #include "VisualsTestKit.h"
-#include "core/Engine.h"
-#include "math/Rotation.h"
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/CharacterJoint.h"
-#include "physics/PhysicsWorld.h"
-#include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "support/World.h"
 #include "visuals/CopyRagdoll.h"
 
@@ -31,11 +30,16 @@ struct Limb {
 // A ragdoll for the shipped rig: a ball for the hips, a box for the chest, a ball for the head and
 // capsules down the limbs.
 const Limb kLimbs[] = {
-    {"Hips", nullptr, 0.14f, 0.f},           {"Chest", "Hips", 0.f, 0.f},
-    {"Head", "Chest", 0.11f, 0.f},           {"LeftUpperArm", "Chest", 0.05f, 0.26f},
-    {"LeftLowerArm", "LeftUpperArm", 0.045f, 0.24f}, {"RightUpperArm", "Chest", 0.05f, 0.26f},
-    {"RightLowerArm", "RightUpperArm", 0.045f, 0.24f}, {"LeftUpperLeg", "Hips", 0.07f, 0.4f},
-    {"LeftLowerLeg", "LeftUpperLeg", 0.06f, 0.4f},  {"RightUpperLeg", "Hips", 0.07f, 0.4f},
+    {"Hips", nullptr, 0.14f, 0.f},
+    {"Chest", "Hips", 0.f, 0.f},
+    {"Head", "Chest", 0.11f, 0.f},
+    {"LeftUpperArm", "Chest", 0.05f, 0.26f},
+    {"LeftLowerArm", "LeftUpperArm", 0.045f, 0.24f},
+    {"RightUpperArm", "Chest", 0.05f, 0.26f},
+    {"RightLowerArm", "RightUpperArm", 0.045f, 0.24f},
+    {"LeftUpperLeg", "Hips", 0.07f, 0.4f},
+    {"LeftLowerLeg", "LeftUpperLeg", 0.06f, 0.4f},
+    {"RightUpperLeg", "Hips", 0.07f, 0.4f},
     {"RightLowerLeg", "RightUpperLeg", 0.06f, 0.4f},
 };
 
@@ -131,7 +135,8 @@ TEST_F(Ragdoll, CopyGivesTheRigTheTemplatesPartsByBoneName) {
         }
         auto* joint = On<CharacterJoint>(limb.bone);
         ASSERT_NE(joint, nullptr);
-        EXPECT_EQ(joint->connectedBody(), On<Rigidbody>(limb.hangsFrom)) << "the pawn's own body, not the template's";
+        EXPECT_EQ(joint->connectedBody(), On<Rigidbody>(limb.hangsFrom))
+            << "the pawn's own body, not the template's";
         EXPECT_FLOAT_EQ(joint->swing1Limit(), 30.f + limb.radius * 100.f);
         EXPECT_FLOAT_EQ(joint->swing2Limit(), 20.f);
         EXPECT_FLOAT_EQ(joint->lowTwistLimit(), -15.f);
@@ -220,8 +225,7 @@ TEST_F(Ragdoll, SkinFollowsAFallingRagdoll) {
     pose.copyTo.Reset(&skinRig);
     pose.Initiate(&pawnRig, false, nullptr);
     pose.SetEnabled(true);
-    for (Rigidbody* body : pawn.GetComponentsInChildren<Rigidbody>())
-        body->SetVelocity({1.5f, 1.f, 0.4f});
+    for (Rigidbody* body : pawn.GetComponentsInChildren<Rigidbody>()) body->SetVelocity({1.5f, 1.f, 0.4f});
 
     const float startHips = FindBone(pawnRig, "Hips")->position().y;
     float worst = 0.f;

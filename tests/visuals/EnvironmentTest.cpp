@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <string>
 
-#include <glm/geometric.hpp>
-
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Prefab.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
-#include "render/Camera.h"
-#include "render/Material.h"
-#include "render/RenderTexture.h"
-#include "render/Shader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
 #include "support/World.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
@@ -86,16 +85,48 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AtmosphereGlobals,
     ::testing::Values(
         // The light is the colour scaled by the intensity, alpha included.
-        AtmosphereCase{"WritesItsValues", {0.5f, 0.6f, 0.7f, 1.f}, 0.8f, 1.2f, 0.1f, -0.2f,
-                       {0.4f, 0.48f, 0.56f, 0.8f}, 1.2f, 0.1f, -0.2f},
+        AtmosphereCase{"WritesItsValues",
+                       {0.5f, 0.6f, 0.7f, 1.f},
+                       0.8f,
+                       1.2f,
+                       0.1f,
+                       -0.2f,
+                       {0.4f, 0.48f, 0.56f, 0.8f},
+                       1.2f,
+                       0.1f,
+                       -0.2f},
         // The values it starts from are zeros, so a zero is never written.
-        AtmosphereCase{"ZerosKeepWhatAnEarlierSceneLeft", {0.f, 0.f, 0.f, 0.f}, 0.f, 0.f, 0.f, 0.f, kEarlierLight,
-                       kEarlierExposure, kEarlierBrightness, kEarlierContrast},
-        AtmosphereCase{"OnlyTheZeroFloatsAreSkipped", {1.f, 1.f, 1.f, 1.f}, 0.5f, 1.f, 0.f, 0.15f,
-                       {0.5f, 0.5f, 0.5f, 0.5f}, 1.f, kEarlierBrightness, 0.15f},
+        AtmosphereCase{"ZerosKeepWhatAnEarlierSceneLeft",
+                       {0.f, 0.f, 0.f, 0.f},
+                       0.f,
+                       0.f,
+                       0.f,
+                       0.f,
+                       kEarlierLight,
+                       kEarlierExposure,
+                       kEarlierBrightness,
+                       kEarlierContrast},
+        AtmosphereCase{"OnlyTheZeroFloatsAreSkipped",
+                       {1.f, 1.f, 1.f, 1.f},
+                       0.5f,
+                       1.f,
+                       0.f,
+                       0.15f,
+                       {0.5f, 0.5f, 0.5f, 0.5f},
+                       1.f,
+                       kEarlierBrightness,
+                       0.15f},
         // A colour with no intensity differs from the pair written last, and is written: no light.
-        AtmosphereCase{"NoIntensityMeansNoIndirectLight", {1.f, 0.9f, 0.8f, 1.f}, 0.f, 1.f, 0.f, 0.f,
-                       {0.f, 0.f, 0.f, 0.f}, 1.f, kEarlierBrightness, kEarlierContrast}),
+        AtmosphereCase{"NoIntensityMeansNoIndirectLight",
+                       {1.f, 0.9f, 0.8f, 1.f},
+                       0.f,
+                       1.f,
+                       0.f,
+                       0.f,
+                       {0.f, 0.f, 0.f, 0.f},
+                       1.f,
+                       kEarlierBrightness,
+                       kEarlierContrast}),
     [](const ::testing::TestParamInfo<AtmosphereCase>& info) { return std::string(info.param.name); });
 
 struct PostProcess : CleanGlobals {
@@ -164,7 +195,8 @@ struct Replacing : CleanGlobals {
     }
     GameObject* Find(const std::string& name) const {
         for (Transform* child : parent.transform().children())
-            if (child->gameObject().name() == name && !child->gameObject().destroyRequested()) return &child->gameObject();
+            if (child->gameObject().name() == name && !child->gameObject().destroyRequested())
+                return &child->gameObject();
         return nullptr;
     }
 };

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "anim/Animator.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Camera.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
-#include "render/MeshRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/World.h"
 #include "visuals/CopyPose.h"
 #include "visuals/Lods.h"
@@ -64,7 +64,8 @@ struct LodGroup {
         auto& controller = AddController(group, {{0.f, 0.f}, {20.f, 5.f}}, initiateOnAwake);
         return controller;
     }
-    LodsController& AddController(GameObject& on, std::vector<LodsController::LodData> levels, bool initiateOnAwake) {
+    LodsController& AddController(GameObject& on, std::vector<LodsController::LodData> levels,
+                                  bool initiateOnAwake) {
         BuildScope scope;  // the controller wakes once its Lods stand, as in a prefab
         auto& controller = on.AddComponent<LodsController>();
         controller.lods = std::move(levels);

@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "support/Vectors.h"
-
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
-#include "core/Engine.h"
 #include "flow/LevelFixture.h"
-#include "math/Rotation.h"
-#include "physics/MeshCollider.h"
-#include "physics/Physics.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "support/Vectors.h"
 #include "visuals/PathMeshPlacer.h"
 #include "visuals/PathObjectPlacer.h"
 
@@ -69,24 +67,25 @@ TEST_F(PathPlacerTest, ObjectPlacerPlacesItselfAtStartBeforeItsHandlersRun) {
 TEST_F(PathPlacerTest, OnASlopeAnUnalignedObjectStandsUprightAndAnAlignedOneTilts) {
     struct Case {
         const char* name;
-        glm::vec3 top;  // the straight slope runs from the origin to here
+        glm::vec3 top;    // the straight slope runs from the origin to here
         glm::vec3 level;  // its heading, flattened
     };
     const Case cases[] = {{"up along +z", {0.f, 10.f, 20.f}, {0.f, 0.f, 1.f}},
                           {"up along +x", {20.f, 10.f, 0.f}, {1.f, 0.f, 0.f}}};
-    for (const Case& c : cases) InFreshScene([&] {
-        SCOPED_TRACE(c.name);
-        LevelPath(engine::BezierPath({glm::vec3(0.f), c.top}));
-        const glm::vec3 along = glm::normalize(c.top);
-        for (bool isAlign : {false, true}) {
-            SCOPED_TRACE(isAlign ? "aligned" : "upright");
-            PathObjectPlacer& placer = AddObjectPlacer(5.f, 0.f, 0.f, isAlign);
-            placer.Place();
-            ExpectNear(placer.transform().position(), along * 5.f, 1e-3f, "position");
-            ExpectNear(placer.transform().forward(), isAlign ? along : c.level, 1e-3f, "forward");
-            if (!isAlign) ExpectNear(placer.transform().up(), {0.f, 1.f, 0.f}, 1e-3f, "up");
-        }
-    });
+    for (const Case& c : cases)
+        InFreshScene([&] {
+            SCOPED_TRACE(c.name);
+            LevelPath(engine::BezierPath({glm::vec3(0.f), c.top}));
+            const glm::vec3 along = glm::normalize(c.top);
+            for (bool isAlign : {false, true}) {
+                SCOPED_TRACE(isAlign ? "aligned" : "upright");
+                PathObjectPlacer& placer = AddObjectPlacer(5.f, 0.f, 0.f, isAlign);
+                placer.Place();
+                ExpectNear(placer.transform().position(), along * 5.f, 1e-3f, "position");
+                ExpectNear(placer.transform().forward(), isAlign ? along : c.level, 1e-3f, "forward");
+                if (!isAlign) ExpectNear(placer.transform().up(), {0.f, 1.f, 0.f}, 1e-3f, "up");
+            }
+        });
 }
 
 TEST_F(PathPlacerTest, OnABankedStretchTheSidewaysOffsetShrinksWithTheBank) {
@@ -135,56 +134,58 @@ TEST_F(PathPlacerTest, AMeshTenUnitsLongWithZScaleTwoCoversTwentyUnitsOfTheCurve
     const Case cases[] = {{"path at the origin", glm::vec3(0.f), 0.f},
                           {"path moved", {30.f, 2.f, -10.f}, 0.f},
                           {"path moved and turned", {30.f, 2.f, -10.f}, 90.f}};
-    for (const Case& c : cases) InFreshScene([&] {
-        SCOPED_TRACE(c.name);
-        engine::BezierPathComponent& path =
-            LevelPath(engine::BezierPath({{0.f, 0.f, 0.f}, {0.f, 0.f, 20.f}, {20.f, 0.f, 40.f}, {40.f, 0.f, 40.f}}));
-        path.transform().SetPositionAndRotation(c.pathPosition, Rotation::Euler(0.f, c.pathYaw, 0.f));
+    for (const Case& c : cases)
+        InFreshScene([&] {
+            SCOPED_TRACE(c.name);
+            engine::BezierPathComponent& path = LevelPath(engine::BezierPath(
+                {{0.f, 0.f, 0.f}, {0.f, 0.f, 20.f}, {20.f, 0.f, 40.f}, {40.f, 0.f, 40.f}}));
+            path.transform().SetPositionAndRotation(c.pathPosition, Rotation::Euler(0.f, c.pathYaw, 0.f));
 
-        auto reference = Strip();
-        engine::GameObject& road = engine::GameObject::Create("Road");
-        auto& filter = road.AddComponent<engine::MeshFilter>();
-        auto& collider = road.AddComponent<engine::MeshCollider>();
-        auto& placer = road.AddComponent<PathMeshPlacer>();
-        placer.referenceMesh = reference;
-        placer.meshFilter.Reset(&filter);
-        placer.meshCollider.Reset(&collider);
-        placer.zScale = 2.f;
-        placer.distance = 5.f;
-        placer.offset = 0.5f;
-        placer.meshYOffset = 0.25f;
-        world.Step();  // its first frame places it and builds the mesh
+            auto reference = Strip();
+            engine::GameObject& road = engine::GameObject::Create("Road");
+            auto& filter = road.AddComponent<engine::MeshFilter>();
+            auto& collider = road.AddComponent<engine::MeshCollider>();
+            auto& placer = road.AddComponent<PathMeshPlacer>();
+            placer.referenceMesh = reference;
+            placer.meshFilter.Reset(&filter);
+            placer.meshCollider.Reset(&collider);
+            placer.zScale = 2.f;
+            placer.distance = 5.f;
+            placer.offset = 0.5f;
+            placer.meshYOffset = 0.25f;
+            world.Step();  // its first frame places it and builds the mesh
 
-        const engine::PathFrame start = path.GetFrameAtDistance(5.f);
-        ExpectNear(road.transform().position(), start.point + start.right * 0.5f, 1e-3f, "holder");
-        const auto& bent = placer.BentMesh();
-        ASSERT_NE(bent, nullptr);
-        EXPECT_EQ(filter.mesh, bent);
-        EXPECT_EQ(collider.sharedMesh(), bent);
-        ASSERT_EQ(bent->positions.size(), reference->positions.size());
-        EXPECT_EQ(bent->indices, reference->indices);
-        // Each row's middle lies on the path at 5 + 2 z, offset sideways and lifted.
-        for (int z = 0; z <= 10; ++z) {
-            const float t = 5.f + 2.f * static_cast<float>(z);
-            const engine::PathFrame f = path.GetFrameAtDistance(t);
-            const glm::vec3 side = glm::normalize(glm::vec3(f.right.x, 0.f, f.right.z));
-            const glm::vec3 middle =
-                0.5f * (bent->positions[2 * z] + bent->positions[2 * z + 1]) + road.transform().position();
-            ExpectNear(middle, f.point + side * 0.5f + glm::vec3(0.f, 0.25f, 0.f), 2e-3f, "row " + std::to_string(z));
-            ExpectNear(bent->positions[2 * z + 1] - bent->positions[2 * z], side * 2.f, 2e-3f, "width");
-            ExpectNear(bent->normals[2 * z], {0.f, 1.f, 0.f}, 1e-4f, "normal");
-        }
-        // What is drawn is what the hero runs on: the ground ray finds the bent road on the path.
-        const glm::vec3 middleOfRoad = path.GetPointAtDistance(15.f);
-        engine::RaycastHit hit;
-        ASSERT_TRUE(engine::Physics::Raycast(middleOfRoad + glm::vec3(0.f, 10.f, 0.f), {0.f, -1.f, 0.f}, 20.f,
-                                             engine::Physics::kAllLayers, hit));
-        EXPECT_NEAR(hit.point.y, middleOfRoad.y + 0.25f, 1e-3f);
-        // Past the mesh's far end (path distance 25) there is no road.
-        const glm::vec3 beyond = path.GetPointAtDistance(28.f);
-        EXPECT_FALSE(engine::Physics::Raycast(beyond + glm::vec3(0.f, 10.f, 0.f), {0.f, -1.f, 0.f}, 20.f,
-                                              engine::Physics::kAllLayers, hit));
-    });
+            const engine::PathFrame start = path.GetFrameAtDistance(5.f);
+            ExpectNear(road.transform().position(), start.point + start.right * 0.5f, 1e-3f, "holder");
+            const auto& bent = placer.BentMesh();
+            ASSERT_NE(bent, nullptr);
+            EXPECT_EQ(filter.mesh, bent);
+            EXPECT_EQ(collider.sharedMesh(), bent);
+            ASSERT_EQ(bent->positions.size(), reference->positions.size());
+            EXPECT_EQ(bent->indices, reference->indices);
+            // Each row's middle lies on the path at 5 + 2 z, offset sideways and lifted.
+            for (int z = 0; z <= 10; ++z) {
+                const float t = 5.f + 2.f * static_cast<float>(z);
+                const engine::PathFrame f = path.GetFrameAtDistance(t);
+                const glm::vec3 side = glm::normalize(glm::vec3(f.right.x, 0.f, f.right.z));
+                const glm::vec3 middle = 0.5f * (bent->positions[2 * z] + bent->positions[2 * z + 1]) +
+                                         road.transform().position();
+                ExpectNear(middle, f.point + side * 0.5f + glm::vec3(0.f, 0.25f, 0.f), 2e-3f,
+                           "row " + std::to_string(z));
+                ExpectNear(bent->positions[2 * z + 1] - bent->positions[2 * z], side * 2.f, 2e-3f, "width");
+                ExpectNear(bent->normals[2 * z], {0.f, 1.f, 0.f}, 1e-4f, "normal");
+            }
+            // What is drawn is what the hero runs on: the ground ray finds the bent road on the path.
+            const glm::vec3 middleOfRoad = path.GetPointAtDistance(15.f);
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(middleOfRoad + glm::vec3(0.f, 10.f, 0.f), {0.f, -1.f, 0.f},
+                                                 20.f, engine::Physics::kAllLayers, hit));
+            EXPECT_NEAR(hit.point.y, middleOfRoad.y + 0.25f, 1e-3f);
+            // Past the mesh's far end (path distance 25) there is no road.
+            const glm::vec3 beyond = path.GetPointAtDistance(28.f);
+            EXPECT_FALSE(engine::Physics::Raycast(beyond + glm::vec3(0.f, 10.f, 0.f), {0.f, -1.f, 0.f}, 20.f,
+                                                  engine::Physics::kAllLayers, hit));
+        });
 }
 
 TEST_F(PathPlacerTest, RebuildingTheMeshMovesTheRoadTheHeroRunsOn) {

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <glm/geometric.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
 #include "VisualsTestKit.h"
-#include "core/Engine.h"
-#include "math/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/StoreTestDir.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
-#include "render/MeshRenderer.h"
 #include "scenes/SkinFactory.h"
 #include "support/World.h"
 
@@ -51,7 +50,8 @@ TEST(SkinFactory, TheShippedSkinsLoadAsStandingBodiesThatFollowThePawn) {
     SkinsDataSetup data;
     std::vector<std::string> errors;
     ASSERT_TRUE(SkinFactory::LoadFromContent(STORMSTRIDE_SOURCE_CONTENT, data, errors)) << Joined(errors);
-    const ESkin kinds[] = {ESkin::Hero, ESkin::Shark, ESkin::Brute, ESkin::Pig, ESkin::IronHand, ESkin::Clown};
+    const ESkin kinds[] = {ESkin::Hero, ESkin::Shark,    ESkin::Brute,
+                           ESkin::Pig,  ESkin::IronHand, ESkin::Clown};
     ASSERT_EQ(data.skins.size(), std::size(kinds));
 
     test::World world;
@@ -69,7 +69,8 @@ TEST(SkinFactory, TheShippedSkinsLoadAsStandingBodiesThatFollowThePawn) {
         ASSERT_TRUE(skin && skin->copyPose);
         Transform* rigRoot = skin->copyPose->copyTo.get();
         ASSERT_NE(rigRoot, nullptr);
-        for (const RigBone& bone : ContentRig().bones()) ASSERT_NE(FindBone(*rigRoot, bone.name), nullptr) << bone.name;
+        for (const RigBone& bone : ContentRig().bones())
+            ASSERT_NE(FindBone(*rigRoot, bone.name), nullptr) << bone.name;
         // A body of its own build can only follow rotations; a full copy would squash it to the pawn.
         if (!SameOffsetsAsTheRig(*rigRoot)) EXPECT_TRUE(skin->copyPose->rotationOnly);
 
@@ -88,7 +89,8 @@ TEST(SkinFactory, TheShippedSkinsLoadAsStandingBodiesThatFollowThePawn) {
 
         // Copies share their meshes.
         GameObject& twin = Instantiate(setup->SkinManager());
-        EXPECT_EQ(twin.GetComponentInChildren<MeshFilter>()->mesh, body.GetComponentInChildren<MeshFilter>()->mesh);
+        EXPECT_EQ(twin.GetComponentInChildren<MeshFilter>()->mesh,
+                  body.GetComponentInChildren<MeshFilter>()->mesh);
         Destroy(twin);
 
         skin->Initiate(nullptr, nullptr, &pawnRoot, false, nullptr);
@@ -97,10 +99,12 @@ TEST(SkinFactory, TheShippedSkinsLoadAsStandingBodiesThatFollowThePawn) {
         FindBone(pawnRoot, "RightLowerArm")->SetLocalRotation(Rotation::Euler(-70.f, 0.f, 10.f));
         world.Step();
         for (const char* bone : {"LeftUpperLeg", "RightLowerArm"})
-            EXPECT_LT(Rotation::Angle(FindBone(*rigRoot, bone)->localRotation(), FindBone(pawnRoot, bone)->localRotation()),
+            EXPECT_LT(Rotation::Angle(FindBone(*rigRoot, bone)->localRotation(),
+                                      FindBone(pawnRoot, bone)->localRotation()),
                       1e-3f)
                 << bone;
-        EXPECT_NEAR(FindBone(*rigRoot, "RightFoot")->position().y, footBefore, 1e-3f) << "the standing foot stays down";
+        EXPECT_NEAR(FindBone(*rigRoot, "RightFoot")->position().y, footBefore, 1e-3f)
+            << "the standing foot stays down";
         EXPECT_FALSE(world.log.Contains("is wrong"));
         Destroy(character);
         world.Step();
@@ -111,7 +115,9 @@ TEST(SkinFactory, TheShippedSkinsLoadAsStandingBodiesThatFollowThePawn) {
 struct SkinFiles {
     StoreTestDir dir;
     void Catalogue(const std::string& json) { WriteBytes(dir.Path() / "SkinsDataSetup.json", json); }
-    void Skin(const std::string& file, const std::string& json) { WriteBytes(dir.Path() / (file + ".json"), json); }
+    void Skin(const std::string& file, const std::string& json) {
+        WriteBytes(dir.Path() / (file + ".json"), json);
+    }
     bool Load(SkinsDataSetup& out, std::vector<std::string>& errors) {
         return SkinFactory::Load(dir.Path(), ContentRig(), out, errors);
     }
@@ -160,11 +166,13 @@ TEST(SkinFactory, ProportionsStretchTheBodysRigAndKeepItsFeetDown) {
     const glm::vec4 ink = meshOf("Head")->colors.front();
     EXPECT_NEAR(ink.r, 16.f / 255.f, 1e-6f);
     EXPECT_NEAR(ink.b, 48.f / 255.f, 1e-6f);
-    EXPECT_EQ(FindBone(root, "Chest")->GetComponent<MeshFilter>(), nullptr) << "bones without parts draw nothing";
+    EXPECT_EQ(FindBone(root, "Chest")->GetComponent<MeshFilter>(), nullptr)
+        << "bones without parts draw nothing";
 }
 
 TEST(SkinFactory, BadSkinFilesNameTheFileAndTheField) {
-    const std::string part = R"({ "bone": "Head", "shape": "sphere", "size": [0.2, 0.2, 0.2], "color": "#FFFFFF" })";
+    const std::string part =
+        R"({ "bone": "Head", "shape": "sphere", "size": [0.2, 0.2, 0.2], "color": "#FFFFFF" })";
     auto body = [](const std::string& parts, const std::string& extra = "") {
         return R"({ "name": "B", )" + extra + R"( "parts": [)" + parts + "] }";
     };
@@ -174,25 +182,37 @@ TEST(SkinFactory, BadSkinFilesNameTheFileAndTheField) {
     const Case cases[] = {
         {"{ not json", "Bad.json"},
         {SkinJson("Dragon", body(part)), "Bad.json: skin: unknown skin 'Dragon'"},
-        {R"({ "skin": "Hero", "skinManager": )" + body(part) + R"(, "extra": 1 })", "Bad.json: extra: unknown field"},
+        {R"({ "skin": "Hero", "skinManager": )" + body(part) + R"(, "extra": 1 })",
+         "Bad.json: extra: unknown field"},
         {R"({ "skin": "Hero" })", "Bad.json: skinManager: missing"},
         {SkinJson("Hero", R"({ "name": "B" })"), "Bad.json: skinManager.parts: missing"},
         {SkinJson("Hero", body("")), "Bad.json: skinManager.parts: expected a non-empty array"},
-        {SkinJson("Hero", body(R"({ "bone": "Tail", "shape": "box", "size": [1, 1, 1], "color": "#FFFFFF" })")),
+        {SkinJson("Hero",
+                  body(R"({ "bone": "Tail", "shape": "box", "size": [1, 1, 1], "color": "#FFFFFF" })")),
          "Bad.json: skinManager.parts[0].bone: the rig has no bone 'Tail'"},
-        {SkinJson("Hero", body(part + R"(, { "bone": "Head", "shape": "pyramid", "size": [1, 1, 1], "color": "#FFFFFF" })")),
+        {SkinJson("Hero",
+                  body(part +
+                       R"(, { "bone": "Head", "shape": "pyramid", "size": [1, 1, 1], "color": "#FFFFFF" })")),
          "Bad.json: skinManager.parts[1].shape: unknown shape 'pyramid'"},
-        {SkinJson("Hero", body(R"({ "bone": "Head", "shape": "box", "size": [1, 0, 1], "color": "#FFFFFF" })")),
+        {SkinJson("Hero",
+                  body(R"({ "bone": "Head", "shape": "box", "size": [1, 0, 1], "color": "#FFFFFF" })")),
          "Bad.json: skinManager.parts[0].size[1]: must be greater than 0"},
         {SkinJson("Hero", body(R"({ "bone": "Head", "shape": "box", "size": [1, 1], "color": "#FFFFFF" })")),
          "Bad.json: skinManager.parts[0].size: expected an array of 3 numbers"},
         {SkinJson("Hero", body(R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "color": "blue" })")),
          "Bad.json: skinManager.parts[0].color: 'blue' is neither a palette name nor a colour"},
-        {SkinJson("Hero", body(R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "colour": "#FFFFFF" })")),
+        {SkinJson("Hero",
+                  body(R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "colour": "#FFFFFF" })")),
          "Bad.json: skinManager.parts[0].colour: unknown field"},
-        {SkinJson("Hero", body(R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "color": "#FFF", "mirror": true })")),
+        {SkinJson(
+             "Hero",
+             body(
+                 R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "color": "#FFF", "mirror": true })")),
          "Bad.json: skinManager.parts[0].color"},
-        {SkinJson("Hero", body(R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "color": "#FFFFFF", "mirror": true })")),
+        {SkinJson(
+             "Hero",
+             body(
+                 R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "color": "#FFFFFF", "mirror": true })")),
          "Bad.json: skinManager.parts[0].mirror: a part on the middle of 'Head' has nothing to mirror"},
         {SkinJson("Hero", body(part, R"("palette": { "skin": "pink" },)")),
          "Bad.json: skinManager.palette.skin: expected a colour"},
@@ -219,7 +239,9 @@ TEST(SkinFactory, BadSkinFilesNameTheFileAndTheField) {
 }
 
 TEST(SkinFactory, CatalogueErrorsNameTheCatalogue) {
-    const std::string good = SkinJson("Hero", R"({ "name": "A", "parts": [{ "bone": "Head", "shape": "sphere", "size": [0.2, 0.2, 0.2], "color": "#FFFFFF" }] })");
+    const std::string good = SkinJson(
+        "Hero",
+        R"({ "name": "A", "parts": [{ "bone": "Head", "shape": "sphere", "size": [0.2, 0.2, 0.2], "color": "#FFFFFF" }] })");
     struct Case {
         std::string catalogue, expected;
     };

@@ -1,15 +1,14 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-#include <glm/vec3.hpp>
-
-#include "anim/AnimContent.h"
-#include "anim/Rig.h"
-#include "core/GameObject.h"
-#include "core/Prefab.h"
-#include "core/Transform.h"
+#include "platform/anim/AnimContent.h"
+#include "platform/anim/Rig.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
 

@@ -1,15 +1,14 @@
-#include "anim/AnimContent.h"
+#include "platform/anim/AnimContent.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
-#include "anim/Animator.h"
-#include "math/Rotation.h"
-#include "store/JsonReader.h"
+#include "platform/anim/Animator.h"
+#include "platform/math/Rotation.h"
+#include "platform/store/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -23,7 +22,8 @@ constexpr auto kOptional = JsonReader::Optional;
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -68,7 +68,8 @@ bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float le
         const std::string at = Item(path, i);
         float k[4];
         if (!keys[i].is_array() || keys[i].size() != 4)
-            return r.Fail(at, rotation ? "expected [time, x, y, z] (Euler degrees)" : "expected [time, x, y, z]");
+            return r.Fail(at,
+                          rotation ? "expected [time, x, y, z] (Euler degrees)" : "expected [time, x, y, z]");
         if (!r.Numbers(keys[i], at, k)) return false;
         if (k[0] < 0.f || k[0] > length) return r.Fail(Item(at, 0), "time outside 0..length");
         if (k[0] <= previous) return r.Fail(Item(at, 0), "times must increase from key to key");
@@ -173,10 +174,14 @@ bool ReadParameter(JsonReader& r, const Json& p, const std::string& path, Animat
     if (!(v = JsonReader::Find(p, "default"))) return true;
     const std::string at = Field(path, "default");
     switch (type) {
-        case ParamType::Float: return r.Number(*v, at, parameter.defaultFloat);
-        case ParamType::Int: return r.Integer(*v, at, parameter.defaultInt);
-        case ParamType::Bool: return r.Bool(*v, at, parameter.defaultBool);
-        case ParamType::Trigger: return r.Fail(at, "a trigger has no default");
+        case ParamType::Float:
+            return r.Number(*v, at, parameter.defaultFloat);
+        case ParamType::Int:
+            return r.Integer(*v, at, parameter.defaultInt);
+        case ParamType::Bool:
+            return r.Bool(*v, at, parameter.defaultBool);
+        case ParamType::Trigger:
+            return r.Fail(at, "a trigger has no default");
     }
     return true;
 }
@@ -196,26 +201,29 @@ bool ReadCondition(JsonReader& r, const Json& c, const std::string& path,
         const char* name;
         Mode mode;
     };
-    static constexpr Named kModes[] = {{"If", Mode::If},         {"IfNot", Mode::IfNot},   {"Greater", Mode::Greater},
-                                       {"Less", Mode::Less},     {"Equals", Mode::Equals}, {"NotEqual", Mode::NotEqual}};
+    static constexpr Named kModes[] = {{"If", Mode::If},           {"IfNot", Mode::IfNot},
+                                       {"Greater", Mode::Greater}, {"Less", Mode::Less},
+                                       {"Equals", Mode::Equals},   {"NotEqual", Mode::NotEqual}};
     const Named* mode = nullptr;
     for (const Named& m : kModes)
         if (SameText(m.name, modeName)) mode = &m;
     if (!mode)
-        return r.Fail(Field(path, "mode"), "'" + modeName + "' is not If, IfNot, Greater, Less, Equals or NotEqual");
+        return r.Fail(Field(path, "mode"),
+                      "'" + modeName + "' is not If, IfNot, Greater, Less, Equals or NotEqual");
     out.mode = mode->mode;
     out.parameterHash = Animator::StringToHash(name);
 
     const bool flag = out.mode == Mode::If || out.mode == Mode::IfNot;
     const bool order = out.mode == Mode::Greater || out.mode == Mode::Less;
-    const bool fits = flag ? (type == ParamType::Bool || type == ParamType::Trigger)
-                           : order ? (type == ParamType::Int || type == ParamType::Float) : type == ParamType::Int;
+    const bool fits = flag    ? (type == ParamType::Bool || type == ParamType::Trigger)
+                      : order ? (type == ParamType::Int || type == ParamType::Float)
+                              : type == ParamType::Int;
     if (!fits)
         return r.Fail(Field(path, "mode"), std::string(mode->name) + " does not apply to " +
-                                               (type == ParamType::Float     ? "float"
-                                                : type == ParamType::Int     ? "int"
-                                                : type == ParamType::Bool    ? "bool"
-                                                                             : "trigger") +
+                                               (type == ParamType::Float  ? "float"
+                                                : type == ParamType::Int  ? "int"
+                                                : type == ParamType::Bool ? "bool"
+                                                                          : "trigger") +
                                                " parameter '" + name + "'");
     v = JsonReader::Find(c, "threshold");
     if (flag) {
@@ -238,7 +246,8 @@ bool ReadState(JsonReader& r, const Json& s, const std::string& path, const Anim
     std::string name;
     const Json* v;
     if (!r.Text(s, path, "name", name)) return false;
-    if (SameText(name, "Any")) return r.Fail(Field(path, "name"), "'Any' stands for any state in transitions");
+    if (SameText(name, "Any"))
+        return r.Fail(Field(path, "name"), "'Any' stands for any state in transitions");
     if (layer.FindState(Animator::StringToHash(name)) >= 0)
         return r.Fail(Field(path, "name"), "a second state named '" + name + "' in this layer");
     std::shared_ptr<const AnimationClip> clip;
@@ -270,7 +279,8 @@ int StateIndex(const AnimatorControllerLayer& layer, const std::string& name) {
 
 bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
                     const AnimatorController& controller, AnimatorControllerLayer& layer) {
-    if (!r.Object(t, path, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"}))
+    if (!r.Object(t, path,
+                  {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"}))
         return false;
     AnimatorStateTransition transition;
     std::string to;
@@ -283,7 +293,8 @@ bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
         if (!r.Array(*v, Field(path, "conditions"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i) {
             AnimatorCondition condition;
-            if (!ReadCondition(r, (*v)[i], Item(Field(path, "conditions"), i), controller, condition)) return false;
+            if (!ReadCondition(r, (*v)[i], Item(Field(path, "conditions"), i), controller, condition))
+                return false;
             transition.conditions.push_back(condition);
         }
     }
@@ -300,7 +311,8 @@ bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
     }
     if ((v = JsonReader::Find(t, "offset"))) {
         if (!r.Number(*v, Field(path, "offset"), transition.offset)) return false;
-        if (transition.offset < 0.f || transition.offset > 1.f) return r.Fail(Field(path, "offset"), "outside 0..1");
+        if (transition.offset < 0.f || transition.offset > 1.f)
+            return r.Fail(Field(path, "offset"), "outside 0..1");
     }
 
     std::vector<std::string> from;
@@ -343,11 +355,13 @@ bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_
     std::string name;
     const Json* v;
     if (!r.Text(l, path, "name", name)) return false;
-    if (controller.FindLayer(name) >= 0) return r.Fail(Field(path, "name"), "a second layer named '" + name + "'");
+    if (controller.FindLayer(name) >= 0)
+        return r.Fail(Field(path, "name"), "a second layer named '" + name + "'");
     AnimatorControllerLayer& layer = controller.AddLayer(name);
     if ((v = JsonReader::Find(l, "weight"))) {
         if (!r.Number(*v, Field(path, "weight"), layer.defaultWeight)) return false;
-        if (layer.defaultWeight < 0.f || layer.defaultWeight > 1.f) return r.Fail(Field(path, "weight"), "outside 0..1");
+        if (layer.defaultWeight < 0.f || layer.defaultWeight > 1.f)
+            return r.Fail(Field(path, "weight"), "outside 0..1");
     }
     if ((v = JsonReader::Find(l, "blending"))) {
         std::string blending;
@@ -366,7 +380,8 @@ bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_
         for (std::size_t i = 0; i < v->size(); ++i) {
             std::string bone;
             if (!r.Text((*v)[i], Item(Field(path, "mask"), i), bone)) return false;
-            if (rig && rig->IndexOf(bone) < 0) return r.Fail(Item(Field(path, "mask"), i), "no bone '" + bone + "' in the rig");
+            if (rig && rig->IndexOf(bone) < 0)
+                return r.Fail(Item(Field(path, "mask"), i), "no bone '" + bone + "' in the rig");
             layer.mask.push_back(bone);
         }
     }
@@ -374,17 +389,20 @@ bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_
     if (!states) return false;
     if (states->empty()) return r.Fail(Field(path, "states"), "a layer needs a state");
     for (std::size_t i = 0; i < states->size(); ++i)
-        if (!ReadState(r, (*states)[i], Item(Field(path, "states"), i), clips, controller, layer)) return false;
+        if (!ReadState(r, (*states)[i], Item(Field(path, "states"), i), clips, controller, layer))
+            return false;
     if ((v = JsonReader::Find(l, "defaultState"))) {
         std::string state;
         if (!r.Text(*v, Field(path, "defaultState"), state)) return false;
         layer.defaultState = StateIndex(layer, state);
-        if (layer.defaultState < 0) return r.Fail(Field(path, "defaultState"), "no state '" + state + "' in this layer");
+        if (layer.defaultState < 0)
+            return r.Fail(Field(path, "defaultState"), "no state '" + state + "' in this layer");
     }
     if ((v = JsonReader::Find(l, "transitions"))) {
         if (!r.Array(*v, Field(path, "transitions"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i)
-            if (!ReadTransition(r, (*v)[i], Item(Field(path, "transitions"), i), controller, layer)) return false;
+            if (!ReadTransition(r, (*v)[i], Item(Field(path, "transitions"), i), controller, layer))
+                return false;
     }
     return true;
 }
@@ -431,8 +449,8 @@ bool AnimContent::LoadRig(const std::filesystem::path& file, Rig& rig, std::stri
     return true;
 }
 
-bool AnimContent::LoadClip(const std::filesystem::path& file, const Rig* rig, std::shared_ptr<AnimationClip>& clip,
-                           std::string& error) {
+bool AnimContent::LoadClip(const std::filesystem::path& file, const Rig* rig,
+                           std::shared_ptr<AnimationClip>& clip, std::string& error) {
     JsonReader r(file.string());
     auto j = r.Open(file);
     if (!j || !ReadClip(r, *j, file.stem().string(), rig, clip)) {

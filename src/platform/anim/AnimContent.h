@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "anim/AnimationClip.h"
-#include "anim/AnimatorController.h"
-#include "anim/Rig.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Rig.h"
 
 namespace engine {
 
@@ -35,8 +35,8 @@ public:
 
     static bool LoadRig(const std::filesystem::path& file, Rig& rig, std::string& error);
     // With a rig, every keyed bone must be one of its bones.
-    static bool LoadClip(const std::filesystem::path& file, const Rig* rig, std::shared_ptr<AnimationClip>& clip,
-                         std::string& error);
+    static bool LoadClip(const std::filesystem::path& file, const Rig* rig,
+                         std::shared_ptr<AnimationClip>& clip, std::string& error);
     // States name clips of `clips`; with a rig, masks name its bones.
     static bool LoadController(const std::filesystem::path& file, const ClipMap& clips, const Rig* rig,
                                std::shared_ptr<AnimatorController>& controller, std::string& error);

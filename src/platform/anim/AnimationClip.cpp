@@ -1,11 +1,10 @@
-#include "anim/AnimationClip.h"
+#include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
-#include "math/Rotation.h"
+#include "platform/math/Rotation.h"
 
 namespace engine {
 namespace {
@@ -13,15 +12,15 @@ namespace {
 // Index of the last key at or before `time`, given that time lies strictly inside the keyed range.
 template <class Key>
 std::size_t SegmentStart(const std::vector<Key>& keys, float time) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float t, const Key& k) { return t < k.time; });
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return static_cast<std::size_t>(after - keys.begin()) - 1;
 }
 
 template <class Key, class Value>
 void InsertKey(std::vector<Key>& keys, float time, const Value& value) {
-    auto at = std::lower_bound(keys.begin(), keys.end(), time,
-                               [](const Key& k, float t) { return k.time < t; });
+    auto at =
+        std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
     if (at != keys.end() && at->time == time) {
         at->value = value;
         return;

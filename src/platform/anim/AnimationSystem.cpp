@@ -1,9 +1,9 @@
-#include "anim/AnimationSystem.h"
+#include "platform/anim/AnimationSystem.h"
 
 #include <algorithm>
 
-#include "anim/Animator.h"
-#include "core/Engine.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -61,8 +61,8 @@ void AnimationSystem::Remove(Animator& animator) {
 }
 
 std::size_t AnimationSystem::animatorCount() const {
-    return static_cast<std::size_t>(std::count_if(_animators.begin(), _animators.end(),
-                                                  [](const Ref<Animator>& a) { return static_cast<bool>(a); }));
+    return static_cast<std::size_t>(std::count_if(
+        _animators.begin(), _animators.end(), [](const Ref<Animator>& a) { return static_cast<bool>(a); }));
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/EngineSystem.h"
-#include "core/Ref.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 

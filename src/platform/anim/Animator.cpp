@@ -1,18 +1,17 @@
-#include "anim/Animator.h"
+#include "platform/anim/Animator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <unordered_map>
-
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <unordered_map>
 
-#include "anim/AnimationSystem.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 
 namespace engine {
 namespace {
@@ -25,10 +24,14 @@ using ParamType = AnimatorControllerParameterType;
 
 const char* TypeName(ParamType type) {
     switch (type) {
-        case ParamType::Float: return "float";
-        case ParamType::Int: return "int";
-        case ParamType::Bool: return "bool";
-        case ParamType::Trigger: return "trigger";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -138,7 +141,8 @@ bool Animator::HasParameter(int id) const { return Parameter(id) != nullptr; }
 
 // ---- playing states ---------------------------------------------------------------------------
 
-bool Animator::ResolveState(int stateHash, std::string_view name, int& layer, int& state, const char* caller) {
+bool Animator::ResolveState(int stateHash, std::string_view name, int& layer, int& state,
+                            const char* caller) {
     std::string label(1, name.empty() ? '#' : '\'');
     if (name.empty())
         label.append(std::to_string(stateHash));
@@ -163,8 +167,9 @@ bool Animator::ResolveState(int stateHash, std::string_view name, int& layer, in
             return true;
         }
     }
-    WarnOnce(stateHash, std::string(caller) + ": no state " + label +
-                            (layer < 0 ? std::string(" in any layer") : " in layer " + std::to_string(layer)));
+    WarnOnce(stateHash,
+             std::string(caller) + ": no state " + label +
+                 (layer < 0 ? std::string(" in any layer") : " in layer " + std::to_string(layer)));
     return false;
 }
 
@@ -172,7 +177,9 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     PlayState(StringToHash(stateName), stateName, layer, normalizedTime);
 }
 
-void Animator::Play(int stateHash, int layer, float normalizedTime) { PlayState(stateHash, {}, layer, normalizedTime); }
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    PlayState(stateHash, {}, layer, normalizedTime);
+}
 
 void Animator::PlayState(int stateHash, std::string_view name, int layer, float normalizedTime) {
     int state = -1;
@@ -187,8 +194,10 @@ void Animator::PlayState(int stateHash, std::string_view name, int layer, float 
         }
         normalizedTime = 0.f;
     }
-    const double time = static_cast<double>(normalizedTime) *
-                        _controller->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].length();
+    const double time =
+        static_cast<double>(normalizedTime) * _controller->layers()[static_cast<std::size_t>(layer)]
+                                                  .states[static_cast<std::size_t>(state)]
+                                                  .length();
     runtime.current = Playback{state, time, time, true};
     runtime.inTransition = false;
 }
@@ -227,8 +236,9 @@ void Animator::StartCrossFade(int layer, int state, float seconds, float normali
         runtime.inTransition = false;
     }
     const double time =
-        static_cast<double>(normalizedOffset) *
-        _controller->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].length();
+        static_cast<double>(normalizedOffset) * _controller->layers()[static_cast<std::size_t>(layer)]
+                                                    .states[static_cast<std::size_t>(state)]
+                                                    .length();
     const Playback start{state, time, time, true};
     if (!(seconds > 0.f)) {
         runtime.current = start;
@@ -505,12 +515,18 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
     const ParameterValue& v = _values[static_cast<std::size_t>(index)];
     const float number = type == ParamType::Int ? static_cast<float>(v.i) : v.f;
     switch (condition.mode) {
-        case AnimatorConditionMode::If: return v.b;
-        case AnimatorConditionMode::IfNot: return !v.b;
-        case AnimatorConditionMode::Greater: return number > condition.threshold;
-        case AnimatorConditionMode::Less: return number < condition.threshold;
-        case AnimatorConditionMode::Equals: return number == condition.threshold;
-        case AnimatorConditionMode::NotEqual: return number != condition.threshold;
+        case AnimatorConditionMode::If:
+            return v.b;
+        case AnimatorConditionMode::IfNot:
+            return !v.b;
+        case AnimatorConditionMode::Greater:
+            return number > condition.threshold;
+        case AnimatorConditionMode::Less:
+            return number < condition.threshold;
+        case AnimatorConditionMode::Equals:
+            return number == condition.threshold;
+        case AnimatorConditionMode::NotEqual:
+            return number != condition.threshold;
     }
     return false;
 }
@@ -518,7 +534,8 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
 void Animator::ConsumeTriggers(const AnimatorStateTransition& transition) {
     for (const AnimatorCondition& c : transition.conditions) {
         const int index = _controller->FindParameter(c.parameterHash);
-        if (index >= 0 && _controller->parameters()[static_cast<std::size_t>(index)].type == ParamType::Trigger)
+        if (index >= 0 &&
+            _controller->parameters()[static_cast<std::size_t>(index)].type == ParamType::Trigger)
             _values[static_cast<std::size_t>(index)].b = false;
     }
 }
@@ -541,20 +558,22 @@ void Animator::EvaluatePose() {
         Accumulate(l, runtime.current, 1.f - blend);
         if (runtime.inTransition) Accumulate(l, runtime.next, blend);
 
-        const bool additive = l > 0 && layers[static_cast<std::size_t>(l)].blending == AnimatorLayerBlendingMode::Additive;
+        const bool additive =
+            l > 0 && layers[static_cast<std::size_t>(l)].blending == AnimatorLayerBlendingMode::Additive;
         for (std::size_t i = 0; i < n; ++i) {
             const Channel& c = _channels[i];
             if (c.positionWeight > 0.f) {
                 if (additive)
                     _positions[i] += c.position * weight;
                 else
-                    _positions[i] += (c.position / c.positionWeight - _positions[i]) * (c.positionWeight * weight);
+                    _positions[i] +=
+                        (c.position / c.positionWeight - _positions[i]) * (c.positionWeight * weight);
             }
             if (c.rotationWeight > 0.f) {
                 const glm::quat mixed = glm::normalize(c.rotation);
                 if (additive)
-                    _rotations[i] =
-                        glm::normalize(_rotations[i] * Rotation::Lerp(Rotation::Identity(), mixed, c.rotationWeight * weight));
+                    _rotations[i] = glm::normalize(_rotations[i] * Rotation::Lerp(Rotation::Identity(), mixed,
+                                                                                  c.rotationWeight * weight));
                 else
                     _rotations[i] = Rotation::Lerp(_rotations[i], mixed, c.rotationWeight * weight);
             }
@@ -577,10 +596,10 @@ void Animator::Accumulate(int layer, const Playback& playback, float weight) {
     if (!state || !state->clip) return;
     const LayerRuntime& runtime = _layers[static_cast<std::size_t>(layer)];
     const std::vector<int>& map = runtime.curveBindings[static_cast<std::size_t>(playback.state)];
-    const int rootBinding = layer == 0 && applyRootMotion ? runtime.rootBinding[static_cast<std::size_t>(playback.state)] : -1;
-    const bool additive =
-        layer > 0 &&
-        _controller->layers()[static_cast<std::size_t>(layer)].blending == AnimatorLayerBlendingMode::Additive;
+    const int rootBinding =
+        layer == 0 && applyRootMotion ? runtime.rootBinding[static_cast<std::size_t>(playback.state)] : -1;
+    const bool additive = layer > 0 && _controller->layers()[static_cast<std::size_t>(layer)].blending ==
+                                           AnimatorLayerBlendingMode::Additive;
     const float time = state->clip->WrapTime(playback.time);
     const auto& curves = state->clip->curves();
     for (std::size_t c = 0; c < curves.size(); ++c) {
@@ -621,7 +640,8 @@ void Animator::ApplyRootMotion() {
         if (weight <= 0.f || !state || !state->clip) return;
         local += state->clip->RootMotionDelta(playback.previousTime, playback.time) * weight;
         const int b = runtime.rootBinding[static_cast<std::size_t>(playback.state)];
-        if (Transform* bone = b >= 0 ? _bindings[static_cast<std::size_t>(b)].transform.get() : nullptr; bone && !space)
+        if (Transform* bone = b >= 0 ? _bindings[static_cast<std::size_t>(b)].transform.get() : nullptr;
+            bone && !space)
             space = bone->parent();
     };
     add(runtime.current, 1.f - blend);
@@ -642,7 +662,8 @@ void Animator::FireEvents() {
         try {
             handlers->Invoke(*e);
         } catch (const std::exception& ex) {
-            Log::Error("Animation event '" + e->functionName + "' on '" + gameObject().name() + "' failed: " + ex.what());
+            Log::Error("Animation event '" + e->functionName + "' on '" + gameObject().name() +
+                       "' failed: " + ex.what());
         } catch (...) {
             Log::Error("Animation event '" + e->functionName + "' on '" + gameObject().name() + "' failed");
         }

@@ -1,18 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
-#include "anim/AnimatorController.h"
-#include "core/Component.h"
-#include "core/Event.h"
-#include "core/Ref.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -21,10 +20,10 @@ class Transform;
 
 struct AnimatorStateInfo {
     int shortNameHash = 0;
-    int fullPathHash = 0;  // StringToHash("<layer>.<state>")
+    int fullPathHash = 0;        // StringToHash("<layer>.<state>")
     float normalizedTime = 0.f;  // laps and fractions: 2.25 is a quarter into the third lap
-    float length = 0.f;  // seconds at speed 1
-    float speed = 0.f;  // the state's effective rate, the animator's speed included
+    float length = 0.f;          // seconds at speed 1
+    float speed = 0.f;           // the state's effective rate, the animator's speed included
     bool loop = false;
     bool IsName(std::string_view name) const;
 };
@@ -128,7 +127,7 @@ private:
         float transitionDuration = 0.f;
         float transitionElapsed = 0.f;
         float weight = 1.f;
-        std::vector<char> mask;  // per binding
+        std::vector<char> mask;                       // per binding
         std::vector<std::vector<int>> curveBindings;  // per state: clip curve -> binding, -1 unbound
         std::vector<int> rootBinding;  // per state: binding of its clip's root-motion bone, -1 none
     };
@@ -166,7 +165,8 @@ private:
 
     bool ResolveState(int stateHash, std::string_view name, int& layer, int& state, const char* caller);
     void PlayState(int stateHash, std::string_view name, int layer, float normalizedTime);
-    void FadeToState(int stateHash, std::string_view name, float duration, bool normalized, int layer, float offset);
+    void FadeToState(int stateHash, std::string_view name, float duration, bool normalized, int layer,
+                     float offset);
     void StartCrossFade(int layer, int state, float seconds, float normalizedOffset);
     float Blend(const LayerRuntime& layer) const;
     float StateRate(int layer, int state) const;

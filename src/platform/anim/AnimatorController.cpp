@@ -1,12 +1,13 @@
-#include "anim/AnimatorController.h"
+#include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
 
-#include "anim/Animator.h"
+#include "platform/anim/Animator.h"
 
 namespace engine {
 
-AnimatorState& AnimatorControllerLayer::AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip) {
+AnimatorState& AnimatorControllerLayer::AddState(const std::string& name,
+                                                 std::shared_ptr<const AnimationClip> clip) {
     AnimatorState state;
     state.name = name;
     state.nameHash = Animator::StringToHash(name);

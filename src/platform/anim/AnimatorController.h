@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/AnimationClip.h"
+#include "platform/anim/AnimationClip.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "anim/Rig.h"
+#include "platform/anim/Rig.h"
 
 #include <glm/geometric.hpp>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 

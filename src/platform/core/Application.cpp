@@ -1,6 +1,6 @@
-#include "core/Application.h"
+#include "platform/core/Application.h"
 
-#include "engine/Version.h"
+#include "platform/core/Version.h"
 
 namespace engine {
 namespace {

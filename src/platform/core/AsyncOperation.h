@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "core/Event.h"
-#include "core/Routine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 

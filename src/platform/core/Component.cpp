@@ -1,7 +1,7 @@
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
-#include "core/Engine.h"
-#include "core/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 

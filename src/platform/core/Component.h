@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Object.h"
-#include "core/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 
@@ -71,4 +71,3 @@ private:
 };
 
 }  // namespace engine
-

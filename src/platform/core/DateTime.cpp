@@ -1,9 +1,9 @@
-#include "core/DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "core/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -38,13 +38,15 @@ bool ValidCivil(int year, int month, int day, int hour, int minute, int second) 
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     int maxDay = kDays[month - 1] - (month == 2 && !leap ? 1 : 0);
-    return day <= maxDay && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
+    return day <= maxDay && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 &&
+           second < 60;
 }
 
 }  // namespace
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
-    std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffsetDays;
+    std::int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffsetDays;
     return DateTime(days * 86400 + hour * 3600 + minute * 60 + second);
 }
 
@@ -57,7 +59,8 @@ DateTime DateTime::FromTimePoint(Clock::TimePoint tp) {
 }
 
 DateTime DateTime::Now() {
-    return FromTimePoint(Engine::HasCurrent() ? Engine::Current().clock().Now() : std::chrono::system_clock::now());
+    return FromTimePoint(Engine::HasCurrent() ? Engine::Current().clock().Now()
+                                              : std::chrono::system_clock::now());
 }
 
 std::string DateTime::ToString() const {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "core/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <exception>
 #include <typeinfo>
 
-#include "core/EngineSystem.h"
-#include "core/Log.h"
-#include "core/SceneManager.h"
-#include "core/Transform.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -204,7 +204,8 @@ void Engine::DestroyNow(GameObject& root) {
         auto& comps = r->_components;
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component& c = *comps[i];
-            if (c.IsAlive() && c._awoken && !dynamic_cast<Transform*>(&c)) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
+            if (c.IsAlive() && c._awoken && !dynamic_cast<Transform*>(&c))
+                Call(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
     }
     for (auto& r : refs) {
@@ -312,7 +313,8 @@ void Engine::RunFixedSteps() {
         const std::size_t n = _registry.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = _registry[i];
-            if (c && c->_started && c->isActiveAndEnabled()) Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+            if (c && c->_started && c->isActiveAndEnabled())
+                Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         for (EngineSystem* s : _systems) s->FixedStep(_time.fixedDeltaTime);
         _time.inFixedStep = false;
@@ -331,29 +333,29 @@ void Engine::Tick(float unscaledDeltaTime) {
     _time.unscaledTime += unscaledDeltaTime;
     _time.realtime = _clock->Seconds();
 
-    _input.Sample(_time.frameCount);                      // 1
+    _input.Sample(_time.frameCount);  // 1
     for (EngineSystem* s : _systems) s->FrameStart(unscaledDeltaTime);
     _scenes->Advance(_time.frameCount);
-    RunFixedSteps();                                      // 2
-    RunStarts();                                          // 3
-    {                                                     // 4
+    RunFixedSteps();  // 2
+    RunStarts();      // 3
+    {                 // 4
         const std::size_t n = _registry.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = _registry[i];
             if (c && c->_started && c->isActiveAndEnabled()) Call(*c, "Update", [&] { c->Update(); });
         }
     }
-    _routines.ResumeFramePass();                          // 5
+    _routines.ResumeFramePass();                                   // 5
     for (EngineSystem* s : _systems) s->Animate(_time.deltaTime);  // 6
-    {                                                     // 7
+    {                                                              // 7
         const std::size_t n = _registry.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = _registry[i];
             if (c && c->_started && c->isActiveAndEnabled()) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
-    for (EngineSystem* s : _systems) s->Render();         // 8
-    _routines.ResumeEndOfFramePass();                     // 9
+    for (EngineSystem* s : _systems) s->Render();  // 8
+    _routines.ResumeEndOfFramePass();              // 9
     FlushDestroyQueue();
     _inTick = false;
     Sweep();

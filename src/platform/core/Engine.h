@@ -5,13 +5,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/Clock.h"
-#include "core/Component.h"
-#include "core/GameObject.h"
-#include "core/Ref.h"
-#include "core/RoutineScheduler.h"
-#include "core/Time.h"
-#include "input/Input.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/Object.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class Event {
     struct Dummy {
         void F();
     };
-    using MemberStorage = unsigned char[sizeof(void (Dummy::*)())];
+    using MemberStorage = unsigned char[sizeof(void(Dummy::*)())];
 
     enum class Kind : unsigned char { Member, Free, Keyed };
 
@@ -38,8 +38,10 @@ class Event {
                 case Kind::Member:
                     return object == other.object && thunk == other.thunk &&
                            std::memcmp(member, other.member, sizeof member) == 0;
-                case Kind::Free: return free == other.free;
-                case Kind::Keyed: return key == other.key;
+                case Kind::Free:
+                    return free == other.free;
+                case Kind::Keyed:
+                    return key == other.key;
             }
             return false;
         }
@@ -89,7 +91,7 @@ public:
         Append(std::move(h));
     }
     template <class O, class F>
-        requires std::is_base_of_v<Object, O>
+    requires std::is_base_of_v<Object, O>
     void Add(O* owner, F&& callable) {
         Handler h;
         h.kind = Kind::Keyed;
@@ -113,9 +115,15 @@ public:
         for (const Handler& h : *list) {
             if (h.life && !h.life->alive) continue;
             switch (h.kind) {
-                case Kind::Member: h.thunk(h.object, h.member, args...); break;
-                case Kind::Free: h.free(args...); break;
-                case Kind::Keyed: h.function(args...); break;
+                case Kind::Member:
+                    h.thunk(h.object, h.member, args...);
+                    break;
+                case Kind::Free:
+                    h.free(args...);
+                    break;
+                case Kind::Keyed:
+                    h.function(args...);
+                    break;
             }
         }
     }

@@ -1,7 +1,7 @@
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 
-#include "core/Engine.h"
-#include "core/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -19,7 +19,9 @@ void GameObject::SetActive(bool active) {
 Scene GameObject::scene() const { return Scene(_scene ? _scene->handle : 0); }
 
 std::size_t GameObject::ChildObjectCount() const { return _transform->children().size(); }
-GameObject* GameObject::ChildObject(std::size_t index) const { return &_transform->children()[index]->gameObject(); }
+GameObject* GameObject::ChildObject(std::size_t index) const {
+    return &_transform->children()[index]->gameObject();
+}
 GameObject* GameObject::ParentObject() const {
     Transform* p = _transform->parent();
     return p ? &p->gameObject() : nullptr;

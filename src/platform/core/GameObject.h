@@ -4,9 +4,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/Component.h"
-#include "core/Object.h"
-#include "core/Scene.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 
@@ -123,5 +123,4 @@ private:
 
 }  // namespace engine
 
-
-#include "core/Transform.h"
+#include "platform/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,9 +22,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }

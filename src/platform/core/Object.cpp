@@ -1,4 +1,4 @@
-#include "core/Object.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
-#include "core/Prefab.h"
+#include "platform/core/Prefab.h"
 
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 

@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 namespace engine {
 

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <random>
-
 #include <glm/vec3.hpp>
+#include <random>
 
 namespace engine {
 

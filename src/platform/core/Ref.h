@@ -2,7 +2,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "core/Object.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 

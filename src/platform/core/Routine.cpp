@@ -1,9 +1,9 @@
-#include "core/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <exception>
 #include <string>
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "core/RoutineScheduler.h"
+#include "platform/core/RoutineScheduler.h"
 
 #include <algorithm>
 
-#include "core/AsyncOperation.h"
-#include "core/Component.h"
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 
@@ -78,14 +78,21 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
     if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
     const bool laterFrame = detail::FrameCount() > w.suspendedFrame;
     switch (w.kind) {
-        case WaitKind::NextFrame: return laterFrame;
-        case WaitKind::GameTime: return laterFrame && detail::GameTime() >= w.until;
-        case WaitKind::RealTime: return laterFrame && detail::RealTime() >= w.until;
-        case WaitKind::Until: return laterFrame && (!w.predicate || w.predicate());
-        case WaitKind::Operation: return !w.operation || w.operation->isDone;
-        case WaitKind::Child: return !w.childDone || *w.childDone;
+        case WaitKind::NextFrame:
+            return laterFrame;
+        case WaitKind::GameTime:
+            return laterFrame && detail::GameTime() >= w.until;
+        case WaitKind::RealTime:
+            return laterFrame && detail::RealTime() >= w.until;
+        case WaitKind::Until:
+            return laterFrame && (!w.predicate || w.predicate());
+        case WaitKind::Operation:
+            return !w.operation || w.operation->isDone;
+        case WaitKind::Child:
+            return !w.childDone || *w.childDone;
         case WaitKind::EndOfFrame:
-        case WaitKind::None: return false;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -115,8 +122,8 @@ void RoutineScheduler::Compact() {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.handle && !e.stopRequested; }));
+    return static_cast<std::size_t>(std::count_if(
+        _entries.begin(), _entries.end(), [](const Entry& e) { return e.handle && !e.stopRequested; }));
 }
 
 void RoutineScheduler::Clear() {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Object.h"
-#include "core/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "core/Scene.h"
+#include "platform/core/Scene.h"
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "core/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 #include <algorithm>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -141,14 +141,16 @@ AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMo
         return DoneOperation();
     }
     AsyncOperation op;
-    s.pending.push_back({SceneManagerState::Pending::Kind::Load, name, mode, 0, Time::frameCount(), op.state()});
+    s.pending.push_back(
+        {SceneManagerState::Pending::Kind::Load, name, mode, 0, Time::frameCount(), op.state()});
     return op;
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     for (const auto& r : State().registry)
         if (r.buildIndex == buildIndex) return LoadSceneAsync(r.name, mode);
-    Log::Error("scene with build index " + std::to_string(buildIndex) + " cannot be loaded: none is registered");
+    Log::Error("scene with build index " + std::to_string(buildIndex) +
+               " cannot be loaded: none is registered");
     return DoneOperation();
 }
 

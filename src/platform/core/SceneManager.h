@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/AsyncOperation.h"
-#include "core/Event.h"
-#include "core/Scene.h"
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Event.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 

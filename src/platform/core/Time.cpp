@@ -1,8 +1,8 @@
-#include "core/Time.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 
-#include "core/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,12 @@
-#include "core/Transform.h"
+#include "platform/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "math/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/Rotation.h"
 
 namespace engine {
 

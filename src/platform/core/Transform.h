@@ -1,12 +1,11 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "input/Input.h"
+#include "platform/input/Input.h"
 
 #include <algorithm>
 
-#include "core/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -113,7 +113,8 @@ void Input::Sample(int frame) {
     }
 
     for (const ButtonEvent& e : _buttonQueue) {
-        auto it = std::find_if(_buttons.begin(), _buttons.end(), [&](const Button& b) { return b.name == e.name; });
+        auto it =
+            std::find_if(_buttons.begin(), _buttons.end(), [&](const Button& b) { return b.name == e.name; });
         if (it == _buttons.end()) {
             _buttons.push_back(Button{e.name});
             it = _buttons.end() - 1;

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 

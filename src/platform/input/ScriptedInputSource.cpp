@@ -1,14 +1,14 @@
-#include "input/ScriptedInputSource.h"
+#include "platform/input/ScriptedInputSource.h"
 
 #include <algorithm>
 
-#include "core/Time.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 
 void ScriptedInputSource::Insert(Item item) {
-    auto at = std::upper_bound(_events.begin() + static_cast<std::ptrdiff_t>(_next), _events.end(), item.frame,
-                               [](int f, const Item& i) { return f < i.frame; });
+    auto at = std::upper_bound(_events.begin() + static_cast<std::ptrdiff_t>(_next), _events.end(),
+                               item.frame, [](int f, const Item& i) { return f < i.frame; });
     _events.insert(at, std::move(item));
 }
 

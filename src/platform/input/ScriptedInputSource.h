@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
-#include "input/Input.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

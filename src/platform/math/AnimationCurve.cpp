@@ -1,4 +1,4 @@
-#include "math/AnimationCurve.h"
+#include "platform/math/AnimationCurve.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -12,9 +12,7 @@ namespace engine {
 
 namespace {
 
-bool KeyBefore(const Keyframe& a, const Keyframe& b) {
-    return a.time < b.time;
-}
+bool KeyBefore(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 
 // JSON numbers are doubles; going through the float's shortest text keeps 0.1f written as 0.1 rather
 // than 0.10000000149011612, and it still reads back to the very same float.
@@ -138,9 +136,7 @@ void to_json(nlohmann::ordered_json& j, const Keyframe& key) {
     j["outTangent"] = ToJsonNumber(key.outTangent);
 }
 
-void from_json(const nlohmann::ordered_json& j, Keyframe& key) {
-    key = ReadKeyframe(j, "keyframe");
-}
+void from_json(const nlohmann::ordered_json& j, Keyframe& key) { key = ReadKeyframe(j, "keyframe"); }
 
 void to_json(nlohmann::ordered_json& j, const AnimationCurve& curve) {
     j = nlohmann::ordered_json::array();

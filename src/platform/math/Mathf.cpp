@@ -1,10 +1,9 @@
-#include "math/Mathf.h"
+#include "platform/math/Mathf.h"
 
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
-
 #include <glm/geometric.hpp>
 
 namespace engine {
@@ -29,9 +28,7 @@ float Mathf::MoveTowards(float current, float target, float maxDelta) {
     return current + Sign(target - current) * maxDelta;
 }
 
-float Mathf::Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
 
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.f);

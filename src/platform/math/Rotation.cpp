@@ -1,12 +1,11 @@
-#include "math/Rotation.h"
+#include "platform/math/Rotation.h"
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "math/Mathf.h"
+#include "platform/math/Mathf.h"
 
 namespace engine {
 namespace {

@@ -15,8 +15,8 @@ struct Rotation {
     static glm::quat AngleAxis(float degrees, const glm::vec3& axis);
     static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
     static glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
-    static float Angle(const glm::quat& a, const glm::quat& b);  // degrees
-    static glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t);  // normalised, t clamped
+    static float Angle(const glm::quat& a, const glm::quat& b);               // degrees
+    static glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t);   // normalised, t clamped
     static glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);  // t clamped
     static glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
     static glm::vec3 Forward(const glm::quat& q) { return q * glm::vec3(0, 0, 1); }

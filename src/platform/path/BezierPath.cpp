@@ -1,4 +1,4 @@
-#include "path/BezierPath.h"
+#include "platform/path/BezierPath.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -7,10 +7,10 @@
 #include <glm/mat3x3.hpp>
 #include <utility>
 
-#include "math/Mathf.h"
-#include "math/Rotation.h"
-#include "store/JsonReader.h"
-#include "store/JsonUtil.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
+#include "platform/store/JsonReader.h"
+#include "platform/store/JsonUtil.h"
 
 namespace engine {
 namespace {
@@ -27,9 +27,7 @@ constexpr double kGaussX[5] = {0.04691007703066800, 0.23076534494715845, 0.5, 0.
 constexpr double kGaussW[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444444444444,
                                0.23931433524968324, 0.11846344252809454};
 
-float SmoothStep(float x) {
-    return x * x * (3.f - 2.f * x);
-}
+float SmoothStep(float x) { return x * x * (3.f - 2.f * x); }
 
 // Up with the tangent taken out; `fallback` (already perpendicular, or near it) where the tangent
 // runs along up.
@@ -140,9 +138,7 @@ Json WriteVector(const glm::vec3& v) {
 
 // --- building -----------------------------------------------------------------------------
 
-BezierPath::BezierPath() {
-    Build();
-}
+BezierPath::BezierPath() { Build(); }
 
 BezierPath::BezierPath(const std::vector<glm::vec3>& points, bool closed, float smoothness)
     : _closed(closed), _smoothness(std::max(0.f, smoothness)) {

@@ -1,10 +1,10 @@
-#include "path/BezierPathComponent.h"
+#include "platform/path/BezierPathComponent.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 
 namespace engine {
 

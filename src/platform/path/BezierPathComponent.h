@@ -2,8 +2,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/Component.h"
-#include "path/BezierPath.h"
+#include "platform/core/Component.h"
+#include "platform/path/BezierPath.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "path/PathMeshBender.h"
+#include "platform/path/PathMeshBender.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -2,8 +2,8 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
-#include "path/BezierPath.h"
-#include "render/Mesh.h"
+#include "platform/path/BezierPath.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 

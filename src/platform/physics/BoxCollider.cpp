@@ -1,10 +1,10 @@
-#include "physics/BoxCollider.h"
-
-#include <algorithm>
+#include "platform/physics/BoxCollider.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
-#include "physics/BulletMath.h"
+#include <algorithm>
+
+#include "platform/physics/BulletMath.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 // Conversions between our glm values and Bullet's. Only physics sources include this: Bullet stays
 // out of every public header.
 #include <LinearMath/btTransform.h>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,9 +1,9 @@
-#include "physics/CapsuleCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "physics/CharacterJoint.h"
+#include "platform/physics/CharacterJoint.h"
 
 #include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 
-#include "physics/PhysicsWorld.h"
-#include "physics/Rigidbody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 

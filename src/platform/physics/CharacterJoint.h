@@ -1,12 +1,11 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <memory>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
-#include "core/Component.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class btConeTwistConstraint;
 

@@ -1,12 +1,12 @@
-#include "physics/Collider.h"
+#include "platform/physics/Collider.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "physics/BulletMath.h"
-#include "physics/PhysicsWorld.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 

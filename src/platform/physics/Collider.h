@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 
-#include "core/Component.h"
-#include "render/Bounds.h"
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
 
 class btCollisionObject;
 class btCollisionShape;

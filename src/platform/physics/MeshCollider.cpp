@@ -1,17 +1,17 @@
-#include "physics/MeshCollider.h"
-
-#include <cmath>
-#include <string>
-#include <vector>
+#include "platform/physics/MeshCollider.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "physics/BulletMath.h"
-#include "render/Mesh.h"
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 
@@ -64,13 +64,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
                        "' cannot collide: " + error);
         } else if (_mesh->triangleCount() > 0) {
             tree->vertices.reserve(_mesh->positions.size() * 3);
-            for (const glm::vec3& p : _mesh->positions) tree->vertices.insert(tree->vertices.end(), {p.x, p.y, p.z});
+            for (const glm::vec3& p : _mesh->positions)
+                tree->vertices.insert(tree->vertices.end(), {p.x, p.y, p.z});
             const std::size_t count = _mesh->triangleCount() * 3;
-            tree->indices.assign(_mesh->indices.begin(), _mesh->indices.begin() + static_cast<std::ptrdiff_t>(count));
+            tree->indices.assign(_mesh->indices.begin(),
+                                 _mesh->indices.begin() + static_cast<std::ptrdiff_t>(count));
             tree->arrays = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(_mesh->triangleCount()), tree->indices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(_mesh->positions.size()), tree->vertices.data(),
-                static_cast<int>(3 * sizeof(btScalar)));
+                static_cast<int>(_mesh->triangleCount()), tree->indices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(_mesh->positions.size()),
+                tree->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
             tree->shape = std::make_unique<btBvhTriangleMeshShape>(tree->arrays.get(), true, true);
         }
         _tree = std::move(tree);

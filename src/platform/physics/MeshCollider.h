@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "physics/Collider.h"
+#include "platform/physics/Collider.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "physics/Physics.h"
+#include "platform/physics/Physics.h"
 
-#include "physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-                      RaycastHit& hit, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
     if (!PhysicsWorld::HasCurrent()) return false;
     return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
 }
@@ -15,8 +15,9 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, std::uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     if (!PhysicsWorld::HasCurrent()) return {};
     return PhysicsWorld::Current().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "physics/RaycastHit.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace engine {
 
@@ -24,19 +23,21 @@ public:
 
     // Nearest hit along the ray; false when nothing in the mask lies within maxDistance. Allocates
     // nothing.
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-                        RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        std::uint32_t layerMask, RaycastHit& hit,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // One hit per collider, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<RaycastHit> RaycastAll(
+        const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+        std::uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Colliders touching the sphere, each once.
-    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                                std::uint32_t layerMask = kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<Collider*> OverlapSphere(
+        const glm::vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     static glm::vec3 gravity();
     static void SetGravity(const glm::vec3& gravity);

@@ -1,24 +1,24 @@
-#include "physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <glm/geometric.hpp>
 #include <typeinfo>
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <btBulletDynamicsCommon.h>
-#include <glm/geometric.hpp>
-
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Transform.h"
-#include "physics/BulletMath.h"
-#include "physics/CharacterJoint.h"
-#include "physics/Collider.h"
-#include "physics/Physics.h"
-#include "physics/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -45,10 +45,13 @@ constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kSensorGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 
-bool SameMatrix(const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0; }
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+    return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
+}
 
 glm::vec3 ScaleOf(const glm::mat4& m) {
-    return glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    return glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                     glm::length(glm::vec3(m[2])));
 }
 
 // Rotating an object leaves rounding noise in the scale it reads back; that must not rebuild shapes.
@@ -176,10 +179,12 @@ public:
         for (Hit& h : hits)
             if (h.collider == c) {
                 if (r.m_hitFraction < h.fraction)
-                    h = Hit{c, r.m_collisionObject, r.m_hitFraction, HitNormal(r, normalInWorldSpace), TriangleOf(r)};
+                    h = Hit{c, r.m_collisionObject, r.m_hitFraction, HitNormal(r, normalInWorldSpace),
+                            TriangleOf(r)};
                 return m_closestHitFraction;
             }
-        hits.push_back(Hit{c, r.m_collisionObject, r.m_hitFraction, HitNormal(r, normalInWorldSpace), TriangleOf(r)});
+        hits.push_back(
+            Hit{c, r.m_collisionObject, r.m_hitFraction, HitNormal(r, normalInWorldSpace), TriangleOf(r)});
         return m_closestHitFraction;
     }
 
@@ -190,7 +195,8 @@ public:
 // report near misses within their margins; those do not count.
 class TouchResult final : public btManifoldResult {
 public:
-    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
     void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
         if (depth <= 0) touching = true;
     }
@@ -230,7 +236,8 @@ class GatherObjects final : public btDbvt::ICollide {
 public:
     explicit GatherObjects(std::vector<const btCollisionObject*>& out) : _out(out) {}
     void Process(const btDbvtNode* leaf) override {
-        _out.push_back(static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(leaf->data)->m_clientObject));
+        _out.push_back(
+            static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(leaf->data)->m_clientObject));
     }
 
 private:
@@ -273,7 +280,8 @@ PhysicsWorld::PhysicsWorld() : _bt(std::make_unique<Bullet>()) {
     std::vector<Component*> found;
     Engine::Current().ForEachComponent(
         [&](Component& c) {
-            if (dynamic_cast<Rigidbody*>(&c) || dynamic_cast<Collider*>(&c) || dynamic_cast<CharacterJoint*>(&c))
+            if (dynamic_cast<Rigidbody*>(&c) || dynamic_cast<Collider*>(&c) ||
+                dynamic_cast<CharacterJoint*>(&c))
                 found.push_back(&c);
             return true;
         },
@@ -337,7 +345,9 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 }
 
 glm::vec3 PhysicsWorld::CenterOf(const Collider& c) { return c.ShapeCenter(); }
-std::uint64_t PhysicsWorld::VersionOf(const Collider& c) { return c._tracksShapeVersion ? c.ShapeVersion() : 0; }
+std::uint64_t PhysicsWorld::VersionOf(const Collider& c) {
+    return c._tracksShapeVersion ? c.ShapeVersion() : 0;
+}
 bool PhysicsWorld::JoinsBody(const Collider& c) { return c.CanJoinBody(); }
 std::unique_ptr<btCollisionShape> PhysicsWorld::MakeShape(Collider& c, const glm::vec3& scale) {
     std::unique_ptr<btCollisionShape> shape = c.CreateShape(scale);
@@ -525,7 +535,8 @@ void PhysicsWorld::AttachBody(Rigidbody& b) {
     }
     // Colliders at or below it with no nearer body now move with it.
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>())
-        if (c->_registered && c->_world == this && c->_wantsWorld && c->IsAlive() && c->_body != FindBody(*c)) {
+        if (c->_registered && c->_world == this && c->_wantsWorld && c->IsAlive() &&
+            c->_body != FindBody(*c)) {
             DetachCollider(*c);
             AttachCollider(*c);
         }
@@ -670,8 +681,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& b, bool rebuildShapes) {
 
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b._members.size()));
     for (std::size_t i = 0; i < parts.size(); ++i)
-        compound->addChildShape(bt::Pose(parts[i].position - center, parts[i].rotation), b._members[i]->_shape.get());
-    rb.setCollisionShape(b._members.empty() ? static_cast<btCollisionShape*>(b._emptyShape.get()) : compound.get());
+        compound->addChildShape(bt::Pose(parts[i].position - center, parts[i].rotation),
+                                b._members[i]->_shape.get());
+    rb.setCollisionShape(b._members.empty() ? static_cast<btCollisionShape*>(b._emptyShape.get())
+                                            : compound.get());
     b._compound = std::move(compound);
     oldShapes.clear();
     b._centerOfMass = center;
@@ -692,7 +705,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b, bool rebuildShapes) {
     rb.setLinearFactor(bt::ToBt(Rigidbody::LinearFactor(b._constraints)));
     rb.setAngularFactor(bt::ToBt(Rigidbody::AngularFactor(b._constraints)));
     rb.setDamping(0, 0);  // drag is ours, applied the way game engines apply it
-    rb.setFlags(b._useGravity ? rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setFlags(b._useGravity ? rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                              : rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setCenterOfMassTransform(ObjectPose(t) * Shift(center));
     rb.updateInertiaTensor();
 
@@ -758,7 +772,9 @@ void PhysicsWorld::BreakJoint(CharacterJoint& j) {
 }
 
 void PhysicsWorld::PrepareJoints(float dt) {
-    auto ready = [this](const Rigidbody* b) { return b && b->_registered && b->_inWorld && b->_world == this; };
+    auto ready = [this](const Rigidbody* b) {
+        return b && b->_registered && b->_inWorld && b->_world == this;
+    };
     for (std::size_t i = 0; i < _joints.size(); ++i) {
         CharacterJoint& j = *_joints[i];
         if (j._broken) continue;
@@ -771,9 +787,9 @@ void PhysicsWorld::PrepareJoints(float dt) {
         Rigidbody* other = j._hasConnectedBody ? j._connectedBody.get() : nullptr;
         // A connected body that is gone or switched off leaves the joint slack, not pinned to the world.
         const bool otherReady = !j._hasConnectedBody || ready(other);
-        if (j._constraint &&
-            (j._rebuild || !self || !otherReady || j._builtSelf != self || j._builtOther != other ||
-             self->_generation != j._builtSelfGeneration || (other && other->_generation != j._builtOtherGeneration)))
+        if (j._constraint && (j._rebuild || !self || !otherReady || j._builtSelf != self ||
+                              j._builtOther != other || self->_generation != j._builtSelfGeneration ||
+                              (other && other->_generation != j._builtOtherGeneration)))
             DropConstraint(j);
         if (!j._constraint && self && otherReady) BuildConstraint(j, *self, other);
         if (j._constraint) {
@@ -791,7 +807,8 @@ void PhysicsWorld::BuildConstraint(CharacterJoint& j, Rigidbody& self, Rigidbody
         x = glm::length(x) > 1e-6f ? glm::normalize(x) : ra * glm::vec3(1, 0, 0);
         glm::vec3 y = ra * j._swingAxis;
         y -= x * glm::dot(x, y);
-        if (glm::length(y) < 1e-6f) y = glm::cross(x, std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+        if (glm::length(y) < 1e-6f)
+            y = glm::cross(x, std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
         y = glm::normalize(y);
         const glm::quat frame = glm::quat_cast(glm::mat3(x, y, glm::cross(x, y)));
         const glm::vec3 anchor = ta.TransformPoint(j._anchor);
@@ -811,14 +828,15 @@ void PhysicsWorld::BuildConstraint(CharacterJoint& j, Rigidbody& self, Rigidbody
     const float low = std::min(j._lowTwistLimit, j._highTwistLimit);
     const float high = std::max(j._lowTwistLimit, j._highTwistLimit);
     const glm::quat middle = glm::angleAxis(glm::radians(-0.5f * (low + high)), glm::vec3(1, 0, 0));
-    const btTransform inSelf = Shift(-self._centerOfMass) * bt::Pose(j._framePositionSelf, j._frameRotationSelf * middle);
+    const btTransform inSelf =
+        Shift(-self._centerOfMass) * bt::Pose(j._framePositionSelf, j._frameRotationSelf * middle);
     const btTransform frameOther = bt::Pose(j._framePositionOther, j._frameRotationOther);
     const btTransform inOther = other ? Shift(-other->_centerOfMass) * frameOther : frameOther;
     btRigidBody& rbOther = other ? *other->_rb : btTypedConstraint::getFixedBody();
     j._constraint = std::make_unique<btConeTwistConstraint>(*self._rb, rbOther, inSelf, inOther);
     // Bullet's first swing span turns about the frame's z, the second about its y (our swing axis).
-    j._constraint->setLimit(glm::radians(std::max(j._swing2Limit, 0.f)), glm::radians(std::max(j._swing1Limit, 0.f)),
-                            glm::radians(0.5f * (high - low)));
+    j._constraint->setLimit(glm::radians(std::max(j._swing2Limit, 0.f)),
+                            glm::radians(std::max(j._swing1Limit, 0.f)), glm::radians(0.5f * (high - low)));
     _bt->world.addConstraint(j._constraint.get(), !j._enableCollision);
     j._builtSelf = &self;
     j._builtOther = other;
@@ -943,8 +961,9 @@ void PhysicsWorld::WriteBackBodies() {
     for (Rigidbody* b : _bodies)
         if (b->_simulated && b->_rb->isActive()) _writeOrder.push_back(b);
     if (_writeOrder.empty()) return;
-    std::stable_sort(_writeOrder.begin(), _writeOrder.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return Depth(a->transform()) < Depth(b->transform()); });
+    std::stable_sort(_writeOrder.begin(), _writeOrder.end(), [](const Rigidbody* a, const Rigidbody* b) {
+        return Depth(a->transform()) < Depth(b->transform());
+    });
     for (Rigidbody* b : _writeOrder) {
         const btTransform pose = b->_rb->getCenterOfMassTransform() * Shift(-b->_centerOfMass);
         Transform& t = b->transform();
@@ -996,7 +1015,8 @@ void PhysicsWorld::FindTriggerPairs() {
         candidates.clear();
         GatherObjects gather(candidates);
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        for (btDbvt& set : _bt->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, _bt->stack, gather);
+        for (btDbvt& set : _bt->broadphase.m_sets)
+            set.collideTVNoStackAlloc(set.m_root, box, _bt->stack, gather);
         for (const btCollisionObject* o : candidates) {
             if (o == self) continue;
             if (Collider* c = ColliderOfObject(o)) {
@@ -1029,9 +1049,11 @@ void PhysicsWorld::FindTriggerPairs() {
 
 bool PhysicsWorld::Touching(const btCollisionObject& trigger, const btCollisionShape& shape,
                             const btCollisionObject& owner, const btTransform& pose) {
-    const btCollisionObjectWrapper a(nullptr, trigger.getCollisionShape(), &trigger, trigger.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper a(nullptr, trigger.getCollisionShape(), &trigger,
+                                     trigger.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper b(nullptr, &shape, &owner, pose, -1, -1);
-    btCollisionAlgorithm* algorithm = _bt->dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    btCollisionAlgorithm* algorithm =
+        _bt->dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (!algorithm) return false;
     TouchResult result(&a, &b);
     algorithm->processCollision(&a, &b, _bt->world.getDispatchInfo(), &result);
@@ -1044,7 +1066,8 @@ void PhysicsWorld::AddPair(Collider& a, Collider& b) {
     const bool aFirst = a.GetInstanceID() < b.GetInstanceID();
     Collider& lo = aFirst ? a : b;
     Collider& hi = aFirst ? b : a;
-    _nextOverlaps.push_back(TriggerPair{lo.GetInstanceID(), hi.GetInstanceID(), Ref<Collider>(lo), Ref<Collider>(hi)});
+    _nextOverlaps.push_back(
+        TriggerPair{lo.GetInstanceID(), hi.GetInstanceID(), Ref<Collider>(lo), Ref<Collider>(hi)});
 }
 
 void PhysicsWorld::DispatchTriggerEvents() {
@@ -1061,7 +1084,8 @@ void PhysicsWorld::DispatchTriggerEvents() {
             ++k;
         } else {
             // A destroyed side ends the pair silently; a disabled one is told.
-            if (_overlaps[i].a && _overlaps[i].b) _events.push_back(TriggerEvent{_overlaps[i].a, _overlaps[i].b, false});
+            if (_overlaps[i].a && _overlaps[i].b)
+                _events.push_back(TriggerEvent{_overlaps[i].a, _overlaps[i].b, false});
             ++i;
         }
     }
@@ -1167,11 +1191,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
         hit.triangleIndex = h.triangle;
         out.push_back(hit);
     }
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     if (!(radius > 0.f)) return {};
     const bool withTriggers = triggers == QueryTriggerInteraction::Collide;

@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "core/EngineSystem.h"
-#include "core/Ref.h"
-#include "physics/RaycastHit.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/RaycastHit.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -50,8 +49,8 @@ public:
     bool locked() const { return _locked; }
 
     // Queries (Physics:: forwards here). Each brings moved colliders up to date first.
-    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-                 RaycastHit& hit, QueryTriggerInteraction triggers);
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers);
     // One hit per collider, nearest first.
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        std::uint32_t layerMask, QueryTriggerInteraction triggers);
@@ -111,8 +110,8 @@ private:
     void ApplyForces(float dt);
     void WriteBackBodies();
     void FindTriggerPairs();
-    bool Touching(const btCollisionObject& trigger, const btCollisionShape& shape, const btCollisionObject& owner,
-                  const btTransform& pose);
+    bool Touching(const btCollisionObject& trigger, const btCollisionShape& shape,
+                  const btCollisionObject& owner, const btTransform& pose);
     void AddPair(Collider& a, Collider& b);
     void DispatchTriggerEvents();
     void Dispatch(Collider& self, Collider& other, bool enter);

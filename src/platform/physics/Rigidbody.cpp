@@ -1,16 +1,16 @@
-#include "physics/Rigidbody.h"
-
-#include <algorithm>
-#include <cmath>
+#include "platform/physics/Rigidbody.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
-#include "core/Transform.h"
-#include "physics/BulletMath.h"
-#include "physics/PhysicsWorld.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -69,7 +69,9 @@ glm::vec3 Rigidbody::AngularFactor(unsigned c) {
                      (c & RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f);
 }
 
-glm::vec3 Rigidbody::velocity() const { return Simulated() ? bt::ToGlm(_rb->getLinearVelocity()) : _velocity; }
+glm::vec3 Rigidbody::velocity() const {
+    return Simulated() ? bt::ToGlm(_rb->getLinearVelocity()) : _velocity;
+}
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     const glm::vec3 v = velocity * LinearFactor(_constraints);
@@ -103,10 +105,18 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: _force += force; break;
-        case ForceMode::Acceleration: _force += force * _mass; break;
-        case ForceMode::Impulse: SetVelocity(velocity() + force / _mass); break;
-        case ForceMode::VelocityChange: SetVelocity(velocity() + force); break;
+        case ForceMode::Force:
+            _force += force;
+            break;
+        case ForceMode::Acceleration:
+            _force += force * _mass;
+            break;
+        case ForceMode::Impulse:
+            SetVelocity(velocity() + force / _mass);
+            break;
+        case ForceMode::VelocityChange:
+            SetVelocity(velocity() + force);
+            break;
     }
     if (Simulated()) _rb->activate(true);
 }
@@ -114,7 +124,9 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (_isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: _torque += torque; break;
+        case ForceMode::Force:
+            _torque += torque;
+            break;
         case ForceMode::Acceleration:
             if (Simulated()) {
                 // The torque that gives this angular acceleration: I * alpha in the body's frame.
@@ -126,7 +138,9 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
         case ForceMode::Impulse:
             if (Simulated()) _rb->applyTorqueImpulse(bt::ToBt(torque));
             break;
-        case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + torque); break;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(angularVelocity() + torque);
+            break;
     }
     if (Simulated()) _rb->activate(true);
 }

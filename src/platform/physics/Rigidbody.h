@@ -1,11 +1,10 @@
 #pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
-
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -109,7 +108,7 @@ private:
     std::unique_ptr<btCollisionShape> _emptyShape;
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<Collider*> _members;  // the solid colliders that make up the shape
-    glm::vec3 _centerOfMass{0.f};      // in the object's frame, unscaled
+    glm::vec3 _centerOfMass{0.f};     // in the object's frame, unscaled
     glm::mat4 _seenMatrix{0.f};
     glm::vec3 _velocity{0.f};  // held while not simulated
     glm::vec3 _angularVelocity{0.f};

@@ -1,9 +1,9 @@
-#include "physics/SphereCollider.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 namespace engine {
 

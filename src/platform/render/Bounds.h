@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
@@ -14,7 +13,9 @@ struct Bounds {
     glm::vec3 min() const { return center - extents; }
     glm::vec3 max() const { return center + extents; }
     glm::vec3 size() const { return extents * 2.f; }
-    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
     void Encapsulate(const glm::vec3& p) {
         glm::vec3 lo = glm::min(min(), p), hi = glm::max(max(), p);
         *this = FromMinMax(lo, hi);

@@ -1,25 +1,19 @@
-#include "render/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/Engine.h"
-#include "core/Transform.h"
-#include "render/RenderTexture.h"
-#include "render/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
 
 namespace engine {
 
-int Camera::pixelWidth() const {
-    return targetTexture ? targetTexture->width() : Screen::width();
-}
-int Camera::pixelHeight() const {
-    return targetTexture ? targetTexture->height() : Screen::height();
-}
-float Camera::aspect() const {
-    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
-}
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     // Camera space keeps the world's handedness: +x right, +y up, +z into the picture.
@@ -82,9 +76,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
         {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    return FindObjectsOfType<Camera>();
-}
+std::vector<Camera*> Camera::allCameras() { return FindObjectsOfType<Camera>(); }
 
 Camera* Camera::main() {
     Camera* fallback = nullptr;

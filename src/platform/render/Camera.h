@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Component.h"
-#include "render/Ray.h"
+#include "platform/core/Component.h"
+#include "platform/render/Ray.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/Font.h"
+#include "platform/render/Font.h"
 
 #include <algorithm>
 
@@ -12,12 +12,8 @@ constexpr int kPadding = 1;
 constexpr int kWhite = 4;  // the white block in the lower-left corner
 }  // namespace
 
-Font* Font::Default() {
-    return DefaultFont().get();
-}
-void Font::SetDefault(std::shared_ptr<Font> font) {
-    DefaultFont() = std::move(font);
-}
+Font* Font::Default() { return DefaultFont().get(); }
+void Font::SetDefault(std::shared_ptr<Font> font) { DefaultFont() = std::move(font); }
 
 Font::Font(std::unique_ptr<FontSource> source, int atlasSize)
     : _source(std::move(source)),

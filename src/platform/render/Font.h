@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "render/FontSource.h"
-#include "render/Texture2D.h"
+#include "platform/render/FontSource.h"
+#include "platform/render/Texture2D.h"
 
 namespace engine {
 

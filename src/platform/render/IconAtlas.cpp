@@ -1,4 +1,4 @@
-#include "render/IconAtlas.h"
+#include "platform/render/IconAtlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "math/Mathf.h"
+#include "platform/math/Mathf.h"
 
 namespace engine {
 namespace {
@@ -25,9 +25,7 @@ bool InPolygon(vec2 p, std::initializer_list<vec2> poly) {
     return inside;
 }
 
-bool InCircle(vec2 p, vec2 c, float r) {
-    return glm::dot(p - c, p - c) <= r * r;
-}
+bool InCircle(vec2 p, vec2 c, float r) { return glm::dot(p - c, p - c) <= r * r; }
 
 // Inside a bar from a to b of half width w.
 bool InBar(vec2 p, vec2 a, vec2 b, float w) {

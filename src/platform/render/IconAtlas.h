@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 
 namespace engine {
 

@@ -1,11 +1,9 @@
-#include "render/Light.h"
+#include "platform/render/Light.h"
 
-#include "core/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
-glm::vec3 Light::direction() const {
-    return transform().forward();
-}
+glm::vec3 Light::direction() const { return transform().forward(); }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "render/Material.h"
+#include "platform/render/Material.h"
 
 #include <algorithm>
 
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -86,9 +86,7 @@ Material& Material::operator=(const Material& other) {
     return *this;
 }
 
-void Material::Touch() {
-    _version = NextVersion();
-}
+void Material::Touch() { _version = NextVersion(); }
 
 void Material::SetShader(std::string_view shaderName) {
     _shader = shaderName;
@@ -121,9 +119,7 @@ float Material::GetFloat(int id) const {
     return v ? *v : 0.f;
 }
 
-bool Material::HasFloat(int id) const {
-    return Get(_floats, id) != nullptr;
-}
+bool Material::HasFloat(int id) const { return Get(_floats, id) != nullptr; }
 
 void Material::SetColor(int id, const glm::vec4& value) {
     Put(_vectors, id, value);
@@ -135,9 +131,7 @@ glm::vec4 Material::GetColor(int id) const {
     return v ? *v : glm::vec4(0.f);
 }
 
-bool Material::HasVector(int id) const {
-    return Get(_vectors, id) != nullptr;
-}
+bool Material::HasVector(int id) const { return Get(_vectors, id) != nullptr; }
 
 void Material::SetTexture(int id, std::shared_ptr<Texture> value) {
     Put(_textures, id, std::move(value));
@@ -149,9 +143,7 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
     return v ? *v : nullptr;
 }
 
-bool Material::HasTexture(int id) const {
-    return Get(_textures, id) != nullptr;
-}
+bool Material::HasTexture(int id) const { return Get(_textures, id) != nullptr; }
 
 void Material::SetTextureScale(std::string_view textureName, const glm::vec2& scale) {
     const int id = Shader::PropertyToID(std::string(textureName) + "_ST");
@@ -172,15 +164,9 @@ void Material::SetTextureOffset(std::string_view textureName, const glm::vec2& o
 glm::vec4 Material::color() const {
     return HasVector(MainColorId()) ? GetColor(MainColorId()) : glm::vec4(1.f);
 }
-void Material::SetColor(const glm::vec4& value) {
-    SetColor(MainColorId(), value);
-}
-std::shared_ptr<Texture> Material::mainTexture() const {
-    return GetTexture(MainTexId());
-}
-void Material::SetMainTexture(std::shared_ptr<Texture> value) {
-    SetTexture(MainTexId(), std::move(value));
-}
+void Material::SetColor(const glm::vec4& value) { SetColor(MainColorId(), value); }
+std::shared_ptr<Texture> Material::mainTexture() const { return GetTexture(MainTexId()); }
+void Material::SetMainTexture(std::shared_ptr<Texture> value) { SetTexture(MainTexId(), std::move(value)); }
 
 void Material::CopyPropertiesFrom(const Material& other) {
     if (this == &other) return;

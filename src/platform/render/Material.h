@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/Shader.h"
+#include "platform/render/Shader.h"
 
 namespace engine {
 

@@ -1,12 +1,11 @@
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "math/Mathf.h"
+#include "platform/math/Mathf.h"
 
 namespace engine {
 namespace {
@@ -80,7 +79,8 @@ void Mesh::SetColor(const glm::vec4& color) {
 
 bool Mesh::Validate(std::string& error) const {
     if (indices.size() % 3 != 0) {
-        error = "mesh '" + name + "': index count " + std::to_string(indices.size()) + " is not a multiple of 3";
+        error =
+            "mesh '" + name + "': index count " + std::to_string(indices.size()) + " is not a multiple of 3";
         return false;
     }
     for (std::uint32_t i : indices)
@@ -104,8 +104,9 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
     const glm::vec3 h = size * 0.5f;
     // Each face: normal, and two axes spanning it so that (u, v, n) winds clockwise seen from outside.
     const glm::vec3 faces[6][3] = {
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const auto& f : faces) {
         const glm::vec3 n = f[0], u = f[1], v = f[2];
@@ -162,7 +163,8 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     const float half = std::max(0.f, height * 0.5f - radius);
     std::vector<glm::vec2> profile;
     for (int r = 0; r <= ringsPerCap; ++r) {
-        float a = -Mathf::PI / 2.f + Mathf::PI / 2.f * static_cast<float>(r) / static_cast<float>(ringsPerCap);
+        float a =
+            -Mathf::PI / 2.f + Mathf::PI / 2.f * static_cast<float>(r) / static_cast<float>(ringsPerCap);
         profile.emplace_back(std::cos(a) * radius, -half + std::sin(a) * radius);
     }
     for (int r = 0; r <= ringsPerCap; ++r) {
@@ -175,7 +177,8 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     const float h = height * 0.5f;
-    return Finish(Lathe({{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}}, segments), "Cylinder");
+    return Finish(Lathe({{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}}, segments),
+                  "Cylinder");
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
@@ -189,7 +192,8 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int cellsX, int cell
     cellsZ = std::max(1, cellsZ);
     for (int z = 0; z <= cellsZ; ++z)
         for (int x = 0; x <= cellsX; ++x) {
-            float u = static_cast<float>(x) / static_cast<float>(cellsX), v = static_cast<float>(z) / static_cast<float>(cellsZ);
+            float u = static_cast<float>(x) / static_cast<float>(cellsX),
+                  v = static_cast<float>(z) / static_cast<float>(cellsZ);
             m->positions.emplace_back((u - 0.5f) * width, 0.f, (v - 0.5f) * depth);
             m->normals.emplace_back(0, 1, 0);
             m->uvs.emplace_back(u, v);

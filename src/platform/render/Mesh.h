@@ -1,15 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "render/Bounds.h"
+#include "platform/render/Bounds.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "render/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 
-#include "core/GameObject.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "core/GameObject.h"
-#include "core/Time.h"
-#include "core/Transform.h"
-#include "math/Mathf.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 
 namespace engine {
 namespace {
@@ -24,9 +24,7 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::LateUpdate() {
-    Advance(Time::deltaTime());
-}
+void ParticleSystem::LateUpdate() { Advance(Time::deltaTime()); }
 
 template <class F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {

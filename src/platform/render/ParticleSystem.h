@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "core/Component.h"
-#include "core/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "render/Renderer.h"
+#include "platform/render/Renderer.h"
 
 #include <glm/common.hpp>
 
-#include "core/Transform.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Component.h"
-#include "render/Bounds.h"
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/Screen.h"
+#include "platform/render/Screen.h"
 
 #include <algorithm>
 
@@ -8,12 +8,8 @@ int screenWidth = Screen::kDefaultWidth;
 int screenHeight = Screen::kDefaultHeight;
 }  // namespace
 
-int Screen::width() {
-    return screenWidth;
-}
-int Screen::height() {
-    return screenHeight;
-}
+int Screen::width() { return screenWidth; }
+int Screen::height() { return screenHeight; }
 
 void Screen::SetSize(int width, int height) {
     screenWidth = std::max(1, width);

@@ -1,11 +1,11 @@
-#include "render/Shader.h"
+#include "platform/render/Shader.h"
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -107,9 +107,7 @@ bool Shader::TryGetGlobalTexture(int id, std::shared_ptr<Texture>& out) {
     return true;
 }
 
-std::uint64_t Shader::globalsVersion() {
-    return TheGlobals().version;
-}
+std::uint64_t Shader::globalsVersion() { return TheGlobals().version; }
 
 void Shader::ClearGlobals() {
     Globals& g = TheGlobals();

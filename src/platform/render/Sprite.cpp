@@ -1,4 +1,4 @@
-#include "render/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/Texture2D.h"
+#include "platform/render/Texture2D.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 #include <algorithm>
 
@@ -11,9 +11,7 @@ std::uint64_t nextVersion = 1;
 Texture::Texture(int width, int height)
     : _width(std::max(1, width)), _height(std::max(1, height)), _id(nextId++), _version(nextVersion++) {}
 
-void Texture::Touch() {
-    _version = nextVersion++;
-}
+void Texture::Touch() { _version = nextVersion++; }
 
 void Texture::SetSize(int width, int height) {
     _width = std::max(1, width);

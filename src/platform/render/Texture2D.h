@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 

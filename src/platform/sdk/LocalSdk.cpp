@@ -1,10 +1,10 @@
-#include "sdk/LocalSdk.h"
+#include "platform/sdk/LocalSdk.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -24,9 +24,7 @@ std::filesystem::path AnalyticsFile(const SdkOptions& options) {
     return options.dataDir / "analytics.jsonl";
 }
 
-float NonNegative(float seconds) {
-    return std::isfinite(seconds) && seconds > 0 ? seconds : 0.f;
-}
+float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.f; }
 
 std::string Quoted(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -108,9 +106,7 @@ void LocalSdk::ShowBanner() {
     _bannerRequested = true;
 }
 
-void LocalSdk::HideBanner() {
-    _bannerRequested = false;
-}
+void LocalSdk::HideBanner() { _bannerRequested = false; }
 
 bool LocalSdk::IsBannerVisible() const {
     return _bannerRequested && _initialized && _options.adPolicy != AdPolicy::Unavailable;
@@ -192,9 +188,7 @@ void LocalSdk::Track(Json event) {
     _analytics.Record(std::move(event));
 }
 
-void LocalSdk::TrackLevelStarted(int level) {
-    Track({{"event", "level_started"}, {"level", level}});
-}
+void LocalSdk::TrackLevelStarted(int level) { Track({{"event", "level_started"}, {"level", level}}); }
 
 void LocalSdk::TrackLevelCompleted(int level, int score) {
     Track({{"event", "level_completed"}, {"level", level}, {"score", score}});
@@ -212,13 +206,9 @@ void LocalSdk::TrackSoftOutcome(int amount, int total) {
     Track({{"event", "soft_outcome"}, {"amount", amount}, {"total", total}});
 }
 
-void LocalSdk::TrackEvent(const std::string& name) {
-    Track({{"event", name}});
-}
+void LocalSdk::TrackEvent(const std::string& name) { Track({{"event", name}}); }
 
-void LocalSdk::TrackEvent(const std::string& name, int param) {
-    Track({{"event", name}, {"param", param}});
-}
+void LocalSdk::TrackEvent(const std::string& name, int param) { Track({{"event", name}, {"param", param}}); }
 
 void LocalSdk::TrackEvent(const std::string& name, const std::string& param) {
     Track({{"event", name}, {"param", param}});
@@ -228,9 +218,7 @@ void LocalSdk::TrackEvent(const std::string& name, int param1, int param2) {
     Track({{"event", name}, {"param1", param1}, {"param2", param2}});
 }
 
-void LocalSdk::TrackItem(const std::string& name) {
-    Track({{"event", "item"}, {"name", name}});
-}
+void LocalSdk::TrackItem(const std::string& name) { Track({{"event", "item"}, {"name", name}}); }
 
 void LocalSdk::ShowRateAppPopup() {
     ++_rateAppPopupCount;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "sdk/SdkAnalytics.h"
-#include "sdk/SdkConfig.h"
-#include "sdk/SdkOptions.h"
-#include "sdk/SdkRemoteConfig.h"
+#include "platform/sdk/SdkAnalytics.h"
+#include "platform/sdk/SdkConfig.h"
+#include "platform/sdk/SdkOptions.h"
+#include "platform/sdk/SdkRemoteConfig.h"
 
 namespace engine {
 

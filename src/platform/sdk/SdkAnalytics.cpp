@@ -1,8 +1,8 @@
-#include "sdk/SdkAnalytics.h"
+#include "platform/sdk/SdkAnalytics.h"
 
 #include <system_error>
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 

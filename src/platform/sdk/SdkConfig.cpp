@@ -1,4 +1,4 @@
-#include "sdk/SdkConfig.h"
+#include "platform/sdk/SdkConfig.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/EngineSystem.h"
-#include "sdk/LocalSdk.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/sdk/LocalSdk.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "sdk/SdkOptions.h"
+#include "platform/sdk/SdkOptions.h"
 
 #include <system_error>
 
-#include "core/Application.h"
+#include "platform/core/Application.h"
 
 namespace engine {
 

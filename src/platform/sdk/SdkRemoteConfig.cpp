@@ -1,4 +1,4 @@
-#include "sdk/SdkRemoteConfig.h"
+#include "platform/sdk/SdkRemoteConfig.h"
 
 #include <cmath>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -177,9 +177,7 @@ std::string SdkRemoteConfig::Text(const std::string& key) const {
     return it == _texts.end() ? std::string{} : it->get<std::string>();
 }
 
-bool SdkRemoteConfig::HasText(const std::string& key) const {
-    return _texts.contains(key);
-}
+bool SdkRemoteConfig::HasText(const std::string& key) const { return _texts.contains(key); }
 
 std::vector<std::string> SdkRemoteConfig::TextKeys() const {
     std::vector<std::string> keys;

@@ -1,11 +1,11 @@
-#include "store/JsonReader.h"
+#include "platform/store/JsonReader.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
-#include "store/JsonUtil.h"
+#include "platform/store/JsonUtil.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "store/JsonUtil.h"
+#include "platform/store/JsonUtil.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,14 +9,12 @@
 #include <optional>
 #include <sstream>
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
-bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Significant digits of a number's text: "16777216.0" has 8, "1e-45" has 1.
 int SignificantDigits(std::string_view text) {

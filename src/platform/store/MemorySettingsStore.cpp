@@ -1,4 +1,4 @@
-#include "store/MemorySettingsStore.h"
+#include "platform/store/MemorySettingsStore.h"
 
 namespace engine {
 
@@ -11,13 +11,9 @@ void MemorySettingsStore::SetString(const std::string& key, const std::string& v
     _values[key] = value;
 }
 
-bool MemorySettingsStore::HasKey(const std::string& key) {
-    return _values.contains(key);
-}
+bool MemorySettingsStore::HasKey(const std::string& key) { return _values.contains(key); }
 
-void MemorySettingsStore::DeleteKey(const std::string& key) {
-    _values.erase(key);
-}
+void MemorySettingsStore::DeleteKey(const std::string& key) { _values.erase(key); }
 
 std::vector<std::string> MemorySettingsStore::Keys() {
     std::vector<std::string> keys;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "store/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -13,13 +13,9 @@ void DropWrite(const char* what, const std::string& key) {
 
 }  // namespace
 
-void PlayerPrefs::SetStore(SettingsStore* store) {
-    g_store = store;
-}
+void PlayerPrefs::SetStore(SettingsStore* store) { g_store = store; }
 
-SettingsStore* PlayerPrefs::Store() {
-    return g_store;
-}
+SettingsStore* PlayerPrefs::Store() { return g_store; }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return g_store ? g_store->GetString(key, defaultValue) : defaultValue;
@@ -32,9 +28,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
         DropWrite("SetString", key);
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) {
-    return g_store && g_store->HasKey(key);
-}
+bool PlayerPrefs::HasKey(const std::string& key) { return g_store && g_store->HasKey(key); }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     if (g_store)

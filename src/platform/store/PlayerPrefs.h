@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "store/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace engine {
 

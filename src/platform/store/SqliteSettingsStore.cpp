@@ -1,4 +1,4 @@
-#include "store/SqliteSettingsStore.h"
+#include "platform/store/SqliteSettingsStore.h"
 
 #include <sqlite3.h>
 
@@ -7,7 +7,7 @@
 #include <climits>
 #include <ctime>
 
-#include "core/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "store/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

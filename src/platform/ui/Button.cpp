@@ -1,7 +1,7 @@
-#include "ui/Button.h"
+#include "platform/ui/Button.h"
 
-#include "core/GameObject.h"
-#include "ui/CanvasGroup.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace engine {
 

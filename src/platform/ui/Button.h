@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Component.h"
-#include "core/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace engine {
 

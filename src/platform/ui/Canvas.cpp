@@ -1,14 +1,14 @@
-#include "ui/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Screen.h"
-#include "ui/CanvasScaler.h"
-#include "ui/Graphic.h"
-#include "ui/RectTransform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -28,12 +28,8 @@ void Canvas::Awake() {
     Refresh();
 }
 
-void Canvas::OnEnable() {
-    Refresh();
-}
-void Canvas::Update() {
-    Refresh();
-}
+void Canvas::OnEnable() { Refresh(); }
+void Canvas::Update() { Refresh(); }
 
 bool Canvas::isRootCanvas() const {
     const Transform* parent = transform().parent();
@@ -65,9 +61,7 @@ void Canvas::Refresh() {
     }
 }
 
-glm::vec2 Canvas::size() const {
-    return _screen / _scaleFactor;
-}
+glm::vec2 Canvas::size() const { return _screen / _scaleFactor; }
 
 glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& screen) const {
     return (screen - _screen * 0.5f) / _scaleFactor;
@@ -77,9 +71,7 @@ glm::vec2 Canvas::CanvasToScreen(const glm::vec2& canvas) const {
     return canvas * _scaleFactor + _screen * 0.5f;
 }
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
-    Collect(gameObject(), out);
-}
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObject(), out); }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;

@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 

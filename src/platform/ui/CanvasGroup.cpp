@@ -1,8 +1,8 @@
-#include "ui/CanvasGroup.h"
+#include "platform/ui/CanvasGroup.h"
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "math/Mathf.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 
 namespace engine {
 namespace {
@@ -17,9 +17,7 @@ void ForEachGroupUpwards(const GameObject& go, F&& visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float value) {
-    _alpha = Mathf::Clamp01(value);
-}
+void CanvasGroup::SetAlpha(float value) { _alpha = Mathf::Clamp01(value); }
 
 float CanvasGroup::EffectiveAlpha() const {
     float a = _alpha;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "core/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 

@@ -1,19 +1,15 @@
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
-#include "core/GameObject.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasGroup.h"
-#include "ui/RectTransform.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
-}
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
-Canvas* Graphic::canvas() const {
-    return gameObject().GetComponentInParent<Canvas>();
-}
+Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
 glm::vec4 Graphic::EffectiveColor() const {
     glm::vec4 c = color;

@@ -2,8 +2,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "core/Component.h"
-#include "ui/UIMesh.h"
+#include "platform/core/Component.h"
+#include "platform/ui/UIMesh.h"
 
 namespace engine {
 

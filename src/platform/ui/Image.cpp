@@ -1,13 +1,13 @@
-#include "ui/Image.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
 #include <vector>
 
-#include "math/Mathf.h"
-#include "render/Sprite.h"
-#include "ui/RectTransform.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -62,13 +62,9 @@ void Radial(const Box& b, float amount, int origin, bool clockwise, const glm::v
 
 }  // namespace
 
-void Image::SetFillAmount(float value) {
-    _fillAmount = Mathf::Clamp01(value);
-}
+void Image::SetFillAmount(float value) { _fillAmount = Mathf::Clamp01(value); }
 
-const Texture* Image::mainTexture() const {
-    return sprite ? sprite->texture().get() : nullptr;
-}
+const Texture* Image::mainTexture() const { return sprite ? sprite->texture().get() : nullptr; }
 
 void Image::PopulateMesh(UIMesh& mesh) const {
     const RectTransform* rt = rectTransform();

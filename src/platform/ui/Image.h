@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "ui/LayoutGroup.h"
+#include "platform/ui/LayoutGroup.h"
 
 #include <vector>
 
-#include "core/GameObject.h"
-#include "ui/RectTransform.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {

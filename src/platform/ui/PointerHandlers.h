@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "core/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "ui/RawImage.h"
+#include "platform/ui/RawImage.h"
 
-#include "render/Texture.h"
-#include "ui/RectTransform.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 

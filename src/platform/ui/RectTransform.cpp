@@ -1,7 +1,7 @@
-#include "ui/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 

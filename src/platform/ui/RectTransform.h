@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "core/Component.h"
-#include "ui/Rect.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Rect.h"
 
 namespace engine {
 

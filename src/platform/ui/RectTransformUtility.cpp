@@ -1,13 +1,13 @@
-#include "ui/RectTransformUtility.h"
+#include "platform/ui/RectTransformUtility.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/Text.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/Font.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/render/Font.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -15,9 +15,7 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
 }
 
-bool IsSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x3000;
-}
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 }  // namespace
 
@@ -67,9 +65,7 @@ std::vector<char32_t> Text::Decode(std::string_view s) {
     return out;
 }
 
-Font* Text::activeFont() const {
-    return font ? font.get() : Font::Default();
-}
+Font* Text::activeFont() const { return font ? font.get() : Font::Default(); }
 
 const Texture* Text::mainTexture() const {
     const Font* f = activeFont();

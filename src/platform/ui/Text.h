@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 

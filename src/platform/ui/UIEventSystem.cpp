@@ -1,17 +1,17 @@
-#include "ui/UIEventSystem.h"
+#include "platform/ui/UIEventSystem.h"
 
 #include <glm/geometric.hpp>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "input/Input.h"
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Graphic.h"
-#include "ui/RectTransform.h"
-#include "ui/RectTransformUtility.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace engine {
 namespace {
@@ -53,9 +53,7 @@ GameObject* FindClickTarget(GameObject* go) {
 
 }  // namespace
 
-UIEventSystem* UIEventSystem::current() {
-    return FindObjectOfType<UIEventSystem>();
-}
+UIEventSystem* UIEventSystem::current() { return FindObjectOfType<UIEventSystem>(); }
 
 Graphic* UIEventSystem::Raycast(const glm::vec2& screenPoint) {
     const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();

@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "core/Component.h"
-#include "core/Ref.h"
-#include "ui/PointerHandlers.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerHandlers.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "ui/UIMesh.h"
+#include "platform/ui/UIMesh.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -7,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "AnimTestKit.h"
-#include "anim/AnimContent.h"
-#include "anim/Rig.h"
+#include "platform/anim/AnimContent.h"
+#include "platform/anim/Rig.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -43,9 +42,9 @@ TEST(AnimContent, TheShippedRigBuildsAStandingHumanoid) {
     GameObject* root = content.rig().Build(&pawn.transform());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->name(), "Root");
-    for (const char* bone : {"Hips", "Spine", "Chest", "Neck", "Head", "LeftUpperArm", "LeftLowerArm", "LeftHand",
-                             "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg", "LeftLowerLeg",
-                             "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"})
+    for (const char* bone : {"Hips", "Spine", "Chest", "Neck", "Head", "LeftUpperArm", "LeftLowerArm",
+                             "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
+                             "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"})
         EXPECT_GE(content.rig().IndexOf(bone), 0) << bone;
     Transform* hips = pawn.transform().Find("Root/Hips");
     ASSERT_NE(hips, nullptr);
@@ -54,7 +53,7 @@ TEST(AnimContent, TheShippedRigBuildsAStandingHumanoid) {
     Transform* head = hips->Find("Spine/Chest/Neck/Head");
     ASSERT_TRUE(leftFoot && head);
     EXPECT_NEAR(leftFoot->position().y, 0.06f, 0.02f);  // feet just above the ground
-    EXPECT_LT(leftFoot->position().x, 0.f);  // left is -x
+    EXPECT_LT(leftFoot->position().x, 0.f);             // left is -x
     EXPECT_GT(head->position().y, 1.5f);
 }
 
@@ -65,14 +64,18 @@ TEST(AnimContent, TheCharacterControllerHasWhatTheGameDrives) {
     auto controller = content.controller("Character");
     ASSERT_TRUE(controller);
     using Type = AnimatorControllerParameterType;
-    const std::pair<const char*, Type> parameters[] = {
-        {"state", Type::Int}, {"moveState", Type::Int}, {"attackSpeed", Type::Float}, {"zSpeed", Type::Float}};
+    const std::pair<const char*, Type> parameters[] = {{"state", Type::Int},
+                                                       {"moveState", Type::Int},
+                                                       {"attackSpeed", Type::Float},
+                                                       {"zSpeed", Type::Float}};
     for (const auto& [name, type] : parameters) {
         const int i = controller->FindParameter(Animator::StringToHash(name));
         ASSERT_GE(i, 0) << name;
         EXPECT_EQ(controller->parameters()[static_cast<std::size_t>(i)].type, type) << name;
     }
-    EXPECT_EQ(controller->parameters()[static_cast<std::size_t>(controller->FindParameter(Animator::StringToHash("attackSpeed")))]
+    EXPECT_EQ(controller
+                  ->parameters()[static_cast<std::size_t>(
+                      controller->FindParameter(Animator::StringToHash("attackSpeed")))]
                   .defaultFloat,
               1.f);
 
@@ -101,7 +104,8 @@ TEST(AnimContent, TheCharacterControllerHasWhatTheGameDrives) {
     // Every clip is playable by its own name (the inventory preview plays a random clip so).
     for (const auto& clip : controller->animationClips()) {
         bool found = false;
-        for (const auto& layer : controller->layers()) found = found || layer.FindState(Animator::StringToHash(clip->name())) >= 0;
+        for (const auto& layer : controller->layers())
+            found = found || layer.FindState(Animator::StringToHash(clip->name())) >= 0;
         EXPECT_TRUE(found) << clip->name();
     }
     EXPECT_EQ(content.clip("Win")->rootMotionBone(), "Root");
@@ -132,11 +136,16 @@ struct Fighter {
         content.rig().Build(&pawn.transform());
         animator = &pawn.AddComponent<Animator>();
         animator->SetController(content.controller("Character"));
-        animator->Events("FootStep").Add(&pawn, [this](const AnimationEvent& e) { steps.push_back(e.intParameter); });
-        animator->Events("Blow").Add(&pawn, [this](const AnimationEvent& e) { blows.push_back(e.intParameter); });
+        animator->Events("FootStep").Add(&pawn, [this](const AnimationEvent& e) {
+            steps.push_back(e.intParameter);
+        });
+        animator->Events("Blow").Add(&pawn,
+                                     [this](const AnimationEvent& e) { blows.push_back(e.intParameter); });
         animator->Events("AttackEnd").Add(&pawn, [this](const AnimationEvent&) { ++attackEnds; });
     }
-    bool In(const char* state, int layer = 0) const { return animator->GetCurrentStateInfo(layer).IsName(state); }
+    bool In(const char* state, int layer = 0) const {
+        return animator->GetCurrentStateInfo(layer).IsName(state);
+    }
     Transform& Bone(const char* path) const { return *pawn.transform().Find(path); }
 };
 
@@ -149,9 +158,10 @@ TEST(CharacterController, RunningPicksTheClipFromSpeedAndMoveState) {
         const char* expected;
     };
     const Step script[] = {
-        {0, 0.f, "Idle"},   {0, 2.f, "Walk"},     {0, 10.f, "Run"},  {1, 10.f, "GiantRun"}, {2, 10.f, "Flight"},
-        {0, 10.f, "Run"},   {0, 4.f, "Run"},      {0, 3.f, "Walk"},  {0, 4.f, "Walk"},      {0, 0.f, "Idle"},
-        {2, 0.f, "Flight"}, {1, 0.f, "GiantRun"}, {0, 6.f, "Run"},
+        {0, 0.f, "Idle"},    {0, 2.f, "Walk"}, {0, 10.f, "Run"},   {1, 10.f, "GiantRun"},
+        {2, 10.f, "Flight"}, {0, 10.f, "Run"}, {0, 4.f, "Run"},    {0, 3.f, "Walk"},
+        {0, 4.f, "Walk"},    {0, 0.f, "Idle"}, {2, 0.f, "Flight"}, {1, 0.f, "GiantRun"},
+        {0, 6.f, "Run"},
     };
     for (const Step& s : script) {
         SCOPED_TRACE(s.expected);
@@ -217,10 +227,12 @@ TEST(CharacterController, AHitFlinchesTheUpperBodyOnlyAndFadesOut) {
     const char* leftKnee = "Root/Hips/LeftUpperLeg/LeftLowerLeg";
     EXPECT_GT(Rotation::Angle(hit.Bone(chest).localRotation(), calm.Bone(chest).localRotation()), 5.f);
     EXPECT_GT(Rotation::Angle(hit.Bone(head).localRotation(), calm.Bone(head).localRotation()), 5.f);
-    EXPECT_NEAR(Rotation::Angle(hit.Bone(leftKnee).localRotation(), calm.Bone(leftKnee).localRotation()), 0.f, 0.01f);
+    EXPECT_NEAR(Rotation::Angle(hit.Bone(leftKnee).localRotation(), calm.Bone(leftKnee).localRotation()), 0.f,
+                0.01f);
     stage.Seconds(0.6f);
     EXPECT_TRUE(hit.In("Empty", 1));
-    EXPECT_NEAR(Rotation::Angle(hit.Bone(chest).localRotation(), calm.Bone(chest).localRotation()), 0.f, 0.01f);
+    EXPECT_NEAR(Rotation::Angle(hit.Bone(chest).localRotation(), calm.Bone(chest).localRotation()), 0.f,
+                0.01f);
 }
 
 TEST(CharacterController, TheResultPoseStepsTheWinnerForwardWithRootMotion) {
@@ -273,8 +285,10 @@ TEST(CharacterController, ThePreviewPlaysAnyOfItsClipsByNameAndThenRests) {
 
 // ---- bad input --------------------------------------------------------------------------------
 
-const char* kRig = R"({"bones": [{"name": "Root"}, {"name": "Hips", "parent": "Root", "position": [0, 1, 0]}]})";
-const char* kClip = R"({"length": 1, "loop": true, "curves": {"Hips": {"position": [[0, 0, 1, 0], [1, 0, 1, 0]]}},
+const char* kRig =
+    R"({"bones": [{"name": "Root"}, {"name": "Hips", "parent": "Root", "position": [0, 1, 0]}]})";
+const char* kClip =
+    R"({"length": 1, "loop": true, "curves": {"Hips": {"position": [[0, 0, 1, 0], [1, 0, 1, 0]]}},
                         "events": [{"time": 0.5, "function": "E"}]})";
 const char* kController = R"({
   "parameters": [{"name": "go", "type": "int"}, {"name": "f", "type": "float"}],
@@ -299,7 +313,8 @@ const BadInput kBadInputs[] = {
     {"rig.json", R"({"bones": [)", "rig.json: "},
     {"clips/A.json", R"({"loop": true, "curves": {}})", "clips/A.json: length: missing"},
     {"clips/A.json", R"({"lenght": 1, "curves": {}})", "clips/A.json: lenght: unknown field"},
-    {"clips/A.json", R"({"length": "1", "curves": {}})", "clips/A.json: length: expected a number, not a string"},
+    {"clips/A.json", R"({"length": "1", "curves": {}})",
+     "clips/A.json: length: expected a number, not a string"},
     {"clips/A.json", R"({"length": 0, "curves": {}})", "clips/A.json: length: must be above 0"},
     {"clips/A.json", R"({"length": 1, "curves": {"Hips": {"position": [[0.5, 0, 1, 0], [0.2, 0, 1, 0]]}}})",
      "clips/A.json: curves.Hips.position[1][0]: times must increase"},
@@ -317,7 +332,8 @@ const BadInput kBadInputs[] = {
      "clips/A.json: events[0].time: outside 0..length"},
     {"clips/A.json", R"({"length": 1, "curves": {}, "events": [{"time": 0, "function": "E", "int": 1.5}]})",
      "clips/A.json: events[0].int: expected a whole number"},
-    {"clips/A.json", R"({"length": 1, "rootMotionBone": "Hips", "curves": {"Hips": {"rotation": [[0, 0, 0, 0]]}}})",
+    {"clips/A.json",
+     R"({"length": 1, "rootMotionBone": "Hips", "curves": {"Hips": {"rotation": [[0, 0, 0, 0]]}}})",
      "clips/A.json: rootMotionBone: 'Hips' has no position keys"},
     {"controllers/C.json", R"([1, 2])", "controllers/C.json: expected an object, not an array"},
     {"controllers/C.json", R"({"parameters": [{"name": "go", "type": "double"}], "layers": []})",
@@ -336,7 +352,8 @@ const BadInput kBadInputs[] = {
     {"controllers/C.json",
      R"({"parameters": [{"name": "go", "type": "int"}], "layers": [{"name": "Base", "states": [{"name": "A"}, {"name": "B"}],
          "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "go", "mode": "If"}]}]}]})",
-     "controllers/C.json: layers[0].transitions[0].conditions[0].mode: If does not apply to int parameter 'go'"},
+     "controllers/C.json: layers[0].transitions[0].conditions[0].mode: If does not apply to int parameter "
+     "'go'"},
     {"controllers/C.json",
      R"({"parameters": [{"name": "go", "type": "int"}], "layers": [{"name": "Base", "states": [{"name": "A"}, {"name": "B"}],
          "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "go", "mode": "Equals", "threshold": 1.5}]}]}]})",
@@ -353,9 +370,11 @@ const BadInput kBadInputs[] = {
     {"controllers/C.json",
      R"({"layers": [{"name": "Base", "states": [{"name": "A"}]}, {"name": "Up", "mask": ["Tail"], "states": [{"name": "A"}]}]})",
      "controllers/C.json: layers[1].mask[0]: no bone 'Tail' in the rig"},
-    {"controllers/C.json", R"({"layers": [{"name": "Base", "blending": "additive", "states": [{"name": "A"}]}]})",
+    {"controllers/C.json",
+     R"({"layers": [{"name": "Base", "blending": "additive", "states": [{"name": "A"}]}]})",
      "controllers/C.json: layers[0].blending: the base layer has nothing to add to"},
-    {"controllers/C.json", R"({"layers": [{"name": "Base", "defaultState": "Q", "states": [{"name": "A"}]}]})",
+    {"controllers/C.json",
+     R"({"layers": [{"name": "Base", "defaultState": "Q", "states": [{"name": "A"}]}]})",
      "controllers/C.json: layers[0].defaultState: no state 'Q' in this layer"},
 };
 
@@ -412,7 +431,8 @@ TEST(AnimContentErrors, AMissingFolderOrFileIsNamed) {
     std::vector<std::string> errors;
     EXPECT_FALSE(loaded.Load(content.dir, errors));
     const std::string all = Joined(errors);
-    EXPECT_NE(all.find((content.dir / "controllers").string() + ": missing folder"), std::string::npos) << all;
+    EXPECT_NE(all.find((content.dir / "controllers").string() + ": missing folder"), std::string::npos)
+        << all;
     EXPECT_NE(all.find((content.dir / "rig.json").string()), std::string::npos) << all;
     EXPECT_TRUE(loaded.clip("A"));  // what could be read still was
 }

@@ -1,17 +1,16 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "anim/AnimationClip.h"
-#include "anim/AnimationSystem.h"
-#include "anim/Animator.h"
-#include "anim/AnimatorController.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 
 namespace animtest {

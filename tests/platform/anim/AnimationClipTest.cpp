@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "anim/AnimationClip.h"
-#include "math/Rotation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/math/Rotation.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AnimTestKit.h"
-#include "core/Engine.h"
-#include "core/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 using namespace engine;
 using animtest::Body;
@@ -29,7 +29,9 @@ public:
     Transform* hips = nullptr;
     std::vector<std::string>* journal = nullptr;
     void Update() override { journal->push_back("Update " + std::to_string(hips->localPosition().x)); }
-    void LateUpdate() override { journal->push_back("LateUpdate " + std::to_string(hips->localPosition().x)); }
+    void LateUpdate() override {
+        journal->push_back("LateUpdate " + std::to_string(hips->localPosition().x));
+    }
     void OnMark(const AnimationEvent&) { journal->push_back("Mark"); }
 };
 
@@ -42,8 +44,8 @@ TEST(AnimationSystem, AnimatesAfterUpdateAndBeforeLateUpdate) {
     watcher.journal = &journal;
     b.animator.Events("Mark").Add(&watcher, &Watcher::OnMark);
     b.Step(2);
-    const std::vector<std::string> expected = {
-        "Update 0.000000", "LateUpdate 0.062500", "Update 0.062500", "Mark", "LateUpdate 0.125000"};
+    const std::vector<std::string> expected = {"Update 0.000000", "LateUpdate 0.062500", "Update 0.062500",
+                                               "Mark", "LateUpdate 0.125000"};
     EXPECT_EQ(journal, expected);
 }
 

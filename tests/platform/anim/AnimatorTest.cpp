@@ -45,10 +45,14 @@ struct ParameterCase {
 const ParameterCase kParameterCases[] = {
     {"f", Type::Float,
      [](Animator& a, bool h) { h ? a.SetFloat(Animator::StringToHash("f"), 2.5f) : a.SetFloat("f", 2.5f); },
-     [](const Animator& a, bool h) { return (h ? a.GetFloat("f") : a.GetFloat(Animator::StringToHash("f"))) == 2.5f; }},
+     [](const Animator& a, bool h) {
+         return (h ? a.GetFloat("f") : a.GetFloat(Animator::StringToHash("f"))) == 2.5f;
+     }},
     {"i", Type::Int,
      [](Animator& a, bool h) { h ? a.SetInteger(Animator::StringToHash("i"), -7) : a.SetInteger("i", -7); },
-     [](const Animator& a, bool h) { return (h ? a.GetInteger("i") : a.GetInteger(Animator::StringToHash("i"))) == -7; }},
+     [](const Animator& a, bool h) {
+         return (h ? a.GetInteger("i") : a.GetInteger(Animator::StringToHash("i"))) == -7;
+     }},
     {"b", Type::Bool,
      [](Animator& a, bool h) { h ? a.SetBool(Animator::StringToHash("b"), true) : a.SetBool("b", true); },
      [](const Animator& a, bool h) { return h ? a.GetBool("b") : a.GetBool(Animator::StringToHash("b")); }},
@@ -153,14 +157,22 @@ TEST(AnimatorTransitions, EachConditionModeFiresOnlyWhenItHolds) {
         std::function<void(Animator&)> hit;
     };
     const Case cases[] = {
-        {Mode::Equals, Type::Int, [](Animator& a) { a.SetInteger("go", 2); }, [](Animator& a) { a.SetInteger("go", 1); }},
-        {Mode::NotEqual, Type::Int, [](Animator& a) { a.SetInteger("go", 1); }, [](Animator& a) { a.SetInteger("go", 0); }},
-        {Mode::Greater, Type::Float, [](Animator& a) { a.SetFloat("go", 1.f); }, [](Animator& a) { a.SetFloat("go", 1.5f); }},
-        {Mode::Less, Type::Float, [](Animator& a) { a.SetFloat("go", 1.f); }, [](Animator& a) { a.SetFloat("go", 0.5f); }},
-        {Mode::Greater, Type::Int, [](Animator& a) { a.SetInteger("go", 1); }, [](Animator& a) { a.SetInteger("go", 2); }},
-        {Mode::If, Type::Bool, [](Animator& a) { a.SetBool("go", false); }, [](Animator& a) { a.SetBool("go", true); }},
-        {Mode::IfNot, Type::Bool, [](Animator& a) { a.SetBool("go", true); }, [](Animator& a) { a.SetBool("go", false); }},
-        {Mode::If, Type::Trigger, [](Animator& a) { a.ResetTrigger("go"); }, [](Animator& a) { a.SetTrigger("go"); }},
+        {Mode::Equals, Type::Int, [](Animator& a) { a.SetInteger("go", 2); },
+         [](Animator& a) { a.SetInteger("go", 1); }},
+        {Mode::NotEqual, Type::Int, [](Animator& a) { a.SetInteger("go", 1); },
+         [](Animator& a) { a.SetInteger("go", 0); }},
+        {Mode::Greater, Type::Float, [](Animator& a) { a.SetFloat("go", 1.f); },
+         [](Animator& a) { a.SetFloat("go", 1.5f); }},
+        {Mode::Less, Type::Float, [](Animator& a) { a.SetFloat("go", 1.f); },
+         [](Animator& a) { a.SetFloat("go", 0.5f); }},
+        {Mode::Greater, Type::Int, [](Animator& a) { a.SetInteger("go", 1); },
+         [](Animator& a) { a.SetInteger("go", 2); }},
+        {Mode::If, Type::Bool, [](Animator& a) { a.SetBool("go", false); },
+         [](Animator& a) { a.SetBool("go", true); }},
+        {Mode::IfNot, Type::Bool, [](Animator& a) { a.SetBool("go", true); },
+         [](Animator& a) { a.SetBool("go", false); }},
+        {Mode::If, Type::Trigger, [](Animator& a) { a.ResetTrigger("go"); },
+         [](Animator& a) { a.SetTrigger("go"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.type));
@@ -390,7 +402,9 @@ struct EventCase {
 const EventCase kEventCases[] = {
     {"each once as playback passes it, the start included", {0.125f, 0.125f, 0.125f}, {0, 1}},
     {"one long frame fires all it crossed, in time order", {0.6f}, {0, 1, 2}},
-    {"a frame across the loop point fires the lap's end, then the new lap's start", {0.6f, 0.6f}, {0, 1, 2, 3, 0}},
+    {"a frame across the loop point fires the lap's end, then the new lap's start",
+     {0.6f, 0.6f},
+     {0, 1, 2, 3, 0}},
     {"a frame over more than a lap fires every crossing", {2.3f}, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1}},
     {"an event exactly at the end of a frame fires in that frame, not again in the next",
      {0.25f, 0.25f, 0.0625f},
@@ -468,7 +482,7 @@ TEST(AnimatorLayers, AnOverrideLayerMovesOnlyTheBonesOfItsMaskByItsWeight) {
 
     b.Step();
     EXPECT_FLOAT_EQ(AngleX(b.chest), 0.f);  // an empty state shows the base layer
-    b.animator.Play("Lean");  // found on layer 1
+    b.animator.Play("Lean");                // found on layer 1
     b.Step();
     EXPECT_NEAR(AngleX(b.chest), 45.f, 0.01f);
     EXPECT_FLOAT_EQ(b.HipsX(), 3.f);  // Hips is keyed but not in the mask
@@ -524,7 +538,7 @@ TEST(AnimatorRootMotion, MovesTheObjectAlongItsFacingAndKeepsTheRootBoneInPlace)
     EXPECT_NEAR(s.body.transform().position().z, 0.f, 1e-4f);
     EXPECT_NEAR(s.root.localPosition().z, 0.f, 1e-6f);
     EXPECT_NEAR(s.root.localPosition().y, 0.2f, 1e-6f);  // only the horizontal travel is taken
-    s.Step(16);  // on across the loop point
+    s.Step(16);                                          // on across the loop point
     EXPECT_NEAR(s.body.transform().position().x, 6.5f, 1e-4f);
 }
 

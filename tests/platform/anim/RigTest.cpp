@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "anim/Rig.h"
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
+#include "platform/anim/Rig.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 #include "support/World.h"
 
 using namespace engine;

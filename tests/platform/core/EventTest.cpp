@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/Event.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "support/World.h"
 
 using engine::Event;

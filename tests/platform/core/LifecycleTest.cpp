@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/Prefab.h"
-#include "core/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneManager.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -67,8 +67,8 @@ const LifecycleCase kCases[] = {
          journal.push_back("requested");
          w.Step(2);
      },
-     {"requested", "built", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.Update",
-      "B.Update", "A.LateUpdate", "B.LateUpdate"}},
+     {"requested", "built", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start",
+      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}},
     {"instantiated at run time: Awake and OnEnable at once, Start on the next frame",
      [](test::World& w) {
          auto& spawner = GameObject::Create("spawner").AddComponent<Spawner>();
@@ -103,8 +103,8 @@ const LifecycleCase kCases[] = {
          child.transform().SetParent(&parent.transform());
          parent.SetActive(true);
      },
-     {"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "P.OnDisable", "parented", "C.OnDisable", "P.OnEnable",
-      "C.OnEnable"}},
+     {"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "P.OnDisable", "parented", "C.OnDisable",
+      "P.OnEnable", "C.OnEnable"}},
     {"disabled: OnDisable, no updates while disabled, OnEnable again",
      [](test::World& w) {
          GameObject& go = MakeRecorded("obj", {"A"});
@@ -140,8 +140,8 @@ const LifecycleCase kCases[] = {
          w.Step(1);
          w.Step(1);
      },
-     {"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "destroy asked", "A.Update", "A.LateUpdate",
-      "A.OnDisable", "A.OnDestroy"}},
+     {"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "destroy asked", "A.Update",
+      "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}},
     {"destroying a parent takes its children: every OnDisable, then every OnDestroy",
      [](test::World& w) {
          GameObject& parent = MakeRecorded("parent", {"P"});

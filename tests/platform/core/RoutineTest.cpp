@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -98,7 +98,9 @@ TEST(Routines, GameTimeWaitsFollowTimeScaleAndRealtimeWaitsDoNot) {
         r.StartRoutine(r.Seconds(0.5f));
         r.StartRoutine(r.Realtime(0.5f));
         world.Step(70);
-        auto has = [&](const std::string& s) { return std::find(r.log.begin(), r.log.end(), s) != r.log.end(); };
+        auto has = [&](const std::string& s) {
+            return std::find(r.log.begin(), r.log.end(), s) != r.log.end();
+        };
         EXPECT_TRUE(has("woke@" + std::to_string(c.expectedFrame))) << c.timeScale;
         EXPECT_TRUE(has("real@30") || has("real@31")) << c.timeScale;
     }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/Engine.h"
-#include "input/Input.h"
-#include "input/ScriptedInputSource.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "support/World.h"
 
 using namespace engine;

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/Vectors.h"
-
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "math/Rotation.h"
-#include "path/BezierPathComponent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/path/BezierPathComponent.h"
+#include "support/Vectors.h"
 #include "support/World.h"
 
 using engine::BezierPath;

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/Vectors.h"
-
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
-#include "math/Mathf.h"
-#include "math/Rotation.h"
-#include "path/BezierPath.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
+#include "platform/path/BezierPath.h"
+#include "support/Vectors.h"
 
 using engine::BezierAnchor;
 using engine::BezierPath;

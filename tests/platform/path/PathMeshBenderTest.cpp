@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "path/BezierPath.h"
-#include "path/PathMeshBender.h"
-#include "render/Mesh.h"
+#include "platform/path/BezierPath.h"
+#include "platform/path/PathMeshBender.h"
+#include "platform/render/Mesh.h"
 
 using engine::BezierAnchor;
 using engine::BezierPath;

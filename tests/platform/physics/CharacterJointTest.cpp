@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/CharacterJoint.h"
-#include "physics/Rigidbody.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace engine;
 
@@ -147,7 +146,8 @@ TEST_F(CharacterJointTest, JointWithoutConnectedBodyHoldsToTheWorld) {
     float worstGap = 0;
     for (int i = 0; i < 100; ++i) {
         physics.FixedStep(kStep);
-        worstGap = std::max(worstGap, glm::length(arm->transform().TransformPoint({0, 0.5f, 0}) - glm::vec3(0, 4.5f, 0)));
+        worstGap = std::max(
+            worstGap, glm::length(arm->transform().TransformPoint({0, 0.5f, 0}) - glm::vec3(0, 4.5f, 0)));
     }
     EXPECT_LT(worstGap, 0.05f);
     EXPECT_LT(Swing(), 35.f);
@@ -183,7 +183,8 @@ TEST_F(RagdollTest, FollowsTheAnimationThenFallsLimpInOnePiece) {
     knee.SetAxis({0, 1, 0});
     knee.SetSwingAxis({1, 0, 0});
     auto gap = [&] {
-        return glm::length(leg.transform().TransformPoint({0, 0.25f, 0}) - hips.transform().TransformPoint({0, -0.25f, 0}));
+        return glm::length(leg.transform().TransformPoint({0, 0.25f, 0}) -
+                           hips.transform().TransformPoint({0, -0.25f, 0}));
     };
 
     pawn.AddComponent<test::Mover>().velocity = {1, 0, 0};

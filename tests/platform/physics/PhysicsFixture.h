@@ -1,19 +1,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 
-#include <glm/vec3.hpp>
-
-#include "core/GameObject.h"
-#include "core/Time.h"
-#include "core/Transform.h"
-#include "physics/BoxCollider.h"
-#include "physics/PhysicsWorld.h"
-#include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
-#include "render/Mesh.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Mesh.h"
 #include "support/World.h"
 
 namespace test {
@@ -66,7 +65,8 @@ std::shared_ptr<engine::Mesh> Strip(float length, float width, int segments, H h
     mesh->name = "strip";
     for (int i = 0; i <= segments; ++i) {
         const float z = length * static_cast<float>(i) / static_cast<float>(segments);
-        for (float x : {-0.5f * width, 0.5f * width}) mesh->positions.emplace_back(x + sideAt(z), heightAt(z), z);
+        for (float x : {-0.5f * width, 0.5f * width})
+            mesh->positions.emplace_back(x + sideAt(z), heightAt(z), z);
     }
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
         const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;

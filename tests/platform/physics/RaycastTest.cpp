@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
-#include "core/Engine.h"
-#include "math/Rotation.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/MeshCollider.h"
-#include "physics/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -72,20 +71,20 @@ struct MissCase {
 TEST_F(RaycastTest, RaysThatShouldNotHitDoNot) {
     AddBox("ground", {0, 0, 0}, {4, 1, 4});
     const MissCase cases[] = {
-        {"just past the edge", {2.01f, 10, 0}, kDown, 100.f},
-        {"pointing away", {0, 10, 0}, {0, 1, 0}, 100.f},
-        {"too short to reach", {0, 10, 0}, kDown, 9.4f},
-        {"zero length", {0, 10, 0}, kDown, 0.f},
-        {"no direction", {0, 10, 0}, {0, 0, 0}, 100.f},
-        {"starting below", {0, -1, 0}, kDown, 100.f},
+        {"just past the edge", {2.01f, 10, 0}, kDown, 100.f}, {"pointing away", {0, 10, 0}, {0, 1, 0}, 100.f},
+        {"too short to reach", {0, 10, 0}, kDown, 9.4f},      {"zero length", {0, 10, 0}, kDown, 0.f},
+        {"no direction", {0, 10, 0}, {0, 0, 0}, 100.f},       {"starting below", {0, -1, 0}, kDown, 100.f},
     };
     for (const MissCase& c : cases) {
         RaycastHit hit;
-        EXPECT_FALSE(Physics::Raycast(c.origin, c.direction, c.maxDistance, Physics::kAllLayers, hit)) << c.name;
+        EXPECT_FALSE(Physics::Raycast(c.origin, c.direction, c.maxDistance, Physics::kAllLayers, hit))
+            << c.name;
     }
     RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast({1.99f, 10, 0}, kDown, 100.f, Physics::kAllLayers, hit)) << "just inside the edge";
-    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, kDown * 3.f, 9.6f, Physics::kAllLayers, hit)) << "unnormalised direction";
+    EXPECT_TRUE(Physics::Raycast({1.99f, 10, 0}, kDown, 100.f, Physics::kAllLayers, hit))
+        << "just inside the edge";
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, kDown * 3.f, 9.6f, Physics::kAllLayers, hit))
+        << "unnormalised direction";
     EXPECT_NEAR(hit.distance, 9.5f, kTol);
 }
 
@@ -123,7 +122,8 @@ TEST_F(RaycastTest, TriggersAreSeenOnlyWhenAsked) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kDown, 100.f, Physics::kAllLayers, hit));
     EXPECT_EQ(hit.collider, &ground);
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kDown, 100.f, Physics::kAllLayers, hit, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kDown, 100.f, Physics::kAllLayers, hit,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider, &zone);
     EXPECT_NEAR(hit.point.y, 5.f, kTol);
 }

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
-#include "physics/BoxCollider.h"
-#include "physics/Physics.h"
-#include "physics/Rigidbody.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace engine;
 
@@ -60,9 +59,18 @@ struct PushCase {
 TEST_F(RigidbodyTest, PushesChangeVelocityByTheirMode) {
     const PushCase cases[] = {
         {"impulse: at once, over the mass", ForceMode::Impulse, {4, 0, 0}, false, 0, {2, 0, 0}},
-        {"velocity change: at once, whatever the mass", ForceMode::VelocityChange, {4, 0, -1}, false, 0, {4, 0, -1}},
+        {"velocity change: at once, whatever the mass",
+         ForceMode::VelocityChange,
+         {4, 0, -1},
+         false,
+         0,
+         {4, 0, -1}},
         {"force: spread over the next step", ForceMode::Force, {100, 0, 0}, false, 1, {1, 0, 0}},
-        {"acceleration: over the next step, whatever the mass", ForceMode::Acceleration, {10, 0, 0}, false, 1,
+        {"acceleration: over the next step, whatever the mass",
+         ForceMode::Acceleration,
+         {10, 0, 0},
+         false,
+         1,
          {0.2f, 0, 0}},
         {"force: lasts one step only", ForceMode::Force, {100, 0, 0}, false, 3, {1, 0, 0}},
         {"kinematic bodies ignore pushes", ForceMode::Impulse, {4, 0, 0}, true, 1, {0, 0, 0}},
@@ -115,7 +123,8 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformUntilMadeDynamic) {
 
     bone.transform().SetPosition({0, 5, 0});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit)) << "rays still see a body that collides with nothing";
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit))
+        << "rays still see a body that collides with nothing";
     EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
 
     bone.SetIsKinematic(false);

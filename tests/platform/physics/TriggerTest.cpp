@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace engine;
 
@@ -62,7 +62,9 @@ protected:
         return zone;
     }
 
-    int Count(const std::string& line) const { return static_cast<int>(std::count(journal.begin(), journal.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+    }
 
     std::vector<std::string> journal;
 };
@@ -214,7 +216,9 @@ TEST_F(TriggerTest, HandlerThatDestroysTheOtherSideAtOnceIsSafe) {
 TEST_F(TriggerTest, HandlerExceptionIsLoggedAndLaterListenersStillHear) {
     Hero({0, 1, 0}, {0, 0, 0});
     BoxCollider& zone = Zone("zone", {0, 1, 0});
-    zone.GetComponent<TriggerLog>()->onEnter = [](TriggerLog&, Collider&) { throw std::runtime_error("boom"); };
+    zone.GetComponent<TriggerLog>()->onEnter = [](TriggerLog&, Collider&) {
+        throw std::runtime_error("boom");
+    };
     Listen(zone.gameObject());
     Run(0.1f);
     EXPECT_TRUE(world.log.Contains("OnTriggerEnter"));

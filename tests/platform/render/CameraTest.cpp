@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Camera.h"
-#include "render/RenderTexture.h"
-#include "render/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
 #include "support/World.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "render/IconAtlas.h"
+#include "platform/render/IconAtlas.h"
 
 using namespace engine;
 

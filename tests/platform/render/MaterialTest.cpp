@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/GameObject.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshFilter.h"
-#include "render/MeshRenderer.h"
-#include "render/Shader.h"
-#include "render/Texture2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
 #include "support/World.h"
 
 using namespace engine;

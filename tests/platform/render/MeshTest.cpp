@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 
 using engine::Mesh;
 
@@ -13,7 +13,8 @@ namespace {
 // disagree with the shape.
 void ExpectOutwardWinding(const Mesh& m, const char* what) {
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
         glm::vec3 face = glm::cross(b - a, c - a);
         if (glm::length(face) < 1e-9f) continue;  // degenerate at a pole
         glm::vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
@@ -28,10 +29,8 @@ TEST(Mesh, PrimitivesAreValidWoundOutwardAndSizedAsAsked) {
         glm::vec3 size;
     };
     const Case cases[] = {
-        {"box", Mesh::Box({2, 4, 6}), {2, 4, 6}},
-        {"sphere", Mesh::Sphere(1.5f), {3, 3, 3}},
-        {"capsule", Mesh::Capsule(0.5f, 3.f), {1, 3, 1}},
-        {"cylinder", Mesh::Cylinder(1.f, 2.f), {2, 2, 2}},
+        {"box", Mesh::Box({2, 4, 6}), {2, 4, 6}},         {"sphere", Mesh::Sphere(1.5f), {3, 3, 3}},
+        {"capsule", Mesh::Capsule(0.5f, 3.f), {1, 3, 1}}, {"cylinder", Mesh::Cylinder(1.f, 2.f), {2, 2, 2}},
         {"plane", Mesh::Plane(4, 8, 2, 3), {4, 0, 8}},
     };
     for (const Case& c : cases) {

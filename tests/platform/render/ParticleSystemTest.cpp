@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/ParticleSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/World.h"
 
 using namespace engine;

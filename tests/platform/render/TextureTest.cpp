@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-#include "sdk/LocalSdk.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/LocalSdk.h"
 
 using engine::AdPolicy;
 using engine::LocalSdk;

@@ -10,9 +10,7 @@ namespace crash_record {
 
 constexpr int kKeys = 8;
 
-inline std::string Key(int k) {
-    return "k" + std::to_string(k);
-}
+inline std::string Key(int k) { return "k" + std::to_string(k); }
 
 inline uint32_t Checksum(const std::string& text) {
     uint32_t hash = 2166136261u;  // FNV-1a

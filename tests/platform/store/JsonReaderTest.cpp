@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "store/JsonReader.h"
+#include "platform/store/JsonReader.h"
 
 using engine::JsonReader;
 using Json = nlohmann::ordered_json;
@@ -39,9 +39,7 @@ struct Case {
     Read read;
     const char* error;  // the whole message; empty when the read passes
 };
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // One read of `json` through a reader of "f.json" each.
 const Case kCases[] = {

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "StoreTestDir.h"
-#include "core/Log.h"
-#include "store/JsonUtil.h"
+#include "platform/core/Log.h"
+#include "platform/store/JsonUtil.h"
 
 using engine::JsonUtil;
 using json = nlohmann::ordered_json;

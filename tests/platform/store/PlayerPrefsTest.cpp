@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Log.h"
-#include "store/MemorySettingsStore.h"
-#include "store/PlayerPrefs.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 

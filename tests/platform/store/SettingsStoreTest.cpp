@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "StoreTestDir.h"
-#include "core/Log.h"
-#include "store/MemorySettingsStore.h"
-#include "store/SqliteSettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/SqliteSettingsStore.h"
 
 using engine::SettingsStore;
 
@@ -23,9 +23,7 @@ const Backend kBackends[] = {
     {"Sqlite", [](const std::filesystem::path& dir) { return engine::SqliteSettingsStore::Open(dir); }},
 };
 
-void PrintTo(const Backend& backend, std::ostream* os) {
-    *os << backend.name;
-}
+void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
 
 class SettingsStoreTest : public ::testing::TestWithParam<Backend> {
 protected:

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "StoreTestDir.h"
-#include "core/Log.h"
-#include "store/SqliteSettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqliteSettingsStore.h"
 
 using engine::LogCapture;
 using engine::SqliteSettingsStore;

@@ -11,8 +11,8 @@
 
 #include "CrashRecord.h"
 #include "StoreTestDir.h"
-#include "core/Log.h"
-#include "store/SqliteSettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqliteSettingsStore.h"
 
 namespace {
 

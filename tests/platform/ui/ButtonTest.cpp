@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/Engine.h"
-#include "core/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/World.h"
-#include "ui/Button.h"
-#include "ui/CanvasGroup.h"
 
 using namespace engine;
 

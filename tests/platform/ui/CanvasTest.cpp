@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "support/World.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasScaler.h"
-#include "ui/RectTransform.h"
-#include "ui/RectTransformUtility.h"
 
 using namespace engine;
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "support/World.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Image.h"
-#include "ui/RawImage.h"
-#include "ui/RectTransform.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/Engine.h"
-#include "core/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "support/World.h"
-#include "ui/RectTransform.h"
 
 using namespace engine;
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
-#include "render/Font.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Font.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/World.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
-#include "ui/Text.h"
 
 using namespace engine;
 

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIEventSystem.h"
 #include "support/World.h"
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/UIEventSystem.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "render/gl/FreeTypeFontSource.h"
+#include "platform/render/gl/FreeTypeFontSource.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

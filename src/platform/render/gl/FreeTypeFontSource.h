@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "render/FontSource.h"
+#include "platform/render/FontSource.h"
 
 namespace engine {
 

@@ -1,10 +1,9 @@
-#include "render/gl/GlContext.h"
+#include "platform/render/gl/GlContext.h"
 
 #include <SDL.h>
-
 #include <malloc.h>
 
-#include "render/gl/GlHeaders.h"
+#include "platform/render/gl/GlHeaders.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -109,8 +108,6 @@ glm::ivec2 GlContext::windowSize() const {
     return {w, h};
 }
 
-void GlContext::Swap() {
-    SDL_GL_SwapWindow(_window);
-}
+void GlContext::Swap() { SDL_GL_SwapWindow(_window); }
 
 }  // namespace engine

@@ -1,18 +1,18 @@
-#include "render/gl/GlInterface.h"
+#include "platform/render/gl/GlInterface.h"
 
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "render/Font.h"
-#include "render/gl/GlProgram.h"
-#include "render/gl/GlTextures.h"
-#include "render/gl/Shaders.h"
-#include "ui/Canvas.h"
-#include "ui/Graphic.h"
-#include "ui/RectTransform.h"
-#include "ui/RectTransformUtility.h"
-#include "ui/Text.h"
+#include "platform/render/Font.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlTextures.h"
+#include "platform/render/gl/Shaders.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 

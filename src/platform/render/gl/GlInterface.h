@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "render/gl/GlHeaders.h"
-#include "ui/UIMesh.h"
+#include "platform/render/gl/GlHeaders.h"
+#include "platform/ui/UIMesh.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "render/gl/GlMeshes.h"
+#include "platform/render/gl/GlMeshes.h"
 
 #include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <utility>
 
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 namespace {
@@ -67,7 +67,8 @@ const GlMeshes::Gpu* GlMeshes::Get(const Mesh& mesh, std::uint64_t frame, float 
     auto found = _meshes.find(&mesh);
     // A mesh made later at the same address has another version, or other sizes.
     if (found == _meshes.end() || found->second.version != mesh.version() ||
-        found->second.vertexCount != mesh.positions.size() || found->second.indexCount != mesh.indices.size()) {
+        found->second.vertexCount != mesh.positions.size() ||
+        found->second.indexCount != mesh.indices.size()) {
         if (found != _meshes.end()) {
             Release(found->second);
             _meshes.erase(found);
@@ -87,8 +88,10 @@ const GlMeshes::Gpu* GlMeshes::Get(const Mesh& mesh, std::uint64_t frame, float 
             const glm::vec4 c = hasColors ? mesh.colors[i] : glm::vec4(1.f);
             data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
         }
-        found = _meshes.emplace(&mesh, Entry{mesh.version(), n, mesh.indices.size(), frame,
-                                             Share(data, mesh.indices)}).first;
+        found = _meshes
+                    .emplace(&mesh,
+                             Entry{mesh.version(), n, mesh.indices.size(), frame, Share(data, mesh.indices)})
+                    .first;
     }
     Entry& entry = found->second;
     entry.lastUsed = frame;
@@ -124,8 +127,9 @@ GlMeshes::Copy* GlMeshes::Coarse(const Mesh& mesh, Entry& entry, int level) {
     std::vector<Cluster> clusters;
     std::vector<std::uint32_t> vertexToCluster(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const glm::ivec3 at = glm::clamp(glm::ivec3((mesh.positions[i] - lo) / size * static_cast<float>(grid)),
-                                         glm::ivec3(0), glm::ivec3(grid - 1));
+        const glm::ivec3 at =
+            glm::clamp(glm::ivec3((mesh.positions[i] - lo) / size * static_cast<float>(grid)), glm::ivec3(0),
+                       glm::ivec3(grid - 1));
         const auto cellKey = static_cast<std::uint32_t>((at.z * grid + at.y) * grid + at.x);
         const auto cell = cellIndex.emplace(cellKey, static_cast<std::uint32_t>(cells.size())).first->second;
         if (cell == cells.size()) cells.emplace_back();
@@ -133,8 +137,10 @@ GlMeshes::Copy* GlMeshes::Coarse(const Mesh& mesh, Entry& entry, int level) {
         ++cells[cell].count;
 
         const glm::vec3 normal = hasNormals ? mesh.normals[i] : glm::vec3(0, 1, 0);
-        const auto key = static_cast<std::uint32_t>(cellKey * 6 + static_cast<std::uint32_t>(FacingOf(normal)));
-        const auto cluster = clusterIndex.emplace(key, static_cast<std::uint32_t>(clusters.size())).first->second;
+        const auto key =
+            static_cast<std::uint32_t>(cellKey * 6 + static_cast<std::uint32_t>(FacingOf(normal)));
+        const auto cluster =
+            clusterIndex.emplace(key, static_cast<std::uint32_t>(clusters.size())).first->second;
         if (cluster == clusters.size()) {
             clusters.emplace_back();
             clusters.back().cell = cell;
@@ -161,9 +167,11 @@ GlMeshes::Copy* GlMeshes::Coarse(const Mesh& mesh, Entry& entry, int level) {
         for (const Cluster& c : clusters) {
             const Cell& cell = cells[c.cell];
             const glm::vec3 p = cell.position / static_cast<float>(cell.count);
-            const glm::vec3 nn = glm::length(c.normal) > 1e-6f ? glm::normalize(c.normal) : glm::vec3(0, 1, 0);
+            const glm::vec3 nn =
+                glm::length(c.normal) > 1e-6f ? glm::normalize(c.normal) : glm::vec3(0, 1, 0);
             const glm::vec4 col = c.color / static_cast<float>(c.count);
-            data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.uv.x, c.uv.y, col.r, col.g, col.b, col.a});
+            data.insert(data.end(),
+                        {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.uv.x, c.uv.y, col.r, col.g, col.b, col.a});
         }
         copy = Share(data, indices);
     } else {
@@ -173,7 +181,8 @@ GlMeshes::Copy* GlMeshes::Coarse(const Mesh& mesh, Entry& entry, int level) {
     return copy;
 }
 
-GlMeshes::Copy* GlMeshes::Share(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
+GlMeshes::Copy* GlMeshes::Share(const std::vector<float>& vertices,
+                                const std::vector<std::uint32_t>& indices) {
     const std::uint64_t hash = HashOf(vertices, indices);
     Copy* copy = Find(hash, vertices, indices);
     if (!copy) copy = Upload(hash, vertices, indices);
@@ -186,7 +195,8 @@ GlMeshes::Copy* GlMeshes::Find(std::uint64_t hash, const std::vector<float>& ver
     auto [begin, end] = _copies.equal_range(hash);
     for (auto it = begin; it != end; ++it) {
         Copy& c = *it->second;
-        if (c.gpu.vertexCount * kVertexFloats != vertices.size() || static_cast<std::size_t>(c.gpu.indexCount) != indices.size())
+        if (c.gpu.vertexCount * kVertexFloats != vertices.size() ||
+            static_cast<std::size_t>(c.gpu.indexCount) != indices.size())
             continue;
         if (BufferHolds(c.gpu.vertices, vertices.data(), vertices.size() * sizeof(float)) &&
             BufferHolds(c.gpu.indices, indices.data(), indices.size() * sizeof(std::uint32_t)))
@@ -220,8 +230,9 @@ GlMeshes::Copy* GlMeshes::Upload(std::uint64_t hash, const std::vector<float>& v
     const GLsizei instanceStride = kInstanceFloats * sizeof(float);
     auto perInstance = [&](GLuint location, GLint size, int firstFloat) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, instanceStride,
-                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstFloat * sizeof(float))));
+        glVertexAttribPointer(
+            location, size, GL_FLOAT, GL_FALSE, instanceStride,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstFloat * sizeof(float))));
         glVertexAttribDivisor(location, 1);
     };
     for (GLuint col = 0; col < 4; ++col) perInstance(4 + col, 4, static_cast<int>(col) * 4);

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/gl/GlHeaders.h"
+#include "platform/render/gl/GlHeaders.h"
 
 namespace engine {
 
@@ -67,8 +67,10 @@ private:
 
     Copy* Coarse(const Mesh& mesh, Entry& entry, int level);
     Copy* Share(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
-    Copy* Find(std::uint64_t hash, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
-    Copy* Upload(std::uint64_t hash, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+    Copy* Find(std::uint64_t hash, const std::vector<float>& vertices,
+               const std::vector<std::uint32_t>& indices);
+    Copy* Upload(std::uint64_t hash, const std::vector<float>& vertices,
+                 const std::vector<std::uint32_t>& indices);
     void Release(Copy* copy);
     void Release(Entry& entry);
 

@@ -1,7 +1,7 @@
-#include "render/gl/GlProgram.h"
+#include "platform/render/gl/GlProgram.h"
 
-#include "render/Shader.h"
-#include "render/gl/Shaders.h"
+#include "platform/render/Shader.h"
+#include "platform/render/gl/Shaders.h"
 
 namespace engine {
 namespace {
@@ -29,9 +29,7 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
     return s;
 }
 
-bool IsSampler(GLenum type) {
-    return type == GL_SAMPLER_2D;
-}
+bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D; }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/gl/GlHeaders.h"
+#include "platform/render/gl/GlHeaders.h"
 
 namespace engine {
 

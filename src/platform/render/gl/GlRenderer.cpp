@@ -1,4 +1,4 @@
-#include "render/gl/GlRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,24 +6,24 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Time.h"
-#include "core/Transform.h"
-#include "render/Camera.h"
-#include "render/Light.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/ParticleSystem.h"
-#include "render/RenderTexture.h"
-#include "render/Renderer.h"
-#include "render/Screen.h"
-#include "render/Shader.h"
-#include "render/gl/GlInterface.h"
-#include "render/gl/GlMeshes.h"
-#include "render/gl/GlProgram.h"
-#include "render/gl/Shaders.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Shader.h"
+#include "platform/render/gl/GlInterface.h"
+#include "platform/render/gl/GlMeshes.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Shaders.h"
 
 namespace engine {
 namespace {
@@ -143,9 +143,7 @@ float PixelsAcross(const glm::mat4& viewProj, const glm::mat4& proj, int width, 
     return longest * scale / w;
 }
 
-bool InMask(int mask, int layer) {
-    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
-}
+bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/EngineSystem.h"
-#include "render/gl/GlHeaders.h"
-#include "render/gl/GlTextures.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/render/gl/GlHeaders.h"
+#include "platform/render/gl/GlTextures.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "render/gl/GlTextures.h"
+#include "platform/render/gl/GlTextures.h"
 
-#include "core/Log.h"
-#include "render/RenderTexture.h"
-#include "render/Texture2D.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "render/gl/GlHeaders.h"
+#include "platform/render/gl/GlHeaders.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "render/gl/Screenshot.h"
+#include "platform/render/gl/Screenshot.h"
 
 #include <stb_image_write.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "render/gl/GlRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "render/gl/Shaders.h"
+#include "platform/render/gl/Shaders.h"
 
 #include <iterator>
 
-#include "render/Shader.h"
+#include "platform/render/Shader.h"
 
 namespace engine::shaders {
 namespace {

@@ -1,11 +1,11 @@
-#include "render/gl/WindowEvents.h"
+#include "platform/render/gl/WindowEvents.h"
 
 #include <string>
 
-#include "core/Log.h"
-#include "input/Input.h"
-#include "render/gl/GlContext.h"
-#include "store/PlayerPrefs.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/gl/GlContext.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <tuple>
 #include <utility>
 
-#include "core/Event.h"
+#include "platform/core/Event.h"
 
 // An event that remembers the last value raised and hands it to each new subscriber at once,
 // so a widget that appears late still shows the current adrenaline or health.

@@ -1,12 +1,11 @@
 #pragma once
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
-#include "core/Ref.h"
-#include "flow/SceneSingleton.h"
-#include "path/BezierPathComponent.h"
+#include "common/SceneSingleton.h"
+#include "platform/core/Ref.h"
+#include "platform/path/BezierPathComponent.h"
 
 // The level's way to its path. The lookups are class-wide and loop past the end of the path;
 // without a path manager or a path they answer the world origin and no rotation.

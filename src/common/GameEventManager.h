@@ -1,8 +1,8 @@
 #pragma once
-#include "core/Event.h"
-#include "economy/PumpingType.h"
-#include "flow/ReplayingEvent.h"
-#include "flow/Singleton.h"
+#include "common/PumpingType.h"
+#include "common/ReplayingEvent.h"
+#include "common/Singleton.h"
+#include "platform/core/Event.h"
 
 class Character;
 
@@ -15,27 +15,27 @@ public:
     using PumpingSetup = void(PumpingType type, int price, bool adverBT);
     using PumpingClick = void();
 
-    ReplayingEvent<float> PlayerAdrenalinUpdated;          // adrenalin 0..1
-    ReplayingEvent<float, float> PlayerElementsUpdated;    // fire, stone fill fractions
-    ReplayingEvent<float> PlayerSpeedUpdated;              // forward speed
-    engine::Event<bool> PlayerDead;                        // bySelf: fell over the edge
-    engine::Event<bool> EnemyDead;                         // bySelf
+    ReplayingEvent<float> PlayerAdrenalinUpdated;        // adrenalin 0..1
+    ReplayingEvent<float, float> PlayerElementsUpdated;  // fire, stone fill fractions
+    ReplayingEvent<float> PlayerSpeedUpdated;            // forward speed
+    engine::Event<bool> PlayerDead;                      // bySelf: fell over the edge
+    engine::Event<bool> EnemyDead;                       // bySelf
     engine::Event<> GamePlayStarted;
     engine::Event<> FirstTapDetected;
-    engine::Event<Character&> PlayerGroundedOnFinish;      // target: the level's enemy
+    engine::Event<Character&> PlayerGroundedOnFinish;  // target: the level's enemy
     engine::Event<> CombatStarted;
     engine::Event<> LevelContinueButtonClicked;
     engine::Event<> LevelRestartButtonClicked;
     engine::Event<> IncomeEnable;
-    ReplayingEvent<float, float> PlayerHealthUpdated;      // health, maxHealth
-    ReplayingEvent<float, float> EnemyHealthUpdated;       // health, maxHealth
+    ReplayingEvent<float, float> PlayerHealthUpdated;  // health, maxHealth
+    ReplayingEvent<float, float> EnemyHealthUpdated;   // health, maxHealth
     engine::Event<bool> PumpingShow;
     engine::Event<PumpingType, int, bool> SetupPumping;
     engine::Event<> PumpingButtonClicked;
     engine::Event<PumpingType> PumpingLevelRaised;
     engine::Event<> StartReward;
     engine::Event<> ReviveAvailable;
-    engine::Event<bool> ReviveClicked;                     // isRevived
+    engine::Event<bool> ReviveClicked;  // isRevived
     engine::Event<> BeforeUpdated;
     engine::Event<> Updated;
     engine::Event<> AfterUpdated;
@@ -52,7 +52,9 @@ public:
     void OnLevelContinueButtonClicked() { LevelContinueButtonClicked.Invoke(); }
     void OnLevelRestartButtonClicked() { LevelRestartButtonClicked.Invoke(); }
     void OnIncome() { IncomeEnable.Invoke(); }
-    void OnPlayerHealthUpdated(float health, float maxHealth) { PlayerHealthUpdated.Raise(health, maxHealth); }
+    void OnPlayerHealthUpdated(float health, float maxHealth) {
+        PlayerHealthUpdated.Raise(health, maxHealth);
+    }
     void OnEnemyHealthUpdated(float health, float maxHealth) { EnemyHealthUpdated.Raise(health, maxHealth); }
     void ShowPumpingEnabled(bool active) { PumpingShow.Invoke(active); }
     void SetPumping(PumpingType type, int price, bool adverBT) { SetupPumping.Invoke(type, price, adverBT); }

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Engine.h"
-#include "core/Ref.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 // Base of a manager placed in a level scene: Instance only finds it, and may yield nothing.
 template <class T>

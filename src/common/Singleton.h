@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Engine.h"
-#include "core/Ref.h"
-#include "flow/TypeName.h"
+#include "common/TypeName.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 // Base of a manager that must exist whenever it is asked for: Instance finds one in the loaded
 // scenes or creates one, and Setup runs exactly once on whichever object becomes the registered

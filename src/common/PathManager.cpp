@@ -1,4 +1,4 @@
-#include "character/PathManager.h"
+#include "common/PathManager.h"
 
 engine::BezierPathComponent* PathManager::CurrentPath() {
     PathManager* manager = Instance();
@@ -15,5 +15,6 @@ glm::vec3 PathManager::GetPositionOnPath(float distance) {
 
 glm::quat PathManager::GetRotationOnPath(float distance) {
     const engine::BezierPathComponent* path = CurrentPath();
-    return path ? path->GetRotationAtDistance(distance, engine::EndMode::Loop) : glm::quat(1.f, 0.f, 0.f, 0.f);
+    return path ? path->GetRotationAtDistance(distance, engine::EndMode::Loop)
+                : glm::quat(1.f, 0.f, 0.f, 0.f);
 }
