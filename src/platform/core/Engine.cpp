@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <typeinfo>
 
@@ -26,7 +27,22 @@ Engine::~Engine() {
     _scenes->UnloadAll();
     _routines.Clear();
     Sweep();
+    DestroyState();
     current = _previous;
+}
+
+std::size_t Engine::NextStateIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void Engine::DestroyState() {
+    // A state's destructor may reach for another state made before it, never after.
+    while (!_stateOrder.empty()) {
+        const std::size_t index = _stateOrder.back();
+        _stateOrder.pop_back();
+        _state[index].reset();
+    }
 }
 
 Engine& Engine::Current() { return *current; }

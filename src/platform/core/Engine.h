@@ -57,6 +57,27 @@ public:
     void DestroyImmediate(GameObject& go);
     void DestroyImmediate(Component& c);
 
+    // State that lives exactly as long as this engine (shader globals, fonts, manager slots, the
+    // store): made on first use, destroyed with the engine in reverse order of making, so a new
+    // engine always starts clean.
+    template <class T>
+    T& State() {
+        const std::size_t index = StateIndex<T>();
+        if (index >= _state.size()) _state.resize(index + 1);
+        if (!_state[index]) {
+            _state[index] = std::make_unique<StateOf<T>>();
+            _stateOrder.push_back(index);
+        }
+        return static_cast<StateOf<T>&>(*_state[index]).value;
+    }
+    // Null when this engine has not made a T yet.
+    template <class T>
+    T* FindState() {
+        const std::size_t index = StateIndex<T>();
+        if (index >= _state.size() || !_state[index]) return nullptr;
+        return &static_cast<StateOf<T>&>(*_state[index]).value;
+    }
+
     // Every live component in scene load order, then creation order.
     void ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive);
 
@@ -70,6 +91,22 @@ public:
     void Sweep();
 
 private:
+    struct StateBox {
+        virtual ~StateBox() = default;
+    };
+    template <class T>
+    struct StateOf final : StateBox {
+        T value{};
+    };
+    static std::size_t NextStateIndex();
+    // One small number per type for the whole process; the values themselves live in each engine.
+    template <class T>
+    static std::size_t StateIndex() {
+        static const std::size_t index = NextStateIndex();
+        return index;
+    }
+    void DestroyState();
+
     void Propagate(GameObject& go);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -100,6 +137,8 @@ private:
     bool _inTick = false;
     double _fixedAccumulator = 0;
     Engine* _previous = nullptr;
+    std::vector<std::unique_ptr<StateBox>> _state;  // by StateIndex
+    std::vector<std::size_t> _stateOrder;           // in order of making
 };
 
 void Destroy(GameObject& go);

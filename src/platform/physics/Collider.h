@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/render/Bounds.h"
+#include "platform/math/Bounds.h"
 
 class btCollisionObject;
 class btCollisionShape;

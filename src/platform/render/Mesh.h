@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Bounds.h"
+#include "platform/math/Bounds.h"
 
 namespace engine {
 
