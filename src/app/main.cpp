@@ -285,12 +285,12 @@ int main(int argc, char** argv) {
     sdkOptions.adPolicy = cmd.ads;
     sdkOptions.remoteConfigFile = cmd.remoteConfig;
     engine::LocalSdk::Reset(sdkOptions);
-    OstrelApp::init();
 
     int exitCode = 0;
     FrameStats stats;
     {
         engine::Engine engine;
+        OstrelApp::init();
         engine::SdkFrameSystem sdkSystem;
         engine.AddSystem(&sdkSystem);
         TapToStart tapToStart;

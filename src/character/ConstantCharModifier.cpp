@@ -1,7 +1,7 @@
 #include "character/ConstantCharModifier.h"
 
 #include "character/Character.h"
-#include "flow/GameController.h"
+#include "common/HeroSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,11 +27,11 @@ void ConstantCharModifier::RemoveModifier(Character& character) {
 void ConstantCharModifier::OnTriggerEnter(engine::Collider& other) {
     if (!IsPlayerBody(other) || isActivated) return;
     isActivated = true;
-    if (Character* hero = GameController::Player()) ApplyModifier(*hero);
+    if (Character* hero = HeroSlot::Get()) ApplyModifier(*hero);
 }
 
 void ConstantCharModifier::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayerBody(other) || !isActivated) return;
     isActivated = false;
-    if (Character* hero = GameController::Player()) RemoveModifier(*hero);
+    if (Character* hero = HeroSlot::Get()) RemoveModifier(*hero);
 }

@@ -1,7 +1,7 @@
 #include "character/OneOffCharModifier.h"
 
 #include "character/Character.h"
-#include "flow/GameController.h"
+#include "common/HeroSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -34,11 +34,11 @@ void OneOffCharModifier::ProcessModifier() {
         return;
     }
     SetSpeed(0.f);
-    if (Character* hero = GameController::Player()) RemoveModifier(*hero);
+    if (Character* hero = HeroSlot::Get()) RemoveModifier(*hero);
 }
 
 void OneOffCharModifier::OnTriggerEnter(engine::Collider& other) {
     if (!IsPlayerBody(other) || isActivated) return;
     isActivated = true;  // for good: the obstacle acts once per level
-    if (Character* hero = GameController::Player()) ApplyModifier(*hero);
+    if (Character* hero = HeroSlot::Get()) ApplyModifier(*hero);
 }

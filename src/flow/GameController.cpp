@@ -3,9 +3,11 @@
 #include "ads/OstrelManager.h"
 #include "ads/OstrelWrapper.h"
 #include "character/CameraController.h"
+#include "character/CharMovement.h"
 #include "character/Character.h"
 #include "character/PlayerController.h"
 #include "common/GameEventManager.h"
+#include "common/HeroSlot.h"
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawnController.h"
 #include "persistence/PlayerData.h"
@@ -38,6 +40,7 @@ void GameController::Start() {
     if (PlayerSpawnController* spawner = PlayerSpawnController::Instance()) {
         if (Character* hero = spawner->Initiate(playerTemplate)) {
             _player.Reset(hero);
+            HeroSlot::Set(hero, hero->Movement());
             _playerController.Reset(hero->GetComponent<PlayerController>());
             if (VFXLayer* effects = VFXLayer::Instance()) effects->Initiate(&hero->transform());
             if (CameraController* camera = CameraController::Instance()) camera->SetTarget(hero->Root());

@@ -1,7 +1,7 @@
 #include "persistence/PlayerData.h"
 
-#include "ads/OstrelWrapper.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 
 PlayerData::Date PlayerData::Date::Default() {
     Date d;
@@ -68,13 +68,16 @@ std::vector<IPlayerPrefsData*> PlayerData::Holders() {
 
 void PlayerData::SetMoney(int value) {
     const int old = _money.Value();
-    if (value < 0) {
-        OstrelWrapper::TrackSoftOutcome(-value, old);
-    } else if (value > 0) {
-        OstrelWrapper::TrackSoftIncome(value, old);
-    }
+    if (value != 0) MoneyChanged().Invoke(value, old);
     _money.SetValue(old + value);
     _money.Save();
+}
+
+engine::Event<int, int>& PlayerData::MoneyChanged() {
+    struct Hub {
+        engine::Event<int, int> changed;
+    };
+    return engine::Engine::Current().State<Hub>().changed;
 }
 
 void PlayerData::SaveAll() {

@@ -10,6 +10,7 @@
 #include "persistence/JsonRecord.h"
 #include "persistence/PlayerPrefsData.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Event.h"
 
 // The one place the player's progress lives: one stored holder per key, built when the store
 // becomes the registered instance. Callers change a holder and call its Save() themselves.
@@ -106,6 +107,10 @@ public:
 
     // Adds value (which may be negative) to the balance and saves it.
     void SetMoney(int value);
+    // Raised by SetMoney before the balance changes, with the change (negative when spent) and the
+    // balance before it; analytics listens here. It belongs to the engine, not to one PlayerData,
+    // so a listener made at start-up hears every store the game makes.
+    static engine::Event<int, int>& MoneyChanged();
     int GetMoney() const { return _money.Value(); }
     PlayerPrefsData<int>& MoneyHolder() { return _money; }
 

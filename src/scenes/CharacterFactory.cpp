@@ -325,9 +325,6 @@ engine::Prefab CharacterFactory::HeroPrefab() const {
     return {"Hero", [rig = _rig, controller = _controller, asset = _hero]() -> GameObject& {
                 GameObject& hero = BuildFighter("Hero", asset, *rig, controller);
                 hero.SetTag("Player");
-                auto* movement = hero.GetComponent<CharMovement>();
-                for (CharStepsVfx* steps : hero.GetComponentsInChildren<CharStepsVfx>(true))
-                    steps->heroMovement.Reset(movement);
                 // Pickups and path enemies are static triggers: they see the hero through a body.
                 auto& body = hero.AddComponent<engine::Rigidbody>();
                 body.SetIsKinematic(true);

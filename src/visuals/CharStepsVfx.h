@@ -6,11 +6,9 @@
 #include "platform/core/Transform.h"
 #include "visuals/ParticlesPool.h"
 
-class CharMovement;
-
 // Dust puffs under the feet of a running character, on the footstep events of its run clip. The
-// puffs sit on the path's surface at the hero's distance, so they never float over a dip or sink
-// into a rise, whichever character steps.
+// puffs sit on the path's surface at the hero's distance (from the hero slot), so they never float
+// over a dip or sink into a rise, whichever character steps.
 class CharStepsVfx : public engine::Component {
 public:
     static constexpr const char* kFootStepEvent = "FootStep";
@@ -19,8 +17,6 @@ public:
     engine::Ref<engine::Transform> rightFoot;
     engine::Prefab effectTemplate;
     int poolSize = 6;
-    // The hero's path movement; found by the hero's "Player" tag when not set.
-    engine::Ref<CharMovement> heroMovement;
 
     // stepIndex: 0 left foot, any other value the right.
     void Step(int stepIndex);
@@ -33,7 +29,6 @@ public:
 
 private:
     void OnFootStep(const engine::AnimationEvent& e) { Step(e.intParameter); }
-    CharMovement* Hero();
 
     ParticlesPool _particlesPool;
     engine::Ref<engine::Animator> _animator;

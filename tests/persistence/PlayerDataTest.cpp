@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "persistence/PlayerData.h"
 #include "platform/core/Application.h"
@@ -40,6 +42,12 @@ TEST_F(PlayerDataTest, AFreshInstallStartsFromTheDefaults) {
 
 TEST_F(PlayerDataTest, SetMoneyReportsAgainstTheOldBalanceAndStoresTheNewOne) {
     PlayerData& d = PlayerData::Instance();
+    std::vector<std::pair<int, int>> heard;  // change, balance before it
+    int key = 0;
+    PlayerData::MoneyChanged().Add(&key, [&](int change, int before) {
+        heard.emplace_back(change, before);
+        EXPECT_EQ(d.Money(), before) << "raised before the balance changes";
+    });
     d.SetMoney(100);
     d.SetMoney(-30);
     EXPECT_EQ(d.Money(), 70);
@@ -47,14 +55,8 @@ TEST_F(PlayerDataTest, SetMoneyReportsAgainstTheOldBalanceAndStoresTheNewOne) {
               R"({"m_Version":")" + engine::Application::version() + R"(","m_Value":70})");
     d.SetMoney(0);
     EXPECT_EQ(d.GetMoney(), 70);
-    const auto& events = engine::LocalSdk::Current().AnalyticsEvents();
-    ASSERT_EQ(events.size(), 2u);  // zero reports nothing
-    EXPECT_EQ(events[0]["event"], "soft_income");
-    EXPECT_EQ(events[0]["amount"], 100);
-    EXPECT_EQ(events[0]["total"], 0);
-    EXPECT_EQ(events[1]["event"], "soft_outcome");
-    EXPECT_EQ(events[1]["amount"], 30);
-    EXPECT_EQ(events[1]["total"], 100);
+    // Zero reports nothing.
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{100, 0}, {-30, 100}}));
 }
 
 TEST_F(PlayerDataTest, ResetDataStoresEveryDefaultAndDropsOldSubscriptions) {

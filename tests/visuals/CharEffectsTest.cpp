@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "character/CharMovement.h"
+#include "character/Character.h"
 #include "common/GameEventManager.h"
+#include "common/HeroSlot.h"
 #include "common/PathManager.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
@@ -146,6 +148,7 @@ struct Steps : ::testing::Test {
         path.path = BezierPath({{0.f, 0.f, 0.f}, {0.f, 2.f, 20.f}, {0.f, 8.f, 40.f}, {0.f, 9.f, 60.f}});
         GameObject::Create("PathManager").AddComponent<PathManager>().paths.emplace_back(&path);
         hero.SetTag("Player");
+        HeroSlot::Set(static_cast<Character*>(nullptr), &heroMovement);
         PlaceHero(25.f);
         vfx.leftFoot.Reset(&Node("LeftFoot", &pawn, glm::vec3(-0.1f, 0.06f, 0.3f)));
         vfx.rightFoot.Reset(&Node("RightFoot", &pawn, glm::vec3(0.1f, 0.4f, -0.2f)));
@@ -223,12 +226,12 @@ TEST_F(Steps, FootstepEventsOfTheRunClipPlayTheSteps) {
 }
 
 TEST_F(Steps, WithoutAHeroThePuffStaysUnderTheFoot) {
-    hero.SetTag("Untagged");
+    HeroSlot::Clear();
     world.Step();
     vfx.Step(1);
     EXPECT_NEAR(Last().y, 5.4f, 1e-5f);
     // The hero may come later (spawned after the enemy).
-    hero.SetTag("Player");
+    HeroSlot::Set(static_cast<Character*>(nullptr), &heroMovement);
     vfx.Step(0);
     EXPECT_NEAR(Last().y, path.GetPointAtDistance(25.f).y, 1e-4f);
 }

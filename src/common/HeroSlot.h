@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+class Character;
+
+// The level's hero, filled by whoever spawns it (the game controller), so that pickups, modifiers
+// and effects reach the hero without depending on the level's flow. Empty before the spawn and once
+// the hero is destroyed. It belongs to the engine, so a new engine starts without a hero.
+class HeroSlot {
+public:
+    static Character* Get() {
+        const Slot* slot = Find();
+        return slot && slot->hero ? slot->character : nullptr;
+    }
+
+    // How far the hero has run along the level's path; empty without a hero on the path.
+    static std::optional<float> PathDistance() {
+        const Slot* slot = Find();
+        if (!slot || !slot->movement) return std::nullopt;
+        return slot->distance(*slot->movement.get());
+    }
+
+    // C is the hero's character class, M its path movement (any component with DistanceTraveled);
+    // either may be null. Templates, so this header needs neither class.
+    template <class C, class M>
+    static void Set(C* hero, M* movement) {
+        Slot& slot = engine::Engine::Current().State<Slot>();
+        slot.character = hero;
+        slot.hero.Reset(hero);
+        slot.movement.Reset(movement);
+        slot.distance = [](const engine::Component& m) {
+            return static_cast<const M&>(m).DistanceTraveled();
+        };
+    }
+    static void Clear() {
+        if (Slot* slot = Find()) *slot = Slot{};
+    }
+
+private:
+    struct Slot {
+        Character* character = nullptr;
+        engine::Ref<engine::Component> hero;  // the life of character
+        engine::Ref<engine::Component> movement;
+        float (*distance)(const engine::Component&) = nullptr;
+    };
+    static Slot* Find() {
+        return engine::Engine::HasCurrent() ? engine::Engine::Current().FindState<Slot>() : nullptr;
+    }
+};
