@@ -1,6 +1,6 @@
 #include "character/CharSetup.h"
 
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 
 CharCombatData CharSetup::CombatData() const {
     CharCombatData data;

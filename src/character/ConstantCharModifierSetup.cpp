@@ -1,6 +1,6 @@
 #include "character/ConstantCharModifierSetup.h"
 
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 
 bool ConstantCharModifierSetup::FromJson(const nlohmann::ordered_json& json, ConstantCharModifierSetup& out,
                                          std::string& error, const std::string& path) {

@@ -1,6 +1,6 @@
 #include "character/OneOffCharModifierSetup.h"
 
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 
 bool OneOffCharModifierSetup::FromJson(const nlohmann::ordered_json& json, OneOffCharModifierSetup& out,
                                        std::string& error, const std::string& path) {

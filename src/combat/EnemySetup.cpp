@@ -4,7 +4,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 
 namespace {
 glm::vec3 Push(const glm::vec3& min, const glm::vec3& max, float speed) {

@@ -19,7 +19,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharStepsVfx.h"
 #include "visuals/CharVisualManager.h"

@@ -20,7 +20,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
 

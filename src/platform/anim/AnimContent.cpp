@@ -8,7 +8,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/math/Rotation.h"
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 
 namespace engine {
 namespace {
