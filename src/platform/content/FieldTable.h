@@ -137,6 +137,13 @@ public:
         _read = std::move(read);
         return std::move(*this);
     }
+    // Reads the value with the whole record at hand, for a field that depends on the ones before
+    // it; the reader fills the member itself.
+    FieldSpec&& WithRecord(
+        std::function<bool(JsonReader& r, const Json& value, const std::string& at, R& out)> read) && {
+        _recordRead = std::move(read);
+        return std::move(*this);
+    }
     // Numbers, and each number of a vector, must be above / at least / below / at most `bound`.
     FieldSpec&& Above(double bound, std::string message) && { return Bound(bound, 1, false, message); }
     FieldSpec&& AtLeast(double bound, std::string message) && { return Bound(bound, 1, true, message); }
@@ -153,6 +160,16 @@ public:
     }
 
     operator ContentField<R>() const {
+        if (_recordRead) {
+            return {_key, _need,
+                    [member = _member, read = _recordRead, checks = _checks](JsonReader& r, const Json& value,
+                                                                             const std::string& at, R& out) {
+                        if (!read(r, value, at, out)) return false;
+                        for (const Check& check : checks)
+                            if (!check(r, at, out.*member, out)) return false;
+                        return true;
+                    }};
+        }
         auto read = _read;
         if (!read)
             read = [](JsonReader& r, const Json& v, const std::string& at, T& out) {
@@ -195,6 +212,7 @@ private:
     T R::*_member;
     JsonReader::Need _need = JsonReader::Required;
     ValueReader _read;
+    std::function<bool(JsonReader&, const Json&, const std::string&, R&)> _recordRead;
     std::vector<Check> _checks;
 };
 
@@ -276,6 +294,16 @@ FieldGroup<R> Embed(S R::*member, const FieldTable<S>& table) {
              [member, read = field.read](JsonReader& r, const JsonReader::Json& value, const std::string& at,
                                          R& out) { return read(r, value, at, out.*member); }});
     return FieldGroup<R>(std::move(fields));
+}
+
+// A nested object whose fields belong to the record itself ({"pawn": {"isUseRagdoll": true}}
+// filling the asset's own isUseRagdoll), optional unless told.
+template <class R>
+ContentField<R> Section(std::string_view key, const FieldTable<R>& table,
+                        JsonReader::Need need = JsonReader::Optional) {
+    return {key, need, [&table](JsonReader& r, const JsonReader::Json& value, const std::string& at, R& out) {
+                return table.Read(r, value, at, out);
+            }};
 }
 
 // Reads a nested object through its own table.
