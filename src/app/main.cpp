@@ -66,6 +66,7 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     std::vector<std::string> errors;
     CharacterFactory::Validate(content, errors);  // the animation folder with it
     SkinFactory::Validate(content, errors);
+    LevelSceneBuilder::ValidateLooks(content, errors);
     LevelFile::ValidateLevels(content, errors);
     if (!levelFile.empty()) {
         LevelFile level;

@@ -1,6 +1,6 @@
 #include "character/CharSetup.h"
 
-#include "platform/store/JsonReader.h"
+#include "platform/content/FieldTable.h"
 
 CharCombatData CharSetup::CombatData() const {
     CharCombatData data;
@@ -24,38 +24,23 @@ CharMovementData CharSetup::MovementData() const {
 
 bool CharSetup::FromJson(const nlohmann::ordered_json& json, CharSetup& out, std::string& error,
                          const std::string& path) {
-    using engine::JsonReader;
-    JsonReader r;
+    using engine::Key;
+    // A setup that cannot run or fight is a design mistake worth stopping on.
+    static const engine::FieldTable<CharSetup> kFields{
+        Key("acceleration", &CharSetup::acceleration).Above(0, "expected more than 0"),
+        Key("speed", &CharSetup::speed).AtLeast(0, "expected 0 or more"),
+        Key("axisSpeed", &CharSetup::axisSpeed),
+        Key("controllerAxisSpeed", &CharSetup::controllerAxisSpeed),
+        Key("levelWidth", &CharSetup::levelWidth).AtLeast(0, "expected 0 or more"),
+        Key("startPosition", &CharSetup::startPosition),
+        Key("health", &CharSetup::health).Above(0, "expected more than 0"),
+        Key("damage", &CharSetup::damage),
+        Key("attackSpeed", &CharSetup::attackSpeed).Above(0, "expected more than 0"),
+        Key("adrenalinMultiplier", &CharSetup::adrenalinMultiplier),
+    };
+    engine::JsonReader r;
     CharSetup read;
-    r.Object(json, path);
-    r.Number(json, path, "acceleration", read.acceleration);
-    r.Number(json, path, "speed", read.speed);
-    r.Number(json, path, "axisSpeed", read.axisSpeed);
-    r.Number(json, path, "controllerAxisSpeed", read.controllerAxisSpeed);
-    r.Number(json, path, "levelWidth", read.levelWidth);
-    r.Number(json, path, "startPosition", read.startPosition);
-    r.Number(json, path, "health", read.health);
-    r.Number(json, path, "damage", read.damage);
-    r.Number(json, path, "attackSpeed", read.attackSpeed);
-    r.Number(json, path, "adrenalinMultiplier", read.adrenalinMultiplier);
-    r.Known(json, path,
-            {"acceleration", "speed", "axisSpeed", "controllerAxisSpeed", "levelWidth", "startPosition",
-             "health", "damage", "attackSpeed", "adrenalinMultiplier"});
-    if (r.ok()) {
-        // A setup that cannot run or fight is a design mistake worth stopping on.
-        const auto field = [&](std::string_view key) { return JsonReader::Field(path, key); };
-        if (read.speed < 0.f)
-            r.Fail(field("speed"), "expected 0 or more");
-        else if (read.acceleration <= 0.f)
-            r.Fail(field("acceleration"), "expected more than 0");
-        else if (read.levelWidth < 0.f)
-            r.Fail(field("levelWidth"), "expected 0 or more");
-        else if (read.health <= 0.f)
-            r.Fail(field("health"), "expected more than 0");
-        else if (read.attackSpeed <= 0.f)
-            r.Fail(field("attackSpeed"), "expected more than 0");
-    }
-    if (!r.ok()) {
+    if (!kFields.Read(r, json, path, read)) {
         error = r.error();
         return false;
     }

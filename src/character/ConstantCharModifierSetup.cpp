@@ -1,17 +1,18 @@
 #include "character/ConstantCharModifierSetup.h"
 
-#include "platform/store/JsonReader.h"
+#include "platform/content/FieldTable.h"
 
 bool ConstantCharModifierSetup::FromJson(const nlohmann::ordered_json& json, ConstantCharModifierSetup& out,
                                          std::string& error, const std::string& path) {
-    using engine::JsonReader;
-    ConstantCharModifierSetup read = out;
-    JsonReader r;
-    r.Object(json, path);
-    r.Number(json, path, "reduceBaseSpeed", read.reduceBaseSpeed, JsonReader::Optional);
-    r.Number(json, path, "reduceAdrenalinBySecond", read.reduceAdrenalinBySecond, JsonReader::Optional);
-    r.Known(json, path, {"reduceBaseSpeed", "reduceAdrenalinBySecond"});
-    if (!r.ok()) {
+    using engine::Key;
+    using S = ConstantCharModifierSetup;
+    static const engine::FieldTable<S> kFields{
+        Key("reduceBaseSpeed", &S::reduceBaseSpeed).Optional(),
+        Key("reduceAdrenalinBySecond", &S::reduceAdrenalinBySecond).Optional(),
+    };
+    engine::JsonReader r;
+    S read = out;
+    if (!kFields.Read(r, json, path, read)) {
         error = r.error();
         return false;
     }

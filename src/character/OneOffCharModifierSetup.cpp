@@ -1,20 +1,20 @@
 #include "character/OneOffCharModifierSetup.h"
 
-#include "platform/store/JsonReader.h"
+#include "platform/content/FieldTable.h"
 
 bool OneOffCharModifierSetup::FromJson(const nlohmann::ordered_json& json, OneOffCharModifierSetup& out,
                                        std::string& error, const std::string& path) {
-    using engine::JsonReader;
-    OneOffCharModifierSetup read = out;
-    JsonReader r;
-    r.Object(json, path);
-    r.Number(json, path, "reduceBaseSpeed", read.reduceBaseSpeed, JsonReader::Optional);
-    r.Number(json, path, "resetTime", read.resetTime, JsonReader::Optional);
-    r.Number(json, path, "reduceAdrenalin", read.reduceAdrenalin, JsonReader::Optional);
-    r.Known(json, path, {"reduceBaseSpeed", "resetTime", "reduceAdrenalin"});
-    // The fade divides by it.
-    if (r.ok() && read.resetTime <= 0.f) r.Fail(JsonReader::Field(path, "resetTime"), "expected more than 0");
-    if (!r.ok()) {
+    using engine::Key;
+    using S = OneOffCharModifierSetup;
+    static const engine::FieldTable<S> kFields{
+        Key("reduceBaseSpeed", &S::reduceBaseSpeed).Optional(),
+        // The fade divides by it.
+        Key("resetTime", &S::resetTime).Optional().Above(0, "expected more than 0"),
+        Key("reduceAdrenalin", &S::reduceAdrenalin).Optional(),
+    };
+    engine::JsonReader r;
+    S read = out;
+    if (!kFields.Read(r, json, path, read)) {
         error = r.error();
         return false;
     }

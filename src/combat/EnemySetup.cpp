@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/content/FieldTable.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
-#include "platform/store/JsonReader.h"
 
 namespace {
 glm::vec3 Push(const glm::vec3& min, const glm::vec3& max, float speed) {
@@ -27,28 +27,23 @@ glm::vec3 EnemySetup::SideVelocity() const {
 
 bool EnemySetup::FromJson(const nlohmann::ordered_json& json, EnemySetup& out, std::string& error,
                           const std::string& path) {
-    using engine::JsonReader;
-    constexpr auto optional = JsonReader::Optional;
+    using engine::Key;
+    static const engine::FieldTable<EnemySetup> kFields{
+        Key("cost", &EnemySetup::cost).Optional(),
+        Key("adrenalin", &EnemySetup::adrenalin).Optional(),
+        Key("deathDelay", &EnemySetup::deathDelay).Optional().AtLeast(0, "expected 0 or more"),
+        Key("characterSpeedInherit", &EnemySetup::characterSpeedInherit).Optional(),
+        Key("middleFieldSize", &EnemySetup::middleFieldSize).Optional(),
+        Key("middleVelocity", &EnemySetup::middleVelocity).Optional(),
+        Key("middleMinBumpDirection", &EnemySetup::middleMinBumpDirection).Optional(),
+        Key("middleMaxBumpDirection", &EnemySetup::middleMaxBumpDirection).Optional(),
+        Key("sideVelocity", &EnemySetup::sideVelocity).Optional(),
+        Key("sideMinBumpDirection", &EnemySetup::sideMinBumpDirection).Optional(),
+        Key("sideMaxBumpDirection", &EnemySetup::sideMaxBumpDirection).Optional(),
+    };
+    engine::JsonReader r;
     EnemySetup setup;
-    JsonReader r;
-    r.Object(json, path);
-    r.Integer(json, path, "cost", setup.cost, optional);
-    r.Number(json, path, "adrenalin", setup.adrenalin, optional);
-    r.Number(json, path, "deathDelay", setup.deathDelay, optional);
-    r.Number(json, path, "characterSpeedInherit", setup.characterSpeedInherit, optional);
-    r.Number(json, path, "middleFieldSize", setup.middleFieldSize, optional);
-    r.Number(json, path, "middleVelocity", setup.middleVelocity, optional);
-    r.Vec3(json, path, "middleMinBumpDirection", setup.middleMinBumpDirection, optional);
-    r.Vec3(json, path, "middleMaxBumpDirection", setup.middleMaxBumpDirection, optional);
-    r.Number(json, path, "sideVelocity", setup.sideVelocity, optional);
-    r.Vec3(json, path, "sideMinBumpDirection", setup.sideMinBumpDirection, optional);
-    r.Vec3(json, path, "sideMaxBumpDirection", setup.sideMaxBumpDirection, optional);
-    r.Known(json, path,
-            {"cost", "adrenalin", "deathDelay", "characterSpeedInherit", "middleFieldSize", "middleVelocity",
-             "middleMinBumpDirection", "middleMaxBumpDirection", "sideVelocity", "sideMinBumpDirection",
-             "sideMaxBumpDirection"});
-    if (r.ok() && setup.deathDelay < 0.f) r.Fail(JsonReader::Field(path, "deathDelay"), "expected 0 or more");
-    if (!r.ok()) {
+    if (!kFields.Read(r, json, path, setup)) {
         error = r.error();
         return false;
     }

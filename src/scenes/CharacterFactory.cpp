@@ -12,6 +12,7 @@
 #include "combat/EnemySetup.h"
 #include "platform/anim/AnimContent.h"
 #include "platform/anim/Animator.h"
+#include "platform/content/FieldTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -19,7 +20,6 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/store/JsonReader.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharStepsVfx.h"
 #include "visuals/CharVisualManager.h"
@@ -221,54 +221,68 @@ GameObject& BuildFighter(const std::string& name, const CharacterAsset& asset, c
 }
 
 using engine::JsonReader;
+using engine::Key;
 using Json = nlohmann::ordered_json;
 
-// The file's "setup" object; null, with the fault kept, when the file is no object or the section
-// is missing or no object.
-const Json* SetupSection(JsonReader& r, const std::optional<Json>& json) {
-    if (!json || !r.Object(*json, "")) return nullptr;
-    const Json* section = r.Get(*json, "", "setup", JsonReader::Required);
-    return section && r.Object(*section, "setup") ? section : nullptr;
+// The fighter's setup, read into the kind of setup already in place (the player's or an enemy's).
+bool ReadSetup(JsonReader& r, const Json& v, const std::string& at, std::shared_ptr<CharSetup>& setup) {
+    if (!r.Object(v, at)) return false;
+    std::string problem;
+    return CharSetup::FromJson(v, *setup, problem, at) || r.Fail("", problem);
+}
+
+const engine::FieldTable<CharacterAsset>& AssetTable() {
+    using A = CharacterAsset;
+    static const engine::FieldTable<A> kCharacter{
+        Key("deathDamageVelocity", &A::deathDamageVelocity).Optional(),
+        Key("deathUpVelocity", &A::deathUpVelocity).Optional(),
+        Key("hasRevive", &A::hasRevive).Optional(),
+    };
+    static const engine::FieldTable<A> kPawn{
+        Key("isUseRagdoll", &A::isUseRagdoll).Optional(),
+        Key("isUseRagdollOnStart", &A::isUseRagdollOnStart).Optional(),
+        Key("tintFramesForMediate", &A::tintFramesForMediate).Optional().AtLeast(1, "expected 1 or more"),
+    };
+    static const engine::FieldTable<A> kAsset{
+        Key("setup", &A::setup).With(ReadSetup),
+        engine::Section("character", kCharacter),
+        engine::Section("pawn", kPawn),
+    };
+    return kAsset;
+}
+
+// A path enemy's file holds its setup only.
+struct EnemyFile {
+    EnemySetup setup;
+};
+
+const engine::FieldTable<EnemyFile>& EnemyFileTable() {
+    static const engine::FieldTable<EnemyFile> kFile{
+        Key("setup", &EnemyFile::setup)
+            .With([](JsonReader& r, const Json& v, const std::string& at, EnemySetup& out) {
+                if (!r.Object(v, at)) return false;
+                std::string problem;
+                return EnemySetup::FromJson(v, out, problem, at) || r.Fail("", problem);
+            }),
+    };
+    return kFile;
 }
 
 }  // namespace
 
 bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, CharacterAsset& out,
                                           std::string& error) {
-    constexpr auto optional = JsonReader::Optional;
     JsonReader r(file.string());
     const auto json = r.Open(file);
     CharacterAsset asset;
-    std::shared_ptr<CharSetup> setup;
     if (player)
-        setup = std::make_shared<CharPlayerSetup>();
+        asset.setup = std::make_shared<CharPlayerSetup>();
     else
-        setup = std::make_shared<CharEnemySetup>();
-    std::string problem;
-    if (const Json* setupJson = SetupSection(r, json);
-        setupJson && !CharSetup::FromJson(*setupJson, *setup, problem, "setup"))
-        r.Fail("", problem);
-    const Json* section;
-    if (r.ok() && (section = JsonReader::Find(*json, "character")) && r.Object(*section, "character")) {
-        r.Number(*section, "character", "deathDamageVelocity", asset.deathDamageVelocity, optional);
-        r.Number(*section, "character", "deathUpVelocity", asset.deathUpVelocity, optional);
-        r.Bool(*section, "character", "hasRevive", asset.hasRevive, optional);
-        r.Known(*section, "character", {"deathDamageVelocity", "deathUpVelocity", "hasRevive"});
-    }
-    if (r.ok() && (section = JsonReader::Find(*json, "pawn")) && r.Object(*section, "pawn")) {
-        r.Bool(*section, "pawn", "isUseRagdoll", asset.isUseRagdoll, optional);
-        r.Bool(*section, "pawn", "isUseRagdollOnStart", asset.isUseRagdollOnStart, optional);
-        r.Integer(*section, "pawn", "tintFramesForMediate", asset.tintFramesForMediate, optional);
-        r.Known(*section, "pawn", {"isUseRagdoll", "isUseRagdollOnStart", "tintFramesForMediate"});
-        if (r.ok() && asset.tintFramesForMediate < 1)
-            r.Fail("pawn.tintFramesForMediate", "expected 1 or more");
-    }
-    if (r.ok()) r.Known(*json, "", {"setup", "character", "pawn"});
-    if (!r.ok()) {
+        asset.setup = std::make_shared<CharEnemySetup>();
+    if (!json || !AssetTable().Read(r, *json, "", asset)) {
         error = r.error();
         return false;
     }
-    asset.setup = std::move(setup);
     out = std::move(asset);
     return true;
 }
@@ -276,17 +290,12 @@ bool CharacterFactory::LoadCharacterAsset(const fs::path& file, bool player, Cha
 bool CharacterFactory::LoadEnemySetup(const fs::path& file, EnemySetup& out, std::string& error) {
     JsonReader r(file.string());
     const auto json = r.Open(file);
-    EnemySetup setup;
-    std::string problem;
-    if (const Json* setupJson = SetupSection(r, json);
-        setupJson && !EnemySetup::FromJson(*setupJson, setup, problem, "setup"))
-        r.Fail("", problem);
-    if (r.ok()) r.Known(*json, "", {"setup"});
-    if (!r.ok()) {
+    EnemyFile read;
+    if (!json || !EnemyFileTable().Read(r, *json, "", read)) {
         error = r.error();
         return false;
     }
-    out = setup;
+    out = read.setup;
     return true;
 }
 

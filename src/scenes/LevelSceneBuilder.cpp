@@ -16,6 +16,7 @@
 #include "hud/CanvasScaleController.h"
 #include "hud/UILayer.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/content/Looks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -40,6 +41,7 @@
 #include "visuals/PathObjectPlacer.h"
 #include "visuals/SkinsLibrary.h"
 #include "visuals/VFXLayer.h"
+#include "visuals/VfxTemplates.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -95,15 +97,10 @@ void BuildCanvas() {
     floating.AddComponent<UILayer>();
 }
 
-// The picture's grade reads the atmosphere's globals: the material sets none of its own.
-const std::shared_ptr<engine::Material>& GradeLook() {
-    static const auto m = [] {
-        auto grade = std::make_shared<engine::Material>(engine::Shader::PostProcess);
-        grade->name = "LevelGrade";
-        return grade;
-    }();
-    return m;
-}
+// The picture's grade reads the atmosphere's globals: its look sets none of its own.
+constexpr const char* kGradeLook = "LevelGrade";
+// Streaks rushing past the camera while adrenaline runs high.
+constexpr const char* kWindPreset = "Wind";
 
 void BuildCameraRig(const LevelCameraRig& rig, const std::optional<LevelAtmosphere>& atmosphere) {
     GameObject& root = GameObject::Create("CameraRig");
@@ -124,22 +121,14 @@ void BuildCameraRig(const LevelCameraRig& rig, const std::optional<LevelAtmosphe
         look.contrast = atmosphere->contrast;
     }
     auto& post = view.AddComponent<CameraPostProcess>();
-    post.material = GradeLook();
+    post.material = engine::Looks::Current().materials().Get(kGradeLook);
     post.isEnable = true;
 
-    // Streaks rushing past the camera while adrenaline runs high.
-    GameObject& windObject = Child(view.transform(), "Wind");
+    GameObject& windObject = engine::Looks::Current().particles().Build(kWindPreset);
+    windObject.transform().SetParent(&view.transform(), false);
     windObject.transform().SetLocalPosition({0.f, 0.f, 14.f});
     windObject.transform().SetLocalRotation(engine::Rotation::Euler(0.f, 180.f, 0.f));
-    auto& wind = windObject.AddComponent<engine::ParticleSystem>();
-    wind.playOnAwake = false;
-    wind.rateOverTime = 40.f;
-    wind.startLifetime = {0.4f, 0.7f};
-    wind.startSpeed = {18.f, 26.f};
-    wind.startSize = {0.05f, 0.12f};
-    wind.startColor = {1.f, 1.f, 1.f, 0.5f};
-    wind.shape = engine::ParticleSystemShape::Box;
-    wind.shapeBoxSize = {10.f, 8.f, 1.f};
+    auto& wind = *windObject.GetComponent<engine::ParticleSystem>();
 
     auto& controller = root.AddComponent<CameraController>();
     controller.smoothTime = rig.smoothTime;
@@ -175,6 +164,8 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     auto content = std::make_shared<Content>();
     content->dir = contentDir;
     const std::size_t before = errors.size();
+    engine::Looks& looks = _engine.State<engine::Looks>();
+    if (looks.Load(contentDir, errors)) CheckLooks(looks, contentDir, errors);
     content->characters.Load(contentDir, errors);
     auto skins = std::make_shared<SkinsDataSetup>();
     SkinFactory::LoadFromContent(contentDir, *skins, errors);
@@ -183,6 +174,30 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
     return _content->loaded;
+}
+
+bool LevelSceneBuilder::CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
+                                   std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    Prefabs::CheckLooks(looks, contentDir, errors);
+    const std::string materials = (contentDir / engine::Looks::kMaterialsFile).string();
+    const std::string particles = (contentDir / engine::Looks::kParticlesFile).string();
+    if (!looks.materials().HasLook(kGradeLook))
+        errors.push_back(materials + ": looks: no look '" + kGradeLook +
+                         "', which grades the level's picture");
+    std::vector<std::string_view> presets = VfxTemplates::Presets();
+    presets.push_back(kWindPreset);
+    for (std::string_view name : presets)
+        if (!looks.particles().Has(name))
+            errors.push_back(particles + ": presets: no preset '" + std::string(name) +
+                             "', which the fighters play");
+    return errors.size() == before;
+}
+
+bool LevelSceneBuilder::ValidateLooks(const std::filesystem::path& contentDir,
+                                      std::vector<std::string>& errors) {
+    engine::Looks looks;
+    return looks.Load(contentDir, errors) && CheckLooks(looks, contentDir, errors);
 }
 
 bool LevelSceneBuilder::HasContent() const { return _content->loaded; }

@@ -7,6 +7,7 @@
 namespace engine {
 class AnimationSystem;
 class Engine;
+class Looks;
 class PhysicsWorld;
 }  // namespace engine
 class CharacterFactory;
@@ -28,8 +29,15 @@ public:
     LevelSceneBuilder(const LevelSceneBuilder&) = delete;
     LevelSceneBuilder& operator=(const LevelSceneBuilder&) = delete;
 
-    // Reads the fighters and the skins under `contentDir`; each failure adds one line.
+    // Reads the looks (for the engine: Looks::Current()), the fighters and the skins under
+    // `contentDir`; each failure adds one line.
     bool LoadContent(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+    // Every look, colour and preset a level is built with must be in `looks`; each one missing
+    // adds one line naming its file under `contentDir`.
+    static bool CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
+                           std::vector<std::string>& errors);
+    // What --validate-content runs for the looks: the files load and give everything above.
+    static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     bool HasContent() const;
 
     // Registers a scene named after the level that builds it. Without content loaded it refuses.

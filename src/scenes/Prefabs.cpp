@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "character/AdrenalinLifter.h"
 #include "character/ConstantCharModifier.h"
@@ -11,6 +12,8 @@
 #include "character/OneOffCharModifier.h"
 #include "flow/EnemySpawn.h"
 #include "flow/PlayerSpawn.h"
+#include "platform/content/Looks.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
@@ -35,63 +38,18 @@ const int Prefabs::kGroundLayer = CharacterFactory::kGroundLayer;
 
 namespace {
 
-// One material per look, shared by every copy.
-std::shared_ptr<engine::Material> Look(const char* name, const glm::vec4& color,
-                                       engine::RenderMode mode = engine::RenderMode::Opaque,
-                                       std::string_view shader = engine::Shader::Body) {
-    auto m = std::make_shared<engine::Material>(shader);
-    m->name = name;
-    m->SetColor(color);
-    m->SetRenderMode(mode);
-    return m;
+// Every copy of a look shares its material (content/materials/looks.json).
+const std::shared_ptr<engine::Material>& LookOf(std::string_view name) {
+    return engine::Looks::Current().materials().Get(name);
 }
+glm::vec4 PaletteColor(std::string_view name) { return engine::Looks::Current().materials().Color(name); }
 
-const std::shared_ptr<engine::Material>& RoadLook() {
-    static const auto m = Look("Road", {0.36f, 0.37f, 0.41f, 1.f});
-    return m;
-}
-const std::shared_ptr<engine::Material>& LedgeLook() {
-    static const auto m = Look("Ledge", {0.55f, 0.45f, 0.33f, 1.f});
-    return m;
-}
-const std::shared_ptr<engine::Material>& OutlineLook() {
-    static const auto m =
-        Look("Outline", {0.2f, 0.9f, 0.3f, 0.25f}, engine::RenderMode::Transparent, engine::Shader::Unlit);
-    return m;
-}
-const std::shared_ptr<engine::Material>& PostLook() {
-    static const auto m = Look("Post", {0.8f, 0.8f, 0.85f, 1.f});
-    return m;
-}
-const std::shared_ptr<engine::Material>& LitGateLook() {
-    static const auto m =
-        Look("LitGate", {0.3f, 1.f, 0.6f, 0.85f}, engine::RenderMode::Additive, engine::Shader::Unlit);
-    return m;
-}
-const std::shared_ptr<engine::Material>& MudLook() {
-    static const auto m = Look("Mud", {0.35f, 0.22f, 0.1f, 0.7f}, engine::RenderMode::Transparent);
-    return m;
-}
-const std::shared_ptr<engine::Material>& BarrierLook() {
-    static const auto m = Look("Barrier", {0.95f, 0.55f, 0.1f, 1.f});
-    return m;
-}
-const std::shared_ptr<engine::Material>& CoinLook() {
-    static const auto m = Look("Coin", {1.f, 0.8f, 0.15f, 1.f});
-    return m;
-}
-const std::shared_ptr<engine::Material>& AdrenalinLook() {
-    static const auto m = Look("Adrenalin", {0.95f, 0.1f, 0.25f, 1.f});
-    return m;
-}
-const std::shared_ptr<engine::Material>& FinishLook() {
-    static const auto m = Look("Finish", {0.95f, 0.95f, 0.95f, 1.f});
-    return m;
-}
-const std::shared_ptr<engine::Material>& BannerLook() {
-    static const auto m = Look("Banner", {0.9f, 0.15f, 0.15f, 1.f});
-    return m;
-}
+constexpr std::string_view kLooks[] = {"Road",    "Ledge", "Outline",   "Post",   "LitGate", "Mud",
+                                       "Barrier", "Coin",  "Adrenalin", "Finish", "Banner",  "Scenery"};
+constexpr std::string_view kColors[] = {"grass",       "earth",    "bark",      "leaves",
+                                        "leavesLight", "stone",    "stoneDark", "stand",
+                                        "skin",        "shirtRed", "shirtBlue", "shirtYellow"};
+constexpr std::string_view kPresets[] = {"Splinters", "Sparkle", "Pulse", "ConfettiLeft", "ConfettiRight"};
 
 // A drawn part under `parent`, positioned in its space.
 GameObject& Part(GameObject& parent, const char* name, std::shared_ptr<engine::Mesh> mesh,
@@ -104,27 +62,12 @@ GameObject& Part(GameObject& parent, const char* name, std::shared_ptr<engine::M
     return go;
 }
 
-// A one-shot spray that waits to be played.
-engine::ParticleSystem& Burst(GameObject& parent, const char* name, const glm::vec4& color, int count,
-                              const glm::vec3& position) {
-    GameObject& go = GameObject::Create(name);
+// A one-shot spray that waits to be played, from the particle preset of that name.
+engine::ParticleSystem& Burst(GameObject& parent, const char* preset, const glm::vec3& position) {
+    GameObject& go = engine::Looks::Current().particles().Build(preset);
     go.transform().SetParent(&parent.transform(), false);
     go.transform().SetLocalPosition(position);
-    go.transform().SetLocalRotation(engine::Rotation::Euler(-90.f, 0.f, 0.f));  // the cone points up
-    auto& ps = go.AddComponent<engine::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.looping = false;
-    ps.duration = 0.5f;
-    ps.rateOverTime = 0.f;
-    ps.bursts = {{0.f, count}};
-    ps.startLifetime = {0.5f, 0.9f};
-    ps.startSpeed = {3.f, 6.f};
-    ps.startSize = {0.15f, 0.3f};
-    ps.startColor = color;
-    ps.gravityModifier = 1.f;
-    ps.shapeAngle = 35.f;
-    ps.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    return ps;
+    return *go.GetComponent<engine::ParticleSystem>();
 }
 
 // An object placed along the path, turned with it. It is placed now, so that whatever wakes on it
@@ -219,17 +162,14 @@ struct SceneryLook {
 };
 
 // White, so the vertex colours show as they are. Far copies each take a copy of it to fade.
-const std::shared_ptr<engine::Material>& SceneryMaterial() {
-    static const auto m = Look("Scenery", glm::vec4(1.f));
-    return m;
-}
+const std::shared_ptr<engine::Material>& SceneryMaterial() { return LookOf("Scenery"); }
 
 // The islet every piece of scenery floats on: a grass top over a cone of earth.
 void AddIslet(std::vector<SceneryPart>& parts, float radius) {
     static const auto top = engine::Mesh::Cylinder(1.f, 0.3f, 20),
                       topFar = engine::Mesh::Cylinder(1.f, 0.3f, 8);
     static const auto cone = engine::Mesh::Cone(1.f, 1.f, 20), coneFar = engine::Mesh::Cone(1.f, 1.f, 8);
-    const glm::vec4 grass{0.40f, 0.66f, 0.28f, 1.f}, earth{0.50f, 0.36f, 0.24f, 1.f};
+    const glm::vec4 grass = PaletteColor("grass"), earth = PaletteColor("earth");
     parts.push_back({top, topFar, grass, {0.f, -0.15f, 0.f}, {0.f, 0.f, 0.f}, {radius, 1.f, radius}});
     const float depth = radius * 0.8f;
     parts.push_back({cone,
@@ -240,88 +180,84 @@ void AddIslet(std::vector<SceneryPart>& parts, float radius) {
                      {radius * 0.95f, depth, radius * 0.95f}});
 }
 
-const SceneryLook& TreesLook() {
-    static const SceneryLook look = [] {
-        const glm::vec4 bark{0.45f, 0.30f, 0.18f, 1.f}, leaves{0.20f, 0.52f, 0.24f, 1.f},
-            leavesLight{0.34f, 0.60f, 0.22f, 1.f};
-        const auto trunk = engine::Mesh::Cylinder(0.22f, 1.4f, 8),
-                   trunkFar = engine::Mesh::Box({0.3f, 1.4f, 0.3f});
-        const auto crown = engine::Mesh::Cone(1.f, 1.f, 10), crownFar = engine::Mesh::Cone(1.f, 1.f, 5);
-        std::vector<SceneryPart> parts;
-        AddIslet(parts, 4.2f);
-        struct Tree {
-            float x, z, size;
-            bool light;
-        };
-        for (const Tree& t : {Tree{-1.6f, -0.9f, 1.f, false}, Tree{1.7f, 1.1f, 0.8f, true},
-                              Tree{0.3f, -2.4f, 1.25f, false}, Tree{-0.4f, 2.3f, 0.65f, true}}) {
-            const glm::vec4& crownColor = t.light ? leavesLight : leaves;
-            parts.push_back({trunk, trunkFar, bark, {t.x, 0.7f * t.size, t.z}, {}, glm::vec3(t.size)});
-            // Two tiers of foliage near; far off one cone stands for both.
-            parts.push_back({crown,
-                             crownFar,
-                             crownColor,
-                             {t.x, 2.2f * t.size, t.z},
-                             {},
-                             glm::vec3(1.4f, 2.1f, 1.4f) * t.size});
-            parts.push_back({crown,
-                             nullptr,
-                             crownColor,
-                             {t.x, 3.2f * t.size, t.z},
-                             {0.f, 36.f, 0.f},
-                             glm::vec3(1.f, 1.8f, 1.f) * t.size});
-        }
-        return SceneryLook("Trees", parts);
-    }();
-    return look;
+SceneryLook TreesLook() {
+    const glm::vec4 bark = PaletteColor("bark"), leaves = PaletteColor("leaves"),
+                    leavesLight = PaletteColor("leavesLight");
+    const auto trunk = engine::Mesh::Cylinder(0.22f, 1.4f, 8),
+               trunkFar = engine::Mesh::Box({0.3f, 1.4f, 0.3f});
+    const auto crown = engine::Mesh::Cone(1.f, 1.f, 10), crownFar = engine::Mesh::Cone(1.f, 1.f, 5);
+    std::vector<SceneryPart> parts;
+    AddIslet(parts, 4.2f);
+    struct Tree {
+        float x, z, size;
+        bool light;
+    };
+    for (const Tree& t : {Tree{-1.6f, -0.9f, 1.f, false}, Tree{1.7f, 1.1f, 0.8f, true},
+                          Tree{0.3f, -2.4f, 1.25f, false}, Tree{-0.4f, 2.3f, 0.65f, true}}) {
+        const glm::vec4& crownColor = t.light ? leavesLight : leaves;
+        parts.push_back({trunk, trunkFar, bark, {t.x, 0.7f * t.size, t.z}, {}, glm::vec3(t.size)});
+        // Two tiers of foliage near; far off one cone stands for both.
+        parts.push_back({crown,
+                         crownFar,
+                         crownColor,
+                         {t.x, 2.2f * t.size, t.z},
+                         {},
+                         glm::vec3(1.4f, 2.1f, 1.4f) * t.size});
+        parts.push_back({crown,
+                         nullptr,
+                         crownColor,
+                         {t.x, 3.2f * t.size, t.z},
+                         {0.f, 36.f, 0.f},
+                         glm::vec3(1.f, 1.8f, 1.f) * t.size});
+    }
+    return SceneryLook("Trees", parts);
 }
 
-const SceneryLook& RocksLook() {
-    static const SceneryLook look = [] {
-        const glm::vec4 stone{0.56f, 0.55f, 0.58f, 1.f}, stoneDark{0.42f, 0.42f, 0.46f, 1.f};
-        const auto rock = engine::Mesh::Sphere(1.f, 8, 6), rockFar = engine::Mesh::Sphere(1.f, 5, 3);
-        std::vector<SceneryPart> parts;
-        AddIslet(parts, 3.f);
-        parts.push_back({rock, rockFar, stone, {-0.6f, 0.5f, 0.2f}, {10.f, 25.f, 0.f}, {1.5f, 1.1f, 1.2f}});
-        parts.push_back(
-            {rock, rockFar, stoneDark, {1.0f, 0.35f, -0.9f}, {0.f, 70.f, 12.f}, {0.9f, 0.7f, 0.8f}});
-        parts.push_back({rock, nullptr, stone, {0.9f, 0.25f, 1.1f}, {0.f, 10.f, 0.f}, {0.6f, 0.45f, 0.5f}});
-        return SceneryLook("Rocks", parts);
-    }();
-    return look;
+SceneryLook RocksLook() {
+    const glm::vec4 stone = PaletteColor("stone"), stoneDark = PaletteColor("stoneDark");
+    const auto rock = engine::Mesh::Sphere(1.f, 8, 6), rockFar = engine::Mesh::Sphere(1.f, 5, 3);
+    std::vector<SceneryPart> parts;
+    AddIslet(parts, 3.f);
+    parts.push_back({rock, rockFar, stone, {-0.6f, 0.5f, 0.2f}, {10.f, 25.f, 0.f}, {1.5f, 1.1f, 1.2f}});
+    parts.push_back({rock, rockFar, stoneDark, {1.0f, 0.35f, -0.9f}, {0.f, 70.f, 12.f}, {0.9f, 0.7f, 0.8f}});
+    parts.push_back({rock, nullptr, stone, {0.9f, 0.25f, 1.1f}, {0.f, 10.f, 0.f}, {0.6f, 0.45f, 0.5f}});
+    return SceneryLook("Rocks", parts);
 }
 
 // Onlookers on a stand, facing -z: the level file turns the stand towards the road.
-const SceneryLook& CrowdLook() {
-    static const SceneryLook look = [] {
-        const glm::vec4 stand{0.62f, 0.58f, 0.54f, 1.f}, skin{0.93f, 0.76f, 0.62f, 1.f};
-        const glm::vec4 shirts[] = {
-            {0.86f, 0.24f, 0.22f, 1.f}, {0.22f, 0.42f, 0.85f, 1.f}, {0.95f, 0.78f, 0.2f, 1.f}};
-        const auto body = engine::Mesh::Capsule(0.3f, 1.2f, 8, 3),
-                   bodyFar = engine::Mesh::Box({0.55f, 1.2f, 0.4f});
-        const auto head = engine::Mesh::Sphere(0.22f, 8, 6), headFar = engine::Mesh::Box({0.4f, 0.4f, 0.4f});
-        const auto step = engine::Mesh::Box({1.f, 1.f, 1.f});
-        std::vector<SceneryPart> parts;
-        AddIslet(parts, 3.4f);
-        parts.push_back({step, step, stand, {0.f, 0.2f, -0.6f}, {}, {4.6f, 0.4f, 1.2f}});
-        parts.push_back({step, step, stand, {0.f, 0.5f, 0.6f}, {}, {4.6f, 1.f, 1.2f}});
-        for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < 4; ++i) {
-                const float x = -1.6f + 1.05f * static_cast<float>(i) + (row ? 0.5f : 0.f);
-                const float floor = row ? 1.f : 0.4f, z = row ? 0.6f : -0.6f;
-                parts.push_back(
-                    {body, bodyFar, shirts[(i + row * 2) % 3], {x, floor + 0.6f, z}, {}, glm::vec3(1.f)});
-                parts.push_back({head, headFar, skin, {x, floor + 1.42f, z}, {}, glm::vec3(1.f)});
-            }
-        return SceneryLook("Crowd", parts);
-    }();
-    return look;
+SceneryLook CrowdLook() {
+    const glm::vec4 stand = PaletteColor("stand"), skin = PaletteColor("skin");
+    const glm::vec4 shirts[] = {PaletteColor("shirtRed"), PaletteColor("shirtBlue"),
+                                PaletteColor("shirtYellow")};
+    const auto body = engine::Mesh::Capsule(0.3f, 1.2f, 8, 3),
+               bodyFar = engine::Mesh::Box({0.55f, 1.2f, 0.4f});
+    const auto head = engine::Mesh::Sphere(0.22f, 8, 6), headFar = engine::Mesh::Box({0.4f, 0.4f, 0.4f});
+    const auto step = engine::Mesh::Box({1.f, 1.f, 1.f});
+    std::vector<SceneryPart> parts;
+    AddIslet(parts, 3.4f);
+    parts.push_back({step, step, stand, {0.f, 0.2f, -0.6f}, {}, {4.6f, 0.4f, 1.2f}});
+    parts.push_back({step, step, stand, {0.f, 0.5f, 0.6f}, {}, {4.6f, 1.f, 1.2f}});
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 4; ++i) {
+            const float x = -1.6f + 1.05f * static_cast<float>(i) + (row ? 0.5f : 0.f);
+            const float floor = row ? 1.f : 0.4f, z = row ? 0.6f : -0.6f;
+            parts.push_back(
+                {body, bodyFar, shirts[(i + row * 2) % 3], {x, floor + 0.6f, z}, {}, glm::vec3(1.f)});
+            parts.push_back({head, headFar, skin, {x, floor + 1.42f, z}, {}, glm::vec3(1.f)});
+        }
+    return SceneryLook("Crowd", parts);
 }
 
+// Each look is merged once per engine, from that engine's palette, and shared by every copy.
+struct SceneryLooks {
+    std::map<std::string, SceneryLook, std::less<>> built;
+};
+
 const SceneryLook& SceneryLookOf(const std::string& prefab) {
-    if (prefab == "Rocks") return RocksLook();
-    if (prefab == "Crowd") return CrowdLook();
-    return TreesLook();
+    auto& looks = engine::Engine::Current().State<SceneryLooks>().built;
+    if (auto it = looks.find(prefab); it != looks.end()) return it->second;
+    SceneryLook look = prefab == "Rocks" ? RocksLook() : prefab == "Crowd" ? CrowdLook() : TreesLook();
+    return looks.emplace(prefab, std::move(look)).first->second;
 }
 
 }  // namespace
@@ -370,6 +306,26 @@ std::string Prefabs::NameList(LevelPrefabKind kind) {
     return list;
 }
 
+bool Prefabs::CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
+                         std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    const std::string materials = (contentDir / engine::Looks::kMaterialsFile).string();
+    const std::string particles = (contentDir / engine::Looks::kParticlesFile).string();
+    for (std::string_view name : kLooks)
+        if (!looks.materials().HasLook(name))
+            errors.push_back(materials + ": looks: no look '" + std::string(name) +
+                             "', which the level objects use");
+    for (std::string_view name : kColors)
+        if (!looks.materials().HasColor(name))
+            errors.push_back(materials + ": palette: no colour '" + std::string(name) +
+                             "', which the scenery uses");
+    for (std::string_view name : kPresets)
+        if (!looks.particles().Has(name))
+            errors.push_back(particles + ": presets: no preset '" + std::string(name) +
+                             "', which the level objects play");
+    return errors.size() == before;
+}
+
 std::shared_ptr<engine::Mesh> Prefabs::RoadSlab(float width, float length, float rise, float thickness) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "RoadSlab";
@@ -397,7 +353,7 @@ engine::Prefab Prefabs::Road(const LevelRoadPiece& piece) {
                 go.SetLayer(kGroundLayer);
                 auto& filter = go.AddComponent<engine::MeshFilter>();
                 go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
-                    piece.prefab == "Ledge" ? LedgeLook() : RoadLook());
+                    LookOf(piece.prefab == "Ledge" ? "Ledge" : "Road"));
                 auto& collider = go.AddComponent<engine::MeshCollider>();
                 auto& placer = go.AddComponent<PathMeshPlacer>();
                 placer.referenceMesh = RoadSlab(piece.width, piece.length, piece.rise);
@@ -415,32 +371,33 @@ engine::Prefab Prefabs::Road(const LevelRoadPiece& piece) {
 }
 
 engine::Prefab Prefabs::SpawnPoint(const LevelSpawnPoint& point) {
-    return {point.prefab, [point]() -> GameObject& {
-                GameObject& go = GameObject::Create(point.prefab + " " + std::to_string(point.order));
-                go.SetLayer(kTriggerLayer);
-                Placed(go, point.at);
-                const glm::vec3 volume(8.f, 4.f, 1.f);
-                auto& box = go.AddComponent<engine::BoxCollider>();
-                box.SetIsTrigger(true);
-                box.SetSize(volume);
-                box.SetCenter({0.f, volume.y * 0.5f, 0.f});
-                GameObject& outline =
-                    Part(go, "Bound", engine::Mesh::Box(volume), OutlineLook(), {0.f, volume.y * 0.5f, 0.f});
-                auto& spawn = go.AddComponent<PlayerSpawn>();
-                spawn.order = point.order;
-                spawn.isDefaultSpawn = point.isDefaultSpawn;
-                spawn.bound.Reset(outline.GetComponent<engine::MeshRenderer>());
-                if (point.prefab == "Checkpoint") {
-                    // Two posts always stand; the bar between them lights when the hero passes.
-                    for (float x : {-4.2f, 4.2f})
-                        Part(go, "Post", engine::Mesh::Box({0.3f, 3.f, 0.3f}), PostLook(), {x, 1.5f, 0.f});
-                    GameObject& lit = Part(go, "Lit", engine::Mesh::Box({8.4f, 0.35f, 0.35f}), LitGateLook(),
-                                           {0.f, 3.f, 0.f});
-                    spawn.isUseVfxMesh = true;
-                    spawn.vfxMesh.Reset(&lit);
-                }
-                return go;
-            }};
+    return {
+        point.prefab, [point]() -> GameObject& {
+            GameObject& go = GameObject::Create(point.prefab + " " + std::to_string(point.order));
+            go.SetLayer(kTriggerLayer);
+            Placed(go, point.at);
+            const glm::vec3 volume(8.f, 4.f, 1.f);
+            auto& box = go.AddComponent<engine::BoxCollider>();
+            box.SetIsTrigger(true);
+            box.SetSize(volume);
+            box.SetCenter({0.f, volume.y * 0.5f, 0.f});
+            GameObject& outline =
+                Part(go, "Bound", engine::Mesh::Box(volume), LookOf("Outline"), {0.f, volume.y * 0.5f, 0.f});
+            auto& spawn = go.AddComponent<PlayerSpawn>();
+            spawn.order = point.order;
+            spawn.isDefaultSpawn = point.isDefaultSpawn;
+            spawn.bound.Reset(outline.GetComponent<engine::MeshRenderer>());
+            if (point.prefab == "Checkpoint") {
+                // Two posts always stand; the bar between them lights when the hero passes.
+                for (float x : {-4.2f, 4.2f})
+                    Part(go, "Post", engine::Mesh::Box({0.3f, 3.f, 0.3f}), LookOf("Post"), {x, 1.5f, 0.f});
+                GameObject& lit = Part(go, "Lit", engine::Mesh::Box({8.4f, 0.35f, 0.35f}), LookOf("LitGate"),
+                                       {0.f, 3.f, 0.f});
+                spawn.isUseVfxMesh = true;
+                spawn.vfxMesh.Reset(&lit);
+            }
+            return go;
+        }};
 }
 
 engine::Prefab Prefabs::Zone(const LevelZone& zone) {
@@ -455,7 +412,7 @@ engine::Prefab Prefabs::Zone(const LevelZone& zone) {
                 box.SetIsTrigger(true);
                 box.SetSize({zone.width, 3.f, zone.length});
                 box.SetCenter({0.f, 1.5f, 0.f});
-                Part(go, "Surface", engine::Mesh::Plane(zone.width, zone.length, 1, 4), MudLook(),
+                Part(go, "Surface", engine::Mesh::Plane(zone.width, zone.length, 1, 4), LookOf("Mud"),
                      {0.f, 0.03f, 0.f});
                 auto setup = std::make_shared<ConstantCharModifierSetup>();
                 setup->reduceBaseSpeed = zone.reduceBaseSpeed;
@@ -477,8 +434,8 @@ engine::Prefab Prefabs::Obstacle(const LevelObstacle& obstacle) {
                 box.SetSize({2.6f, 1.6f, 0.6f});
                 box.SetCenter({0.f, 0.8f, 0.f});
                 for (float x : {-1.1f, 1.1f})
-                    Part(go, "Leg", engine::Mesh::Box({0.15f, 0.9f, 0.15f}), PostLook(), {x, 0.45f, 0.f});
-                Part(go, "Bar", engine::Mesh::Box({2.4f, 0.3f, 0.12f}), BarrierLook(), {0.f, 0.8f, 0.f});
+                    Part(go, "Leg", engine::Mesh::Box({0.15f, 0.9f, 0.15f}), LookOf("Post"), {x, 0.45f, 0.f});
+                Part(go, "Bar", engine::Mesh::Box({2.4f, 0.3f, 0.12f}), LookOf("Barrier"), {0.f, 0.8f, 0.f});
                 auto setup = std::make_shared<OneOffCharModifierSetup>();
                 setup->reduceBaseSpeed = obstacle.reduceBaseSpeed;
                 setup->resetTime = obstacle.resetTime;
@@ -486,39 +443,36 @@ engine::Prefab Prefabs::Obstacle(const LevelObstacle& obstacle) {
                 auto& modifier = go.AddComponent<OneOffCharModifier>();
                 modifier.setup = std::move(setup);
                 modifier.isMakeCharacterHit = obstacle.isMakeCharacterHit;
-                modifier.applyParticles.Reset(
-                    &Burst(go, "Splinters", {0.95f, 0.6f, 0.2f, 1.f}, 16, {0.f, 0.8f, 0.f}));
+                modifier.applyParticles.Reset(&Burst(go, "Splinters", {0.f, 0.8f, 0.f}));
                 return go;
             }};
 }
 
 engine::Prefab Prefabs::Pickup(const LevelPickup& pickup) {
-    return {
-        pickup.prefab, [pickup]() -> GameObject& {
-            GameObject& go = GameObject::Create(pickup.prefab);
-            go.SetLayer(kTriggerLayer);
-            Placed(go, pickup.at);
-            auto& volume = go.AddComponent<engine::SphereCollider>();
-            volume.SetIsTrigger(true);
-            volume.SetRadius(0.8f);
-            volume.SetCenter({0.f, 1.f, 0.f});
-            if (pickup.prefab == "MoneyLifter") {
-                for (int i = 0; i < 3; ++i)
-                    Part(go, "Coin", engine::Mesh::Cylinder(0.35f, 0.1f), CoinLook(),
-                         {0.f, 0.7f + 0.12f * static_cast<float>(i), 0.f});
-                auto& lifter = go.AddComponent<MoneyLifter>();
-                lifter.amountReceived = pickup.amountReceived;
-                lifter.applyParticles.Reset(
-                    &Burst(go, "Sparkle", {1.f, 0.85f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
-            } else {
-                Part(go, "Orb", engine::Mesh::Sphere(0.4f), AdrenalinLook(), {0.f, 1.f, 0.f});
-                auto& lifter = go.AddComponent<AdrenalinLifter>();
-                lifter.amountReceived = pickup.amountReceived;
-                lifter.isMakeCharacterHit = pickup.isMakeCharacterHit;
-                lifter.applyParticles.Reset(&Burst(go, "Pulse", {1.f, 0.2f, 0.3f, 1.f}, 24, {0.f, 1.f, 0.f}));
-            }
-            return go;
-        }};
+    return {pickup.prefab, [pickup]() -> GameObject& {
+                GameObject& go = GameObject::Create(pickup.prefab);
+                go.SetLayer(kTriggerLayer);
+                Placed(go, pickup.at);
+                auto& volume = go.AddComponent<engine::SphereCollider>();
+                volume.SetIsTrigger(true);
+                volume.SetRadius(0.8f);
+                volume.SetCenter({0.f, 1.f, 0.f});
+                if (pickup.prefab == "MoneyLifter") {
+                    for (int i = 0; i < 3; ++i)
+                        Part(go, "Coin", engine::Mesh::Cylinder(0.35f, 0.1f), LookOf("Coin"),
+                             {0.f, 0.7f + 0.12f * static_cast<float>(i), 0.f});
+                    auto& lifter = go.AddComponent<MoneyLifter>();
+                    lifter.amountReceived = pickup.amountReceived;
+                    lifter.applyParticles.Reset(&Burst(go, "Sparkle", {0.f, 1.f, 0.f}));
+                } else {
+                    Part(go, "Orb", engine::Mesh::Sphere(0.4f), LookOf("Adrenalin"), {0.f, 1.f, 0.f});
+                    auto& lifter = go.AddComponent<AdrenalinLifter>();
+                    lifter.amountReceived = pickup.amountReceived;
+                    lifter.isMakeCharacterHit = pickup.isMakeCharacterHit;
+                    lifter.applyParticles.Reset(&Burst(go, "Pulse", {0.f, 1.f, 0.f}));
+                }
+                return go;
+            }};
 }
 
 engine::Prefab Prefabs::EnemySpawn(const LevelEnemySpawn& spawn, std::vector<engine::Prefab> enemyTemplates) {
@@ -537,11 +491,11 @@ engine::Prefab Prefabs::FinishLine(const LevelFinish& finish) {
                 GameObject& go = GameObject::Create(finish.prefab);
                 Placed(go, {finish.distance, 0.f, 0.f});
                 for (float x : {-4.5f, 4.5f})
-                    Part(go, "Pillar", engine::Mesh::Box({0.5f, 4.f, 0.5f}), FinishLook(), {x, 2.f, 0.f});
-                Part(go, "Banner", engine::Mesh::Box({9.5f, 0.8f, 0.2f}), BannerLook(), {0.f, 4.f, 0.f});
-                Part(go, "Line", engine::Mesh::Box({8.f, 0.02f, 0.6f}), FinishLook(), {0.f, 0.01f, 0.f});
-                Burst(go, "ConfettiLeft", {1.f, 0.85f, 0.2f, 1.f}, 40, {-4.5f, 4.f, 0.f});
-                Burst(go, "ConfettiRight", {0.3f, 0.7f, 1.f, 1.f}, 40, {4.5f, 4.f, 0.f});
+                    Part(go, "Pillar", engine::Mesh::Box({0.5f, 4.f, 0.5f}), LookOf("Finish"), {x, 2.f, 0.f});
+                Part(go, "Banner", engine::Mesh::Box({9.5f, 0.8f, 0.2f}), LookOf("Banner"), {0.f, 4.f, 0.f});
+                Part(go, "Line", engine::Mesh::Box({8.f, 0.02f, 0.6f}), LookOf("Finish"), {0.f, 0.01f, 0.f});
+                Burst(go, "ConfettiLeft", {-4.5f, 4.f, 0.f});
+                Burst(go, "ConfettiRight", {4.5f, 4.f, 0.f});
                 return go;
             }};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,8 +8,9 @@
 #include "platform/core/Prefab.h"
 
 namespace engine {
+class Looks;
 class Mesh;
-}
+}  // namespace engine
 struct LevelEnemySpawn;
 struct LevelFinish;
 struct LevelObstacle;
@@ -45,6 +47,11 @@ public:
     static constexpr float kRoadThickness = 0.6f;
 
     static const std::vector<std::string_view>& Names(LevelPrefabKind kind);
+    // The objects are drawn with looks, palette colours and particle presets of the content
+    // (content/materials/looks.json, content/assets/vfx.json): each one they name and `looks`
+    // lacks adds an error naming the file under `contentDir`.
+    static bool CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
+                           std::vector<std::string>& errors);
     static bool IsKnown(LevelPrefabKind kind, std::string_view name);
     // "Road, Ledge": what an error message offers in place of a wrong name.
     static std::string NameList(LevelPrefabKind kind);

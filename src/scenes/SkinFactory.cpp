@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "platform/anim/AnimContent.h"
+#include "platform/content/FieldTable.h"
+#include "platform/content/JsonReader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -20,7 +22,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
-#include "platform/store/JsonReader.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
 
@@ -50,6 +51,7 @@ struct Part {
     glm::vec3 at{0.f};
     glm::vec3 rotation{0.f};  // Euler degrees
     glm::vec4 color{1.f};
+    bool mirror = false;  // the same part again on the other side
 };
 
 // Multipliers on the rig's bone offsets, so one skeleton serves bodies of many builds.
@@ -62,27 +64,34 @@ struct Proportions {
     float hipWidth = 1.f;   // hips to thigh, sideways
 };
 
+using Palette = std::map<std::string, glm::vec4>;
+
 struct Body {
     std::string name;
     bool rotationOnly = true;
     Proportions proportions;
+    Palette palette;  // colour names the parts may use
     std::vector<Part> parts;
 };
 
+// A skin file: its kind and its body.
+struct SkinFile {
+    ESkin kind = ESkin::Hero;
+    Body body;
+};
+
+// The catalogue: skin file names in catalogue order.
+struct Catalogue {
+    const nlohmann::ordered_json* skins = nullptr;
+};
+
 using engine::JsonReader;
+using engine::Key;
 constexpr auto Field = &JsonReader::Field;
 constexpr auto Item = &JsonReader::Item;
-constexpr auto kRequired = JsonReader::Required;
-constexpr auto kOptional = JsonReader::Optional;
 
 // A body is a few metres across, so a number past this in a skin file is a slip, not a size.
 constexpr double kLargestNumber = 1.0e6;
-
-bool Positive(JsonReader& r, const Json& v, const std::string& path, float& out) {
-    if (!r.Number(v, path, out)) return false;
-    if (out <= 0.f) return r.Fail(path, "must be greater than 0");
-    return true;
-}
 
 bool HexColor(const std::string& text, glm::vec4& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
@@ -109,21 +118,7 @@ bool HexColor(const std::string& text, glm::vec4& out) {
     return true;
 }
 
-bool ReadProportions(JsonReader& r, const Json& v, const std::string& path, Proportions& p) {
-    if (!r.Object(v, path, {"legs", "torso", "neck", "arms", "shoulders", "hipWidth"})) return false;
-    const std::pair<const char*, float*> fields[] = {{"legs", &p.legs},           {"torso", &p.torso},
-                                                     {"neck", &p.neck},           {"arms", &p.arms},
-                                                     {"shoulders", &p.shoulders}, {"hipWidth", &p.hipWidth}};
-    for (const auto& [key, out] : fields) {
-        const Json* f = JsonReader::Find(v, key);
-        if (f && !Positive(r, *f, Field(path, key), *out)) return false;
-        if (f && *out > 4.f) return r.Fail(Field(path, key), "must be at most 4");
-    }
-    return true;
-}
-
-bool ReadPalette(JsonReader& r, const Json& v, const std::string& path,
-                 std::map<std::string, glm::vec4>& palette) {
+bool ReadPalette(JsonReader& r, const Json& v, const std::string& path, Palette& palette) {
     if (!v.is_object()) return r.Fail(path, "expected an object of colour names, not " + JsonReader::Kind(v));
     for (const auto& [key, value] : v.items()) {
         std::string text;
@@ -144,78 +139,136 @@ std::string Mirrored(const std::string& bone) {
     return {};
 }
 
-bool ReadPart(JsonReader& r, const Json& v, const std::string& path, const engine::Rig& rig,
-              const std::map<std::string, glm::vec4>& palette, std::vector<Part>& parts) {
-    if (!r.Object(v, path, {"bone", "shape", "size", "at", "rotation", "color", "mirror"})) return false;
-    Part part;
-    if (!r.Text(v, path, "bone", part.bone)) return false;
-    if (rig.IndexOf(part.bone) < 0)
-        return r.Fail(Field(path, "bone"), "the rig has no bone '" + part.bone + "'");
+template <class R>
+using Fields = engine::FieldTable<R>;
 
-    std::string shape;
-    if (!r.Text(v, path, "shape", shape)) return false;
-    auto known = std::find_if(kShapeNames.begin(), kShapeNames.end(),
-                              [&](const auto& s) { return shape == s.second; });
-    if (known == kShapeNames.end())
-        return r.Fail(Field(path, "shape"),
-                      "unknown shape '" + shape + "' (box, sphere, capsule, cylinder or cone)");
-    part.shape = known->first;
+// One skin file's reading, against the rig the bodies are fixed to.
+class SkinReader {
+public:
+    SkinReader(JsonReader& r, const engine::Rig& rig) : r(r), _rig(rig) {}
 
-    if (!r.Vec3(v, path, "size", part.size)) return false;
-    for (int i = 0; i < 3; ++i)
-        if (part.size[i] <= 0.f)
-            return r.Fail(Item(Field(path, "size"), static_cast<std::size_t>(i)), "must be greater than 0");
-    if (!r.Vec3(v, path, "at", part.at, kOptional) || !r.Vec3(v, path, "rotation", part.rotation, kOptional))
-        return false;
+    bool Read(const Json& root, SkinFile& out) { return _file.Read(r, root, "", out); }
 
-    std::string color;
-    if (!r.Text(v, path, "color", color)) return false;
-    if (auto named = palette.find(color); named != palette.end()) {
-        part.color = named->second;
-    } else if (!HexColor(color, part.color)) {
-        return r.Fail(Field(path, "color"),
-                      "'" + color + "' is neither a palette name nor a colour \"#RRGGBB\"");
+private:
+    bool ReadParts(const Json& v, const std::string& at, Body& body) {
+        if (!v.is_array() || v.empty()) return r.Fail(at, "expected a non-empty array of parts");
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const std::string partAt = Item(at, i);
+            Part part;
+            _palette = &body.palette;
+            if (!_part.Read(r, v[i], partAt, part)) return false;
+            body.parts.push_back(part);
+            if (part.mirror && !AddMirror(part, partAt, body.parts)) return false;
+        }
+        return true;
     }
-
-    bool mirror = false;
-    if (!r.Bool(v, path, "mirror", mirror, kOptional)) return false;
-    parts.push_back(part);
-    if (!mirror) return true;
 
     // The same part on the other side: bones named Left/Right swap, the rest reflect across x = 0.
-    Part other = part;
-    const std::string twin = Mirrored(part.bone);
-    if (!twin.empty()) {
-        if (rig.IndexOf(twin) < 0) return r.Fail(Field(path, "mirror"), "the rig has no bone '" + twin + "'");
-        other.bone = twin;
-    } else if (part.at.x == 0.f) {
-        return r.Fail(Field(path, "mirror"),
-                      "a part on the middle of '" + part.bone + "' has nothing to mirror");
+    bool AddMirror(const Part& part, const std::string& at, std::vector<Part>& parts) {
+        Part other = part;
+        const std::string twin = Mirrored(part.bone);
+        if (!twin.empty()) {
+            if (_rig.IndexOf(twin) < 0)
+                return r.Fail(Field(at, "mirror"), "the rig has no bone '" + twin + "'");
+            other.bone = twin;
+        } else if (part.at.x == 0.f) {
+            return r.Fail(Field(at, "mirror"),
+                          "a part on the middle of '" + part.bone + "' has nothing to mirror");
+        }
+        other.at.x = -part.at.x;
+        other.rotation.y = -part.rotation.y;
+        other.rotation.z = -part.rotation.z;
+        parts.push_back(other);
+        return true;
     }
-    other.at.x = -part.at.x;
-    other.rotation.y = -part.rotation.y;
-    other.rotation.z = -part.rotation.z;
-    parts.push_back(other);
-    return true;
-}
 
-bool ReadBody(JsonReader& r, const Json& v, const std::string& path, const engine::Rig& rig, Body& body) {
-    if (!r.Object(v, path, {"name", "rotationOnly", "proportions", "palette", "parts"})) return false;
-    if (!r.Text(v, path, "name", body.name) || !r.Bool(v, path, "rotationOnly", body.rotationOnly, kOptional))
-        return false;
-    const Json* f;
-    if ((f = JsonReader::Find(v, "proportions")) &&
-        !ReadProportions(r, *f, Field(path, "proportions"), body.proportions))
-        return false;
-    std::map<std::string, glm::vec4> palette;
-    if ((f = JsonReader::Find(v, "palette")) && !ReadPalette(r, *f, Field(path, "palette"), palette))
-        return false;
-    if (!(f = r.Get(v, path, "parts", kRequired))) return false;
-    const std::string partsPath = Field(path, "parts");
-    if (!f->is_array() || f->empty()) return r.Fail(partsPath, "expected a non-empty array of parts");
-    for (std::size_t i = 0; i < f->size(); ++i)
-        if (!ReadPart(r, (*f)[i], Item(partsPath, i), rig, palette, body.parts)) return false;
-    return true;
+    JsonReader& r;
+    const engine::Rig& _rig;
+    const Palette* _palette = nullptr;  // of the body whose parts are being read
+
+    const Fields<Part> _part{
+        Key("bone", &Part::bone)
+            .Then([this](JsonReader&, const std::string& at, const std::string& bone, const Part&) {
+                return _rig.IndexOf(bone) >= 0 || r.Fail(at, "the rig has no bone '" + bone + "'");
+            }),
+        Key("shape", &Part::shape).With([](JsonReader& r, const Json& v, const std::string& at, Shape& out) {
+            std::string shape;
+            if (!r.Text(v, at, shape)) return false;
+            auto known = std::find_if(kShapeNames.begin(), kShapeNames.end(),
+                                      [&](const auto& s) { return shape == s.second; });
+            if (known == kShapeNames.end())
+                return r.Fail(at, "unknown shape '" + shape + "' (box, sphere, capsule, cylinder or cone)");
+            out = known->first;
+            return true;
+        }),
+        Key("size", &Part::size).Above(0, "must be greater than 0"),
+        Key("at", &Part::at).Optional(),
+        Key("rotation", &Part::rotation).Optional(),
+        Key("color", &Part::color)
+            .With([this](JsonReader&, const Json& v, const std::string& at, glm::vec4& out) {
+                std::string color;
+                if (!r.Text(v, at, color)) return false;
+                if (auto named = _palette->find(color); named != _palette->end()) {
+                    out = named->second;
+                    return true;
+                }
+                return HexColor(color, out) ||
+                       r.Fail(at, "'" + color + "' is neither a palette name nor a colour \"#RRGGBB\"");
+            }),
+        Key("mirror", &Part::mirror).Optional(),
+    };
+    // Multipliers on the rig's offsets: more than nothing, and at most four times the rig's own.
+    const Fields<Proportions> _proportions{
+        Key("legs", &Proportions::legs)
+            .Optional()
+            .Above(0, "must be greater than 0")
+            .AtMost(4, "must be at most 4"),
+        Key("torso", &Proportions::torso)
+            .Optional()
+            .Above(0, "must be greater than 0")
+            .AtMost(4, "must be at most 4"),
+        Key("neck", &Proportions::neck)
+            .Optional()
+            .Above(0, "must be greater than 0")
+            .AtMost(4, "must be at most 4"),
+        Key("arms", &Proportions::arms)
+            .Optional()
+            .Above(0, "must be greater than 0")
+            .AtMost(4, "must be at most 4"),
+        Key("shoulders", &Proportions::shoulders)
+            .Optional()
+            .Above(0, "must be greater than 0")
+            .AtMost(4, "must be at most 4"),
+        Key("hipWidth", &Proportions::hipWidth)
+            .Optional()
+            .Above(0, "must be greater than 0")
+            .AtMost(4, "must be at most 4"),
+    };
+    const Fields<Body> _body{
+        Key("name", &Body::name),
+        Key("rotationOnly", &Body::rotationOnly).Optional(),
+        Key("proportions", &Body::proportions).Optional().With(engine::Through(_proportions)),
+        Key("palette", &Body::palette).Optional().With(ReadPalette),
+        Key("parts", &Body::parts)
+            .WithRecord([this](JsonReader&, const Json& v, const std::string& at, Body& body) {
+                return ReadParts(v, at, body);
+            }),
+    };
+    const Fields<SkinFile> _file{
+        Key("skin", &SkinFile::kind)
+            .With([](JsonReader& r, const Json& v, const std::string& at, ESkin& out) {
+                std::string name;
+                if (!r.Text(v, at, name)) return false;
+                return SkinFactory::ParseSkin(name, out) ||
+                       r.Fail(at, "unknown skin '" + name + "' (Hero, Shark, Brute, Pig, IronHand or Clown)");
+            }),
+        Key("skinManager", &SkinFile::body).With(engine::Through(_body)),
+    };
+};
+
+const Fields<Catalogue>& CatalogueTable() {
+    static const Fields<Catalogue> table{Key("skins", &Catalogue::skins)};
+    return table;
 }
 
 glm::vec3 Offset(const engine::Rig& rig, const char* bone) {
@@ -361,15 +414,9 @@ bool SkinFactory::LoadSkin(const fs::path& file, const engine::Rig& rig, std::sh
                            std::string& error) {
     JsonReader r(file.string(), kLargestNumber);
     const auto json = r.Open(file);
-    Body body;
-    ESkin kind = ESkin::Hero;
-    std::string kindName;
-    const Json* f;
-    bool ok = json && r.Object(*json, "", {"skin", "skinManager"}) && r.Text(*json, "", "skin", kindName);
-    if (ok && !ParseSkin(kindName, kind))
-        ok = r.Fail("skin", "unknown skin '" + kindName + "' (Hero, Shark, Brute, Pig, IronHand or Clown)");
-    ok = ok && (f = r.Get(*json, "", "skinManager", kRequired)) && ReadBody(r, *f, "skinManager", rig, body);
-    if (!ok) {
+    SkinFile skin;
+    SkinReader reader(r, rig);
+    if (!json || !reader.Read(*json, skin)) {
         error = r.error();
         return false;
     }
@@ -378,9 +425,9 @@ bool SkinFactory::LoadSkin(const fs::path& file, const engine::Rig& rig, std::sh
         return false;
     }
 
-    auto shared = MakeTemplate(std::move(body), rig);
+    auto shared = MakeTemplate(std::move(skin.body), rig);
     setup = std::make_shared<SkinSetup>();
-    setup->skin = kind;
+    setup->skin = skin.kind;
     setup->skinManager.name = shared->body.name;
     setup->skinManager.build = [shared]() -> engine::GameObject& { return BuildBody(*shared); };
     return true;
@@ -391,14 +438,14 @@ bool SkinFactory::Load(const fs::path& skinsDir, const engine::Rig& rig, SkinsDa
     const fs::path catalogue = skinsDir / CatalogueFile;
     JsonReader r(catalogue.string(), kLargestNumber);
     const auto json = r.Open(catalogue);
-    const Json* list = nullptr;
-    if (json && r.Object(*json, "", {"skins"}) && (list = r.Get(*json, "", "skins", kRequired)) &&
-        !list->is_array())
-        r.Fail("skins", "expected an array of skin file names, not " + JsonReader::Kind(*list));
+    Catalogue listed;
+    if (json && CatalogueTable().Read(r, *json, "", listed) && !listed.skins->is_array())
+        r.Fail("skins", "expected an array of skin file names, not " + JsonReader::Kind(*listed.skins));
     if (!r.ok()) {
         errors.push_back(r.error());
         return false;
     }
+    const Json* list = listed.skins;
 
     bool ok = true;
     std::map<ESkin, std::string> seen;

@@ -1,10 +1,13 @@
 #pragma once
 #include <glm/vec4.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Prefab.h"
 
-// The particle effects characters play. Pooled and on-demand effects wait to be played
-// (they do not start when made).
+// The particle effects characters play, built from the particle presets of the same names
+// (content/assets/vfx.json). Pooled and on-demand effects wait to be played (they do not start
+// when made).
 class VfxTemplates {
 public:
     // Sparks and a short flash where a blow lands; stay where they were struck.
@@ -15,4 +18,7 @@ public:
     static engine::Prefab UpgradeBurst();
     // A swirl in the element's colour around the hero when a pickup is taken; moves with the hero.
     static engine::Prefab PickupParticles(const glm::vec4& color);
+
+    // The presets these templates build, which the content must give.
+    static const std::vector<std::string_view>& Presets();
 };

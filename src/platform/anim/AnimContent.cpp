@@ -4,11 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "platform/anim/Animator.h"
+#include "platform/content/FieldTable.h"
 #include "platform/math/Rotation.h"
-#include "platform/store/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -17,8 +18,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr auto Field = &JsonReader::Field;
 constexpr auto Item = &JsonReader::Item;
-constexpr auto kRequired = JsonReader::Required;
-constexpr auto kOptional = JsonReader::Optional;
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -36,25 +35,52 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
     return files;
 }
 
+template <class R>
+using Fields = FieldTable<R>;
+
 // ---- rig --------------------------------------------------------------------------------------
 
+struct BoneFields {
+    std::string name;
+    std::string parent;  // empty (or null in the file) for the root
+    glm::vec3 position{0.f};
+    glm::vec3 rotation{0.f};  // Euler degrees
+};
+
+const Fields<BoneFields>& BoneTable() {
+    static const Fields<BoneFields> table{
+        Key("name", &BoneFields::name),
+        Key("parent", &BoneFields::parent)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, std::string& out) {
+                return v.is_null() || r.Text(v, at, out);
+            }),
+        Key("position", &BoneFields::position).Optional(),
+        Key("rotation", &BoneFields::rotation).Optional(),
+    };
+    return table;
+}
+
 bool ReadBone(JsonReader& r, const Json& b, const std::string& path, Rig& rig) {
-    if (!r.Object(b, path, {"name", "parent", "position", "rotation"})) return false;
-    std::string name, parent;
-    glm::vec3 position(0.f), euler(0.f);
-    const Json* v;
-    if (!r.Text(b, path, "name", name)) return false;
-    if ((v = JsonReader::Find(b, "parent")) && !v->is_null() && !r.Text(*v, Field(path, "parent"), parent))
-        return false;
-    if (!r.Vec3(b, path, "position", position, kOptional)) return false;
-    if (!r.Vec3(b, path, "rotation", euler, kOptional)) return false;
-    if (rig.IndexOf(name) >= 0) return r.Fail(Field(path, "name"), "a second bone named '" + name + "'");
-    if (parent.empty() && !rig.empty())
+    BoneFields bone;
+    if (!BoneTable().Read(r, b, path, bone)) return false;
+    if (rig.IndexOf(bone.name) >= 0)
+        return r.Fail(Field(path, "name"), "a second bone named '" + bone.name + "'");
+    if (bone.parent.empty() && !rig.empty())
         return r.Fail(Field(path, "parent"), "missing: only the first bone is the root");
-    if (!parent.empty() && rig.IndexOf(parent) < 0)
-        return r.Fail(Field(path, "parent"), "no bone '" + parent + "' before this one");
-    rig.AddBone(name, parent, position, Rotation::Euler(euler));
+    if (!bone.parent.empty() && rig.IndexOf(bone.parent) < 0)
+        return r.Fail(Field(path, "parent"), "no bone '" + bone.parent + "' before this one");
+    rig.AddBone(bone.name, bone.parent, bone.position, Rotation::Euler(bone.rotation));
     return true;
+}
+
+struct RigFields {
+    const Json* bones = nullptr;
+};
+
+const Fields<RigFields>& RigTable() {
+    static const Fields<RigFields> table{Key("bones", &RigFields::bones)};
+    return table;
 }
 
 // ---- clip -------------------------------------------------------------------------------------
@@ -82,60 +108,93 @@ bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float le
     return true;
 }
 
+struct ChannelFields {
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+};
+
+const Fields<ChannelFields>& ChannelTable() {
+    static const Fields<ChannelFields> table{
+        Key("position", &ChannelFields::position).Optional(),
+        Key("rotation", &ChannelFields::rotation).Optional(),
+    };
+    return table;
+}
+
+const Fields<AnimationEvent>& EventTable() {
+    static const Fields<AnimationEvent> table{
+        Key("time", &AnimationEvent::time),
+        Key("function", &AnimationEvent::functionName),
+        Key("int", &AnimationEvent::intParameter).Optional(),
+        Key("float", &AnimationEvent::floatParameter).Optional(),
+        Key("string", &AnimationEvent::stringParameter)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, std::string& out) {
+                return r.Text(v, at, out, true);
+            }),
+    };
+    return table;
+}
+
 bool ReadEvent(JsonReader& r, const Json& e, const std::string& path, float length, AnimationClip& clip) {
-    if (!r.Object(e, path, {"time", "function", "int", "float", "string"})) return false;
     AnimationEvent event;
-    const Json* v;
-    if (!r.Number(e, path, "time", event.time)) return false;
+    if (!EventTable().Read(r, e, path, event)) return false;
     if (event.time < 0.f || event.time > length) return r.Fail(Field(path, "time"), "outside 0..length");
-    if (!r.Text(e, path, "function", event.functionName)) return false;
-    if (!r.Integer(e, path, "int", event.intParameter, kOptional)) return false;
-    if (!r.Number(e, path, "float", event.floatParameter, kOptional)) return false;
-    if ((v = JsonReader::Find(e, "string")) &&
-        !r.Text(*v, Field(path, "string"), event.stringParameter, true))
-        return false;
     event.functionHash = Animator::StringToHash(event.functionName);
     clip.AddEvent(std::move(event));
     return true;
 }
 
-bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* rig,
-              std::shared_ptr<AnimationClip>& out) {
-    if (!r.Object(j, "", {"length", "loop", "rootMotionBone", "curves", "events"})) return false;
+struct ClipFields {
     float length = 0.f;
     bool loop = false;
-    if (!r.Number(j, "", "length", length)) return false;
-    if (!(length > 0.f)) return r.Fail("length", "must be above 0");
-    if (!r.Bool(j, "", "loop", loop, kOptional)) return false;
-    auto clip = std::make_shared<AnimationClip>(name, length, loop);
+    const Json* rootMotionBone = nullptr;
+    const Json* curves = nullptr;
+    const Json* events = nullptr;
+};
 
-    const Json* curves = r.Get(j, "", "curves", kRequired);
-    if (!curves) return false;
+const Fields<ClipFields>& ClipTable() {
+    static const Fields<ClipFields> table{
+        Key("length", &ClipFields::length).Above(0, "must be above 0"),
+        Key("loop", &ClipFields::loop).Optional(),
+        Key("rootMotionBone", &ClipFields::rootMotionBone).Optional(),
+        Key("curves", &ClipFields::curves),
+        Key("events", &ClipFields::events).Optional(),
+    };
+    return table;
+}
+
+bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* rig,
+              std::shared_ptr<AnimationClip>& out) {
+    ClipFields fields;
+    if (!ClipTable().Read(r, j, "", fields)) return false;
+    const float length = fields.length;
+    auto clip = std::make_shared<AnimationClip>(name, length, fields.loop);
+
+    const Json* curves = fields.curves;
     if (!curves->is_object())
         return r.Fail("curves", "expected an object keyed by bone name, not " + JsonReader::Kind(*curves));
     for (const auto& [bone, channels] : curves->items()) {
         const std::string path = Field("curves", bone);
         if (rig && rig->IndexOf(bone) < 0) return r.Fail(path, "no bone of that name in the rig");
-        if (!r.Object(channels, path, {"position", "rotation"})) return false;
+        ChannelFields channel;
+        if (!ChannelTable().Read(r, channels, path, channel)) return false;
         if (channels.empty()) return r.Fail(path, "needs \"position\" or \"rotation\" keys");
         BoneCurve& curve = clip->AddCurve(bone);
-        const Json* v;
-        if ((v = JsonReader::Find(channels, "position")) &&
-            !ReadKeys(r, *v, Field(path, "position"), length, false, curve))
+        if (channel.position &&
+            !ReadKeys(r, *channel.position, Field(path, "position"), length, false, curve))
             return false;
-        if ((v = JsonReader::Find(channels, "rotation")) &&
-            !ReadKeys(r, *v, Field(path, "rotation"), length, true, curve))
+        if (channel.rotation && !ReadKeys(r, *channel.rotation, Field(path, "rotation"), length, true, curve))
             return false;
     }
 
-    const Json* v;
-    if ((v = JsonReader::Find(j, "events"))) {
+    if (const Json* v = fields.events) {
         if (!r.Array(*v, "events")) return false;
         for (std::size_t i = 0; i < v->size(); ++i)
             if (!ReadEvent(r, (*v)[i], Item("events", i), length, *clip)) return false;
     }
 
-    if ((v = JsonReader::Find(j, "rootMotionBone"))) {
+    if (const Json* v = fields.rootMotionBone) {
         std::string bone;
         if (!r.Text(*v, "rootMotionBone", bone)) return false;
         const int curve = clip->FindCurve(bone);
@@ -151,14 +210,28 @@ bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* 
 
 using ParamType = AnimatorControllerParameterType;
 
+struct ParameterFields {
+    std::string name;
+    std::string type;
+    const Json* defaultValue = nullptr;  // read as the type says
+};
+
+const Fields<ParameterFields>& ParameterTable() {
+    static const Fields<ParameterFields> table{
+        Key("name", &ParameterFields::name),
+        Key("type", &ParameterFields::type),
+        Key("default", &ParameterFields::defaultValue).Optional(),
+    };
+    return table;
+}
+
 bool ReadParameter(JsonReader& r, const Json& p, const std::string& path, AnimatorController& controller) {
-    if (!r.Object(p, path, {"name", "type", "default"})) return false;
-    std::string name, typeName;
-    const Json* v;
-    if (!r.Text(p, path, "name", name)) return false;
+    ParameterFields fields;
+    if (!ParameterTable().Read(r, p, path, fields)) return false;
+    const std::string& name = fields.name;
+    const std::string& typeName = fields.type;
     if (controller.FindParameter(Animator::StringToHash(name)) >= 0)
         return r.Fail(Field(path, "name"), "a second parameter named '" + name + "'");
-    if (!r.Text(p, path, "type", typeName)) return false;
     ParamType type;
     if (SameText(typeName, "float"))
         type = ParamType::Float;
@@ -171,7 +244,8 @@ bool ReadParameter(JsonReader& r, const Json& p, const std::string& path, Animat
     else
         return r.Fail(Field(path, "type"), "'" + typeName + "' is not float, int, bool or trigger");
     AnimatorControllerParameter& parameter = controller.AddParameter(name, type);
-    if (!(v = JsonReader::Find(p, "default"))) return true;
+    const Json* v = fields.defaultValue;
+    if (!v) return true;
     const std::string at = Field(path, "default");
     switch (type) {
         case ParamType::Float:
@@ -186,16 +260,30 @@ bool ReadParameter(JsonReader& r, const Json& p, const std::string& path, Animat
     return true;
 }
 
+struct ConditionFields {
+    std::string parameter;
+    std::string mode;
+    const Json* threshold = nullptr;  // its kind is the parameter's
+};
+
+const Fields<ConditionFields>& ConditionTable() {
+    static const Fields<ConditionFields> table{
+        Key("parameter", &ConditionFields::parameter),
+        Key("mode", &ConditionFields::mode),
+        Key("threshold", &ConditionFields::threshold).Optional(),
+    };
+    return table;
+}
+
 bool ReadCondition(JsonReader& r, const Json& c, const std::string& path,
                    const AnimatorController& controller, AnimatorCondition& out) {
-    if (!r.Object(c, path, {"parameter", "mode", "threshold"})) return false;
-    std::string name, modeName;
-    const Json* v;
-    if (!r.Text(c, path, "parameter", name)) return false;
+    ConditionFields fields;
+    if (!ConditionTable().Read(r, c, path, fields)) return false;
+    const std::string& name = fields.parameter;
+    const std::string& modeName = fields.mode;
     const int index = controller.FindParameter(Animator::StringToHash(name));
     if (index < 0) return r.Fail(Field(path, "parameter"), "no parameter '" + name + "'");
     const ParamType type = controller.parameters()[static_cast<std::size_t>(index)].type;
-    if (!r.Text(c, path, "mode", modeName)) return false;
     using Mode = AnimatorConditionMode;
     struct Named {
         const char* name;
@@ -225,7 +313,7 @@ bool ReadCondition(JsonReader& r, const Json& c, const std::string& path,
                                                 : type == ParamType::Bool ? "bool"
                                                                           : "trigger") +
                                                " parameter '" + name + "'");
-    v = JsonReader::Find(c, "threshold");
+    const Json* v = fields.threshold;
     if (flag) {
         if (v) return r.Fail(Field(path, "threshold"), std::string(mode->name) + " takes no threshold");
         return true;
@@ -240,29 +328,42 @@ bool ReadCondition(JsonReader& r, const Json& c, const std::string& path,
     return r.Number(*v, Field(path, "threshold"), out.threshold);
 }
 
+struct StateFields {
+    std::string name;
+    std::optional<std::string> clip;
+    std::optional<float> speed;
+    std::optional<std::string> speedParameter;
+};
+
+const Fields<StateFields>& StateTable() {
+    static const Fields<StateFields> table{
+        Key("name", &StateFields::name),
+        Key("clip", &StateFields::clip),
+        Key("speed", &StateFields::speed),
+        Key("speedParameter", &StateFields::speedParameter),
+    };
+    return table;
+}
+
 bool ReadState(JsonReader& r, const Json& s, const std::string& path, const AnimContent::ClipMap& clips,
                const AnimatorController& controller, AnimatorControllerLayer& layer) {
-    if (!r.Object(s, path, {"name", "clip", "speed", "speedParameter"})) return false;
-    std::string name;
-    const Json* v;
-    if (!r.Text(s, path, "name", name)) return false;
+    StateFields fields;
+    if (!StateTable().Read(r, s, path, fields)) return false;
+    const std::string& name = fields.name;
     if (SameText(name, "Any"))
         return r.Fail(Field(path, "name"), "'Any' stands for any state in transitions");
     if (layer.FindState(Animator::StringToHash(name)) >= 0)
         return r.Fail(Field(path, "name"), "a second state named '" + name + "' in this layer");
     std::shared_ptr<const AnimationClip> clip;
-    if ((v = JsonReader::Find(s, "clip"))) {
-        std::string clipName;
-        if (!r.Text(*v, Field(path, "clip"), clipName)) return false;
-        auto it = clips.find(clipName);
-        if (it == clips.end()) return r.Fail(Field(path, "clip"), "no clip '" + clipName + "'");
+    if (fields.clip) {
+        auto it = clips.find(*fields.clip);
+        if (it == clips.end()) return r.Fail(Field(path, "clip"), "no clip '" + *fields.clip + "'");
         clip = it->second;
     }
     AnimatorState& state = layer.AddState(name, std::move(clip));
-    if (!r.Number(s, path, "speed", state.speed, kOptional)) return false;
-    if ((v = JsonReader::Find(s, "speedParameter"))) {
-        std::string parameter;
-        if (!r.Text(*v, Field(path, "speedParameter"), parameter)) return false;
+    if (fields.speed) state.speed = *fields.speed;
+    if (fields.speedParameter) {
+        const std::string& parameter = *fields.speedParameter;
         const int index = controller.FindParameter(Animator::StringToHash(parameter));
         if (index < 0) return r.Fail(Field(path, "speedParameter"), "no parameter '" + parameter + "'");
         if (controller.parameters()[static_cast<std::size_t>(index)].type != ParamType::Float)
@@ -277,19 +378,40 @@ int StateIndex(const AnimatorControllerLayer& layer, const std::string& name) {
     return layer.FindState(Animator::StringToHash(name));
 }
 
+struct TransitionFields {
+    const Json* from = nullptr;  // a state's name, "Any", or a list of names
+    std::string to;
+    const Json* conditions = nullptr;
+    std::optional<float> exitTime;
+    std::optional<float> duration;
+    std::optional<float> offset;
+    const Json* canTransitionToSelf = nullptr;  // only for transitions from "Any"
+};
+
+const Fields<TransitionFields>& TransitionTable() {
+    using T = TransitionFields;
+    static const Fields<T> table{
+        Key("from", &T::from),
+        Key("to", &T::to),
+        Key("conditions", &T::conditions).Optional(),
+        Key("exitTime", &T::exitTime).AtLeast(0, "must not be negative"),
+        Key("duration", &T::duration).AtLeast(0, "must not be negative"),
+        Key("offset", &T::offset).Within(0, 1, "outside 0..1"),
+        Key("canTransitionToSelf", &T::canTransitionToSelf).Optional(),
+    };
+    return table;
+}
+
 bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
                     const AnimatorController& controller, AnimatorControllerLayer& layer) {
-    if (!r.Object(t, path,
-                  {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"}))
-        return false;
+    TransitionFields fields;
+    if (!TransitionTable().Read(r, t, path, fields)) return false;
     AnimatorStateTransition transition;
-    std::string to;
-    const Json* v;
-    if (!r.Text(t, path, "to", to)) return false;
+    const std::string& to = fields.to;
     transition.destination = StateIndex(layer, to);
     if (transition.destination < 0) return r.Fail(Field(path, "to"), "no state '" + to + "' in this layer");
 
-    if ((v = JsonReader::Find(t, "conditions"))) {
+    if (const Json* v = fields.conditions) {
         if (!r.Array(*v, Field(path, "conditions"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i) {
             AnimatorCondition condition;
@@ -298,26 +420,17 @@ bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
             transition.conditions.push_back(condition);
         }
     }
-    if ((v = JsonReader::Find(t, "exitTime"))) {
-        if (!r.Number(*v, Field(path, "exitTime"), transition.exitTime)) return false;
-        if (transition.exitTime < 0.f) return r.Fail(Field(path, "exitTime"), "must not be negative");
+    if (fields.exitTime) {
+        transition.exitTime = *fields.exitTime;
         transition.hasExitTime = true;
     }
     if (transition.conditions.empty() && !transition.hasExitTime)
         return r.Fail(path, "needs conditions or an exitTime, or it would fire every frame");
-    if ((v = JsonReader::Find(t, "duration"))) {
-        if (!r.Number(*v, Field(path, "duration"), transition.duration)) return false;
-        if (transition.duration < 0.f) return r.Fail(Field(path, "duration"), "must not be negative");
-    }
-    if ((v = JsonReader::Find(t, "offset"))) {
-        if (!r.Number(*v, Field(path, "offset"), transition.offset)) return false;
-        if (transition.offset < 0.f || transition.offset > 1.f)
-            return r.Fail(Field(path, "offset"), "outside 0..1");
-    }
+    if (fields.duration) transition.duration = *fields.duration;
+    if (fields.offset) transition.offset = *fields.offset;
 
     std::vector<std::string> from;
-    const Json* sources = r.Get(t, path, "from", kRequired);
-    if (!sources) return false;
+    const Json* sources = fields.from;
     if (sources->is_array()) {
         if (sources->empty()) return r.Fail(Field(path, "from"), "names no state");
         for (std::size_t i = 0; i < sources->size(); ++i) {
@@ -331,7 +444,7 @@ bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
         from.push_back(name);
     }
     const bool any = from.size() == 1 && SameText(from.front(), "Any");
-    if ((v = JsonReader::Find(t, "canTransitionToSelf"))) {
+    if (const Json* v = fields.canTransitionToSelf) {
         if (!any) return r.Fail(Field(path, "canTransitionToSelf"), "only for transitions from \"Any\"");
         if (!r.Bool(*v, Field(path, "canTransitionToSelf"), transition.canTransitionToSelf)) return false;
     }
@@ -348,24 +461,41 @@ bool ReadTransition(JsonReader& r, const Json& t, const std::string& path,
     return true;
 }
 
+struct LayerFields {
+    std::string name;
+    std::optional<float> weight;
+    std::optional<std::string> blending;
+    const Json* mask = nullptr;
+    std::optional<std::string> defaultState;
+    const Json* states = nullptr;
+    const Json* transitions = nullptr;
+};
+
+const Fields<LayerFields>& LayerTable() {
+    using L = LayerFields;
+    static const Fields<L> table{
+        Key("name", &L::name),
+        Key("weight", &L::weight).Within(0, 1, "outside 0..1"),
+        Key("blending", &L::blending),
+        Key("mask", &L::mask).Optional(),
+        Key("defaultState", &L::defaultState),
+        Key("states", &L::states),
+        Key("transitions", &L::transitions).Optional(),
+    };
+    return table;
+}
+
 bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_t index,
                const AnimContent::ClipMap& clips, const Rig* rig, AnimatorController& controller) {
-    if (!r.Object(l, path, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"}))
-        return false;
-    std::string name;
-    const Json* v;
-    if (!r.Text(l, path, "name", name)) return false;
+    LayerFields fields;
+    if (!LayerTable().Read(r, l, path, fields)) return false;
+    const std::string& name = fields.name;
     if (controller.FindLayer(name) >= 0)
         return r.Fail(Field(path, "name"), "a second layer named '" + name + "'");
     AnimatorControllerLayer& layer = controller.AddLayer(name);
-    if ((v = JsonReader::Find(l, "weight"))) {
-        if (!r.Number(*v, Field(path, "weight"), layer.defaultWeight)) return false;
-        if (layer.defaultWeight < 0.f || layer.defaultWeight > 1.f)
-            return r.Fail(Field(path, "weight"), "outside 0..1");
-    }
-    if ((v = JsonReader::Find(l, "blending"))) {
-        std::string blending;
-        if (!r.Text(*v, Field(path, "blending"), blending)) return false;
+    if (fields.weight) layer.defaultWeight = *fields.weight;
+    if (fields.blending) {
+        const std::string& blending = *fields.blending;
         if (SameText(blending, "override"))
             layer.blending = AnimatorLayerBlendingMode::Override;
         else if (SameText(blending, "additive"))
@@ -375,7 +505,7 @@ bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_
         if (index == 0 && layer.blending != AnimatorLayerBlendingMode::Override)
             return r.Fail(Field(path, "blending"), "the base layer has nothing to add to");
     }
-    if ((v = JsonReader::Find(l, "mask"))) {
+    if (const Json* v = fields.mask) {
         if (!r.Array(*v, Field(path, "mask"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i) {
             std::string bone;
@@ -385,20 +515,19 @@ bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_
             layer.mask.push_back(bone);
         }
     }
-    const Json* states = r.Array(l, path, "states", kRequired);
-    if (!states) return false;
+    const Json* states = fields.states;
+    if (!r.Array(*states, Field(path, "states"))) return false;
     if (states->empty()) return r.Fail(Field(path, "states"), "a layer needs a state");
     for (std::size_t i = 0; i < states->size(); ++i)
         if (!ReadState(r, (*states)[i], Item(Field(path, "states"), i), clips, controller, layer))
             return false;
-    if ((v = JsonReader::Find(l, "defaultState"))) {
-        std::string state;
-        if (!r.Text(*v, Field(path, "defaultState"), state)) return false;
-        layer.defaultState = StateIndex(layer, state);
+    if (fields.defaultState) {
+        layer.defaultState = StateIndex(layer, *fields.defaultState);
         if (layer.defaultState < 0)
-            return r.Fail(Field(path, "defaultState"), "no state '" + state + "' in this layer");
+            return r.Fail(Field(path, "defaultState"),
+                          "no state '" + *fields.defaultState + "' in this layer");
     }
-    if ((v = JsonReader::Find(l, "transitions"))) {
+    if (const Json* v = fields.transitions) {
         if (!r.Array(*v, Field(path, "transitions"))) return false;
         for (std::size_t i = 0; i < v->size(); ++i)
             if (!ReadTransition(r, (*v)[i], Item(Field(path, "transitions"), i), controller, layer))
@@ -407,16 +536,30 @@ bool ReadLayer(JsonReader& r, const Json& l, const std::string& path, std::size_
     return true;
 }
 
+struct ControllerFields {
+    const Json* parameters = nullptr;
+    const Json* layers = nullptr;
+};
+
+const Fields<ControllerFields>& ControllerTable() {
+    static const Fields<ControllerFields> table{
+        Key("parameters", &ControllerFields::parameters).Optional(),
+        Key("layers", &ControllerFields::layers),
+    };
+    return table;
+}
+
 bool ReadController(JsonReader& r, const Json& j, const AnimContent::ClipMap& clips, const Rig* rig,
                     AnimatorController& controller) {
-    if (!r.Object(j, "", {"parameters", "layers"})) return false;
-    if (const Json* v = JsonReader::Find(j, "parameters")) {
+    ControllerFields fields;
+    if (!ControllerTable().Read(r, j, "", fields)) return false;
+    if (const Json* v = fields.parameters) {
         if (!r.Array(*v, "parameters")) return false;
         for (std::size_t i = 0; i < v->size(); ++i)
             if (!ReadParameter(r, (*v)[i], Item("parameters", i), controller)) return false;
     }
-    const Json* layers = r.Array(j, "", "layers", kRequired);
-    if (!layers) return false;
+    const Json* layers = fields.layers;
+    if (!r.Array(*layers, "layers")) return false;
     if (layers->empty()) return r.Fail("layers", "a controller needs a layer");
     for (std::size_t i = 0; i < layers->size(); ++i)
         if (!ReadLayer(r, (*layers)[i], Item("layers", i), i, clips, rig, controller)) return false;
@@ -433,9 +576,10 @@ bool AnimContent::LoadRig(const std::filesystem::path& file, Rig& rig, std::stri
     const bool ok = [&] {
         auto j = r.Open(file);
         if (!j) return false;
-        if (!r.Object(*j, "", {"bones"})) return false;
-        const Json* bones = r.Array(*j, "", "bones", kRequired);
-        if (!bones) return false;
+        RigFields fields;
+        if (!RigTable().Read(r, *j, "", fields)) return false;
+        const Json* bones = fields.bones;
+        if (!r.Array(*bones, "bones")) return false;
         if (bones->empty()) return r.Fail("bones", "a rig needs a bone");
         for (std::size_t i = 0; i < bones->size(); ++i)
             if (!ReadBone(r, (*bones)[i], Item("bones", i), loaded)) return false;

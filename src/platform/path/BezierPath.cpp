@@ -5,11 +5,13 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <optional>
 #include <utility>
 
+#include "platform/content/FieldTable.h"
+#include "platform/content/JsonReader.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Rotation.h"
-#include "platform/store/JsonReader.h"
 #include "platform/store/JsonUtil.h"
 
 namespace engine {
@@ -67,66 +69,136 @@ using Json = nlohmann::ordered_json;
 
 constexpr float kMaxCoordinate = 1e6f;
 
-bool ReadNumber(const Json& j, const std::string& field, float& out, std::string& error) {
-    if (!j.is_number()) {
-        error = field + ": expected a number, not " + JsonReader::Kind(j);
-        return false;
-    }
-    double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) {
-        error = field + ": the number is out of range";
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
-}
-
-bool ReadVector(const Json& j, const std::string& field, glm::vec3& out, std::string& error) {
-    if (!j.is_array()) {
-        error = field + ": expected an array of 3 numbers, not " + JsonReader::Kind(j);
-        return false;
-    }
-    if (j.size() != 3) {
-        error = field + ": expected an array of 3 numbers, not " + std::to_string(j.size());
-        return false;
-    }
+// [x, y, z], each within reach: lengths between points further apart overflow a float, and the
+// arc-length table built from them would ask for a nonsensical number of steps.
+bool ReadCoordinates(JsonReader& r, const Json& j, const std::string& at, glm::vec3& out) {
+    if (!j.is_array()) return r.Fail(at, "expected an array of 3 numbers, not " + JsonReader::Kind(j));
+    if (j.size() != 3) return r.Fail(at, "expected an array of 3 numbers, not " + std::to_string(j.size()));
+    glm::vec3 read;
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::string at = field + "[" + std::to_string(i) + "]";
-        float& v = out[static_cast<int>(i)];
-        if (!ReadNumber(j[i], at, v, error)) return false;
-        // Lengths between points that far apart overflow a float, and the arc-length table built
-        // from them would ask for a nonsensical number of steps.
-        if (std::fabs(v) > kMaxCoordinate) {
-            error = at + ": " + Mathf::FormatFloat(v) + " is too far out (a path stays within +-" +
-                    Mathf::FormatFloat(kMaxCoordinate) + ")";
-            return false;
-        }
+        const std::string itemAt = JsonReader::Item(at, i);
+        float& v = read[static_cast<int>(i)];
+        if (!r.Number(j[i], itemAt, v)) return false;
+        if (std::fabs(v) > kMaxCoordinate)
+            return r.Fail(itemAt, Mathf::FormatFloat(v) + " is too far out (a path stays within +-" +
+                                      Mathf::FormatFloat(kMaxCoordinate) + ")");
     }
+    out = read;
     return true;
 }
 
-bool ReadPoint(const Json& j, const std::string& field, BezierAnchor& anchor, std::string& error) {
-    if (j.is_array()) return ReadVector(j, field, anchor.position, error);
-    if (!j.is_object()) {
-        error = field + ": expected [x, y, z] or {\"position\": [x, y, z], ...}, not " + JsonReader::Kind(j);
-        return false;
-    }
-    auto position = j.find("position");
-    if (position == j.end()) {
-        error = field + ".position: missing";
-        return false;
-    }
-    if (!ReadVector(*position, field + ".position", anchor.position, error)) return false;
-    auto in = j.find("in");
-    auto out = j.find("out");
-    if (in != j.end() && !ReadVector(*in, field + ".in", anchor.inHandle, error)) return false;
-    if (out != j.end() && !ReadVector(*out, field + ".out", anchor.outHandle, error)) return false;
+// A point written as an object; a handle left out is made from the other, or from the neighbours.
+struct PointFields {
+    glm::vec3 position{0.f};
+    std::optional<glm::vec3> in;
+    std::optional<glm::vec3> out;
+    float bank = 0.f;
+};
+
+const FieldTable<PointFields>& PointTable() {
+    static const FieldTable<PointFields> table{
+        Key("position", &PointFields::position).With(ReadCoordinates),
+        Key("in", &PointFields::in)
+            .With([](JsonReader& r, const Json& v, const std::string& at, std::optional<glm::vec3>& out) {
+                glm::vec3 read;
+                if (!ReadCoordinates(r, v, at, read)) return false;
+                out = read;
+                return true;
+            }),
+        Key("out", &PointFields::out)
+            .With([](JsonReader& r, const Json& v, const std::string& at, std::optional<glm::vec3>& out) {
+                glm::vec3 read;
+                if (!ReadCoordinates(r, v, at, read)) return false;
+                out = read;
+                return true;
+            }),
+        Key("bank", &PointFields::bank).Optional(),
+    };
+    return table;
+}
+
+bool ReadPoint(JsonReader& r, const Json& j, const std::string& at, BezierAnchor& anchor) {
+    if (j.is_array()) return ReadCoordinates(r, j, at, anchor.position);
+    if (!j.is_object())
+        return r.Fail(at, "expected [x, y, z] or {\"position\": [x, y, z], ...}, not " + JsonReader::Kind(j));
+    PointFields point;
+    if (!PointTable().Read(r, j, at, point)) return false;
+    anchor.position = point.position;
+    anchor.bank = point.bank;
     // One handle given: the other mirrors it, so the curve stays smooth through the point.
-    if (in != j.end() && out == j.end()) anchor.outHandle = -anchor.inHandle;
-    if (out != j.end() && in == j.end()) anchor.inHandle = -anchor.outHandle;
-    anchor.autoHandles = in == j.end() && out == j.end();
-    auto bank = j.find("bank");
-    if (bank != j.end() && !ReadNumber(*bank, field + ".bank", anchor.bank, error)) return false;
+    if (point.in) anchor.inHandle = *point.in;
+    if (point.out) anchor.outHandle = *point.out;
+    if (point.in && !point.out) anchor.outHandle = -anchor.inHandle;
+    if (point.out && !point.in) anchor.inHandle = -anchor.outHandle;
+    anchor.autoHandles = !point.in && !point.out;
+    return true;
+}
+
+// The path object's fields; the handles wait for the points they belong to.
+struct PathFields {
+    bool closed = false;
+    float smoothness = BezierPath::kDefaultSmoothness;
+    float spacing = BezierPath::kDefaultSpacing;
+    PathUp up = PathUp::World;
+    std::vector<BezierAnchor> anchors;
+    const Json* handles = nullptr;
+};
+
+const FieldTable<PathFields>& PathTable() {
+    static const FieldTable<PathFields> table{
+        Key("closed", &PathFields::closed)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, bool& out) {
+                if (!v.is_boolean()) return r.Fail(at, "expected a boolean, not " + JsonReader::Kind(v));
+                out = v.get<bool>();
+                return true;
+            }),
+        Key("smoothness", &PathFields::smoothness).Optional().AtLeast(0, "expected 0 or more"),
+        Key("spacing", &PathFields::spacing)
+            .Optional()
+            .AtLeast(kMinSpacing, "expected " + Mathf::FormatFloat(kMinSpacing) + " or more"),
+        Key("up", &PathFields::up)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, PathUp& out) {
+                const bool minimising = v.is_string() && v.get_ref<const std::string&>() == "minimising";
+                const bool world = v.is_string() && v.get_ref<const std::string&>() == "world";
+                if (!minimising && !world) return r.Fail(at, "expected \"world\" or \"minimising\"");
+                out = world ? PathUp::World : PathUp::Minimising;
+                return true;
+            }),
+        Key("points", &PathFields::anchors)
+            .With([](JsonReader& r, const Json& v, const std::string& at, std::vector<BezierAnchor>& out) {
+                if (!r.Array(v, at)) return false;
+                if (v.size() < 2)
+                    return r.Fail(at, "a path needs at least two points, got " + std::to_string(v.size()));
+                std::vector<BezierAnchor> anchors(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    if (!ReadPoint(r, v[i], JsonReader::Item(at, i), anchors[i])) return false;
+                out = std::move(anchors);
+                return true;
+            }),
+        Key("handles", &PathFields::handles).Optional(),
+    };
+    return table;
+}
+
+// The parallel list of [in, out] handles, one pair per point.
+bool ReadHandles(JsonReader& r, const Json& handles, const std::string& at,
+                 std::vector<BezierAnchor>& anchors) {
+    if (!handles.is_array() || handles.size() != anchors.size())
+        return r.Fail(at, "expected one [in, out] per point (" + std::to_string(anchors.size()) + ")");
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        const std::string pairAt = JsonReader::Item(at, i);
+        const Json& pair = handles[i];
+        if (!pair.is_array() || pair.size() != 2) return r.Fail(pairAt, "expected [in, out]");
+        BezierAnchor& a = anchors[i];
+        if (!a.autoHandles)
+            return r.Fail(pairAt, "point " + std::to_string(i) + " already has its own handles");
+        if (!ReadCoordinates(r, pair[0], JsonReader::Item(pairAt, 0), a.inHandle) ||
+            !ReadCoordinates(r, pair[1], JsonReader::Item(pairAt, 1), a.outHandle))
+            return false;
+        a.autoHandles = false;
+    }
     return true;
 }
 
@@ -519,84 +591,29 @@ bool BezierPath::FromJson(const nlohmann::ordered_json& json, BezierPath& out, s
         error = "path: expected an object, not " + JsonReader::Kind(json);
         return false;
     }
+    JsonReader r;
+    if (!Read(r, json, "", out)) {
+        error = r.error();
+        return false;
+    }
+    return true;
+}
+
+bool BezierPath::Read(JsonReader& r, const nlohmann::ordered_json& json, const std::string& at,
+                      BezierPath& out) {
+    PathFields fields;
+    if (!PathTable().Read(r, json, at, fields)) return false;
+    if (fields.handles && !ReadHandles(r, *fields.handles, JsonReader::Field(at, "handles"), fields.anchors))
+        return false;
     BezierPath path;
-    path._anchors.clear();
-    if (auto it = json.find("closed"); it != json.end()) {
-        if (!it->is_boolean()) {
-            error = "closed: expected a boolean, not " + JsonReader::Kind(*it);
-            return false;
-        }
-        path._closed = it->get<bool>();
-    }
-    if (auto it = json.find("smoothness"); it != json.end()) {
-        if (!ReadNumber(*it, "smoothness", path._smoothness, error)) return false;
-        if (path._smoothness < 0.f) {
-            error = "smoothness: expected 0 or more";
-            return false;
-        }
-    }
-    if (auto it = json.find("spacing"); it != json.end()) {
-        if (!ReadNumber(*it, "spacing", path._spacing, error)) return false;
-        if (path._spacing < kMinSpacing) {
-            error = "spacing: expected " + Mathf::FormatFloat(kMinSpacing) + " or more";
-            return false;
-        }
-    }
-    if (auto it = json.find("up"); it != json.end()) {
-        const bool minimising = it->is_string() && it->get<std::string>() == "minimising";
-        const bool world = it->is_string() && it->get<std::string>() == "world";
-        if (!minimising && !world) {
-            error = "up: expected \"world\" or \"minimising\"";
-            return false;
-        }
-        path._upMode = world ? PathUp::World : PathUp::Minimising;
-    }
-    auto points = json.find("points");
-    if (points == json.end()) {
-        error = "points: missing";
-        return false;
-    }
-    if (!points->is_array()) {
-        error = "points: expected an array, not " + JsonReader::Kind(*points);
-        return false;
-    }
-    if (points->size() < 2) {
-        error = "points: a path needs at least two points, got " + std::to_string(points->size());
-        return false;
-    }
-    path._anchors.resize(points->size());
-    for (std::size_t i = 0; i < points->size(); ++i)
-        if (!ReadPoint((*points)[i], "points[" + std::to_string(i) + "]", path._anchors[i], error))
-            return false;
-
-    if (auto handles = json.find("handles"); handles != json.end()) {
-        if (!handles->is_array() || handles->size() != points->size()) {
-            error = "handles: expected one [in, out] per point (" + std::to_string(points->size()) + ")";
-            return false;
-        }
-        for (std::size_t i = 0; i < handles->size(); ++i) {
-            const std::string field = "handles[" + std::to_string(i) + "]";
-            const Json& pair = (*handles)[i];
-            if (!pair.is_array() || pair.size() != 2) {
-                error = field + ": expected [in, out]";
-                return false;
-            }
-            BezierAnchor& a = path._anchors[i];
-            if (!a.autoHandles) {
-                error = field + ": point " + std::to_string(i) + " already has its own handles";
-                return false;
-            }
-            if (!ReadVector(pair[0], field + "[0]", a.inHandle, error)) return false;
-            if (!ReadVector(pair[1], field + "[1]", a.outHandle, error)) return false;
-            a.autoHandles = false;
-        }
-    }
-
+    path._anchors = std::move(fields.anchors);
+    path._closed = fields.closed;
+    path._smoothness = fields.smoothness;
+    path._spacing = fields.spacing;
+    path._upMode = fields.up;
     path.Build();
-    if (path._length <= 0.f) {
-        error = "points: the path has no length (every point in one place)";
-        return false;
-    }
+    if (path._length <= 0.f)
+        return r.Fail(JsonReader::Field(at, "points"), "the path has no length (every point in one place)");
     out = std::move(path);
     return true;
 }

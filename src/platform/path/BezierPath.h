@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class JsonReader;
+
 // What a distance outside 0..length() means.
 enum class EndMode {
     Loop,   // wraps to the start (negative distances wrap back from the end); what runners use
@@ -98,6 +100,9 @@ public:
     //  "handles": [[in, out], ...]}. Handles are offsets from their point. On failure `out` is
     // left as it was and `error` names the field.
     static bool FromJson(const nlohmann::ordered_json& json, BezierPath& out, std::string& error);
+    // The same, inside a larger file: the reader keeps the fault, named from `at` ("path.points").
+    static bool Read(JsonReader& reader, const nlohmann::ordered_json& json, const std::string& at,
+                     BezierPath& out);
     nlohmann::ordered_json ToJson() const;
 
 private:

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 
 using engine::JsonReader;
 using Json = nlohmann::ordered_json;

@@ -1,4 +1,4 @@
-#include "platform/store/JsonReader.h"
+#include "platform/content/JsonReader.h"
 
 #include <algorithm>
 #include <climits>

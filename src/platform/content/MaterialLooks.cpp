@@ -1,0 +1,223 @@
+#include "platform/content/MaterialLooks.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/content/FieldTable.h"
+#include "platform/core/Log.h"
+#include "platform/render/Shader.h"
+
+namespace engine {
+namespace {
+
+using Json = JsonReader::Json;
+using Palette = std::map<std::string, glm::vec4, std::less<>>;
+
+constexpr glm::vec4 kMissingColor{1.f, 0.f, 1.f, 1.f};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kShaders{{
+    {"Body", Shader::Body},
+    {"Unlit", Shader::Unlit},
+    {"Particle", Shader::Particle},
+    {"PostProcess", Shader::PostProcess},
+}};
+
+constexpr std::array<std::pair<std::string_view, RenderMode>, 3> kRenderModes{{
+    {"Opaque", RenderMode::Opaque},
+    {"Transparent", RenderMode::Transparent},
+    {"Additive", RenderMode::Additive},
+}};
+
+struct LookFields {
+    std::string_view shader = Shader::Body;
+    std::optional<glm::vec4> color;  // left out: the shader's own
+    RenderMode renderMode = RenderMode::Opaque;
+};
+
+// A look's fields; its colour may name the palette being read with it.
+class LookReader {
+public:
+    explicit LookReader(const Palette& palette) : _palette(palette) {}
+    bool Read(JsonReader& r, const Json& v, const std::string& at, LookFields& out) const {
+        return _table.Read(r, v, at, out);
+    }
+
+private:
+    const Palette& _palette;
+    const FieldTable<LookFields> _table{
+        Key("shader", &LookFields::shader)
+            .With([](JsonReader& r, const Json& v, const std::string& at, std::string_view& out) {
+                std::string name;
+                if (!r.Text(v, at, name)) return false;
+                for (const auto& [known, shader] : kShaders)
+                    if (name == known) {
+                        out = shader;
+                        return true;
+                    }
+                return r.Fail(at, "unknown shader '" + name + "' (Body, Unlit, Particle or PostProcess)");
+            }),
+        Key("color", &LookFields::color)
+            .With([this](JsonReader& r, const Json& v, const std::string& at, std::optional<glm::vec4>& out) {
+                glm::vec4 color;
+                if (!MaterialLooks::ReadColor(r, v, at, &_palette, color)) return false;
+                out = color;
+                return true;
+            }),
+        Key("renderMode", &LookFields::renderMode)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, RenderMode& out) {
+                std::string name;
+                if (!r.Text(v, at, name)) return false;
+                for (const auto& [known, mode] : kRenderModes)
+                    if (name == known) {
+                        out = mode;
+                        return true;
+                    }
+                return r.Fail(at, "unknown render mode '" + name + "' (Opaque, Transparent or Additive)");
+            }),
+    };
+};
+
+struct LooksFile {
+    Palette palette;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> looks;
+};
+
+bool ReadPalette(JsonReader& r, const Json& v, const std::string& at, Palette& out) {
+    if (!r.Object(v, at)) return false;
+    Palette palette;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        glm::vec4 color;
+        if (!MaterialLooks::ReadColor(r, it.value(), JsonReader::Field(at, it.key()), nullptr, color))
+            return false;
+        palette.emplace(it.key(), color);
+    }
+    out = std::move(palette);
+    return true;
+}
+
+bool ReadLooks(JsonReader& r, const Json& v, const std::string& at, LooksFile& file) {
+    if (!r.Object(v, at)) return false;
+    const LookReader reader(file.palette);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        LookFields look;
+        if (!reader.Read(r, it.value(), JsonReader::Field(at, it.key()), look)) return false;
+        auto material = std::make_shared<Material>(look.shader);
+        material->name = it.key();
+        if (look.color) material->SetColor(*look.color);
+        material->SetRenderMode(look.renderMode);
+        file.looks.emplace(it.key(), std::move(material));
+    }
+    return true;
+}
+
+const FieldTable<LooksFile>& FileTable() {
+    static const FieldTable<LooksFile> table{
+        Key("palette", &LooksFile::palette).Optional().With(ReadPalette),
+        Key("looks", &LooksFile::looks)
+            .WithRecord([](JsonReader& r, const Json& v, const std::string& at, LooksFile& file) {
+                return ReadLooks(r, v, at, file);
+            }),
+    };
+    return table;
+}
+
+}  // namespace
+
+bool MaterialLooks::ParseHex(std::string_view text, glm::vec4& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    float channels[4] = {0.f, 0.f, 0.f, 1.f};
+    for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+        int value = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+            const char ch = text[k];
+            int digit;
+            if (ch >= '0' && ch <= '9') {
+                digit = ch - '0';
+            } else if (ch >= 'a' && ch <= 'f') {
+                digit = ch - 'a' + 10;
+            } else if (ch >= 'A' && ch <= 'F') {
+                digit = ch - 'A' + 10;
+            } else {
+                return false;
+            }
+            value = value * 16 + digit;
+        }
+        channels[c] = static_cast<float>(value) / 255.f;
+    }
+    out = glm::vec4(channels[0], channels[1], channels[2], channels[3]);
+    return true;
+}
+
+bool MaterialLooks::ReadColor(JsonReader& r, const Json& value, const std::string& at, const Palette* palette,
+                              glm::vec4& out) {
+    if (value.is_array()) {
+        glm::vec4 color;
+        if (!content_detail::ReadValue(r, value, at, color)) return false;
+        for (int i = 0; i < 4; ++i)
+            if (color[i] < 0.f || color[i] > 1.f)
+                return r.Fail(JsonReader::Item(at, static_cast<std::size_t>(i)), "must be from 0 to 1");
+        out = color;
+        return true;
+    }
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (palette)
+            if (auto named = palette->find(text); named != palette->end()) {
+                out = named->second;
+                return true;
+            }
+        if (ParseHex(text, out)) return true;
+        return r.Fail(at, "'" + text + "' is " +
+                              (palette ? "neither a palette name nor a colour" : "not a colour") +
+                              " (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])");
+    }
+    return r.Fail(
+        at, "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]), not " + JsonReader::Kind(value));
+}
+
+bool MaterialLooks::FromJson(const Json& json, const std::string& file, std::string& error) {
+    JsonReader r(file);
+    LooksFile read;
+    if (!FileTable().Read(r, json, "", read)) {
+        error = r.error();
+        return false;
+    }
+    _palette = std::move(read.palette);
+    _looks = std::move(read.looks);
+    _missing.clear();
+    _unknownColors.clear();
+    return true;
+}
+
+bool MaterialLooks::Load(const std::filesystem::path& file, std::string& error) {
+    JsonReader r(file.string());
+    const auto json = r.Open(file);
+    if (!json) {
+        error = r.error();
+        return false;
+    }
+    return FromJson(*json, file.string(), error);
+}
+
+const std::shared_ptr<Material>& MaterialLooks::Get(std::string_view name) const {
+    if (auto it = _looks.find(name); it != _looks.end()) return it->second;
+    auto it = _missing.find(name);
+    if (it == _missing.end()) {
+        Log::Error("no material look '" + std::string(name) + "'; it is drawn magenta");
+        auto material = std::make_shared<Material>(Shader::Body);
+        material->name = std::string(name);
+        material->SetColor(kMissingColor);
+        it = _missing.emplace(std::string(name), std::move(material)).first;
+    }
+    return it->second;
+}
+
+glm::vec4 MaterialLooks::Color(std::string_view name) const {
+    if (auto it = _palette.find(name); it != _palette.end()) return it->second;
+    if (_unknownColors.emplace(name).second)
+        Log::Error("no palette colour '" + std::string(name) + "'; it is drawn magenta");
+    return kMissingColor;
+}
+
+}  // namespace engine
