@@ -42,7 +42,7 @@ class GlWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Window()) << "the screenshot tests need a display (they run under xvfb-run)";
-        Shader::ClearGlobals();
+        Font::SetDefault(shots::SystemFont());
         std::string error;
         ASSERT_TRUE(renderer.Init(error)) << error;
         const glm::ivec2 size = Window()->drawableSize();
@@ -52,10 +52,7 @@ protected:
         camera = &go.AddComponent<Camera>();
         camera->backgroundColor = {0.25f, 0.25f, 0.25f, 1.f};
     }
-    void TearDown() override {
-        world.engine.RemoveSystem(&renderer);
-        Shader::ClearGlobals();
-    }
+    void TearDown() override { world.engine.RemoveSystem(&renderer); }
     Image Frame(int frames = 1) {
         world.Step(frames);
         Image img;

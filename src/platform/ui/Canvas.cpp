@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/EnabledComponents.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
@@ -28,7 +29,14 @@ void Canvas::Awake() {
     Refresh();
 }
 
-void Canvas::OnEnable() { Refresh(); }
+void Canvas::OnEnable() {
+    EnabledComponents<Canvas>::Of().Add(*this);
+    Refresh();
+}
+
+void Canvas::OnDisable() {
+    if (auto* canvases = EnabledComponents<Canvas>::Find()) canvases->Remove(*this);
+}
 void Canvas::Update() { Refresh(); }
 
 bool Canvas::isRootCanvas() const {
@@ -75,11 +83,20 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObj
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    RootCanvasesInDrawOrder(roots);
     return roots;
+}
+
+void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
+    if (const auto* canvases = EnabledComponents<Canvas>::Find())
+        canvases->ForEach([&](Canvas& c) {
+            if (c.isRootCanvas()) out.push_back(&c);
+            return true;
+        });
+    // Stable: canvases of one sorting order draw in creation order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 }  // namespace engine

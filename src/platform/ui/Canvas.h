@@ -35,9 +35,12 @@ public:
     void CollectGraphics(std::vector<Graphic*>& out) const;
     // Every root canvas in draw order (bottom first).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    // The same into out (cleared first), for callers that keep the vector from frame to frame.
+    static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
