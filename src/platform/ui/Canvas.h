@@ -15,7 +15,8 @@ class RectTransform;
 // children draw after (over) their parents and later siblings over earlier ones.
 class Canvas final : public Component {
 public:
-    int sortingOrder = 0;
+    int sortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int value);
 
     // Screen pixels per canvas unit.
     float scaleFactor() const { return _scaleFactor; }
@@ -44,6 +45,7 @@ public:
     void Update() override;
 
 private:
+    int _sortingOrder = 0;
     float _scaleFactor = 1.f;
     glm::vec2 _screen{0.f};
 };

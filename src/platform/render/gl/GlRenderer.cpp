@@ -158,6 +158,8 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
+std::uint64_t GlRenderer::interfaceBuilds() const { return _interface ? _interface->builds() : 0; }
+
 void GlRenderer::SetDrawableSize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);

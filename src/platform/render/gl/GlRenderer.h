@@ -56,6 +56,8 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     const RenderStats& lastFrame() const { return _stats; }
+    // How many times the interface's triangles were built (they are kept while nothing changes).
+    std::uint64_t interfaceBuilds() const;
 
 private:
     struct Item {
