@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
 #include "common/GameEventManager.h"
@@ -25,37 +26,6 @@
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/PlayerPrefs.h"
 #include "scenes/CharacterFactory.h"
-
-// Every C++ allocation of this binary passes through here, so the movement benchmark can tell
-// how many its steps made.
-namespace {
-std::atomic<long long> newCalls{0};
-
-void* Allocate(std::size_t size) {
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -118,7 +88,7 @@ void HeroMovementStep(benchmark::State& state, bool withSync) {
     auto& hub = GameEventManager::Instance();
     CharMovement& movement = *level.hero->Movement();
     int frame = 0;
-    const long long before = newCalls.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) {
         movement.Move((frame++ / 60) % 2 ? 0.01f : -0.01f, 1.f);
         if (!withSync) engine::Physics::SyncTransforms();
@@ -127,7 +97,7 @@ void HeroMovementStep(benchmark::State& state, bool withSync) {
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    const long long made = newCalls.load() - before;
+    const long long made = bench::AllocationCount() - before;
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     if (!level.hero->Alive()) state.SkipWithError("the hero fell off the road");

@@ -25,11 +25,11 @@
 #include "platform/render/gl/GlContext.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"
-#include "platform/render/gl/WindowEvents.h"
 #include "platform/sdk/LocalSdk.h"
 #include "platform/sdk/SdkFrameSystem.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "platform/window/WindowEvents.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/DemoScene.h"
 #include "scenes/LevelFile.h"
@@ -157,7 +157,7 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
 
     // Screenshots step at a fixed rate so the same frame count shows the same moment.
     const bool screenshot = !cmd.screenshot.empty();
-    engine::WindowEvents input(context);
+    engine::WindowEvents input(context.window());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; exitCode == 0 && !quitRequested && (!cmd.frames || frame < *cmd.frames);) {

@@ -69,8 +69,8 @@ engine::GameObject& Part(const char* name, engine::Transform& parent, std::share
     go.transform().SetParent(&parent, false);
     go.AddComponent<RectTransform>();
     auto& image = go.AddComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.color = color;
+    image.SetSprite(std::move(sprite));
+    image.SetColor(color);
     image.raycastTarget = false;  // presses go to whatever lies under the stick
     return go;
 }

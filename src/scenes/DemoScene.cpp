@@ -46,7 +46,7 @@ class TintOnTap final : public Component, public IPointerClickHandler {
 public:
     void OnPointerClick(const PointerEventData&) override {
         if (Image* image = GetComponent<Image>())
-            image->color = image->color.g < 1.f ? glm::vec4(1.f) : glm::vec4(1.f, 0.75f, 0.75f, 1.f);
+            image->SetColor(image->color().g < 1.f ? glm::vec4(1.f) : glm::vec4(1.f, 0.75f, 0.75f, 1.f));
     }
 };
 
@@ -240,36 +240,36 @@ void BuildInterface(const std::shared_ptr<RenderTexture>& portraitTexture) {
     Transform& root = canvasObject.transform();
 
     RectTransform& panel = UiElement("level panel", root, {0.5f, 1.f}, {0.f, -90.f}, {460.f, 150.f});
-    panel.gameObject().AddComponent<Image>().color = {0.08f, 0.10f, 0.20f, 0.72f};
+    panel.gameObject().AddComponent<Image>().SetColor({0.08f, 0.10f, 0.20f, 0.72f});
     RectTransform& labelRect =
         UiElement("level label", panel.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 130.f});
     auto& label = labelRect.gameObject().AddComponent<Text>();
-    label.text = DemoScene::LevelLabel();
-    label.fontSize = 96;
-    label.alignment = TextAnchor::MiddleCenter;
-    label.color = {1.f, 1.f, 1.f, 1.f};
+    label.SetText(DemoScene::LevelLabel());
+    label.SetFontSize(96);
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    label.SetColor({1.f, 1.f, 1.f, 1.f});
     label.raycastTarget = false;
 
     // Level progress: a bar filled to the hero's place on the road.
     RectTransform& barBack = UiElement("progress back", root, {0.5f, 1.f}, {0.f, -270.f}, {700.f, 36.f});
-    barBack.gameObject().AddComponent<Image>().color = {0.f, 0.f, 0.f, 0.45f};
+    barBack.gameObject().AddComponent<Image>().SetColor({0.f, 0.f, 0.f, 0.45f});
     RectTransform& barFill =
         UiElement("progress fill", barBack.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {690.f, 26.f});
     auto& fill = barFill.gameObject().AddComponent<Image>();
-    fill.color = {1.f, 0.82f, 0.2f, 1.f};
-    fill.type = ImageType::Filled;
-    fill.fillMethod = FillMethod::Horizontal;
+    fill.SetColor({1.f, 0.82f, 0.2f, 1.f});
+    fill.SetType(ImageType::Filled);
+    fill.SetFillMethod(FillMethod::Horizontal);
     fill.SetFillAmount(0.35f);
 
     // Money, and the hero's portrait from the capture camera.
     RectTransform& money = UiElement("money", root, {1.f, 1.f}, {-40.f, -330.f}, {400.f, 80.f});
     auto& moneyText = money.gameObject().AddComponent<Text>();
-    moneyText.text = "1 250";
-    moneyText.fontSize = 64;
-    moneyText.alignment = TextAnchor::MiddleRight;
-    moneyText.color = {1.f, 0.9f, 0.35f, 1.f};
+    moneyText.SetText("1 250");
+    moneyText.SetFontSize(64);
+    moneyText.SetAlignment(TextAnchor::MiddleRight);
+    moneyText.SetColor({1.f, 0.9f, 0.35f, 1.f});
     RectTransform& portrait = UiElement("portrait", root, {0.f, 1.f}, {40.f, -300.f}, {220.f, 220.f});
-    portrait.gameObject().AddComponent<RawImage>().texture = portraitTexture;
+    portrait.gameObject().AddComponent<RawImage>().SetTexture(portraitTexture);
 
     // The generated icons: the fifteen elements, then the six skins.
     for (int i = 0; i < 15; ++i) {
@@ -277,13 +277,13 @@ void BuildInterface(const std::shared_ptr<RenderTexture>& portraitTexture) {
         const float y = 330.f - static_cast<float>(i / 8) * 130.f;
         RectTransform& cell = UiElement("element icon", root, {0.5f, 0.f}, {x, y}, {110.f, 110.f});
         cell.SetPivot({0.5f, 0.5f});
-        cell.gameObject().AddComponent<Image>().sprite = GeneratedIcons::Element(static_cast<EElement>(i));
+        cell.gameObject().AddComponent<Image>().SetSprite(GeneratedIcons::Element(static_cast<EElement>(i)));
     }
     for (int i = 0; i < 6; ++i) {
         RectTransform& cell = UiElement("skin icon", root, {0.5f, 0.f},
                                         {-325.f + static_cast<float>(i) * 130.f, 80.f}, {110.f, 110.f});
         cell.SetPivot({0.5f, 0.5f});
-        cell.gameObject().AddComponent<Image>().sprite = GeneratedIcons::Skin(static_cast<ESkin>(i));
+        cell.gameObject().AddComponent<Image>().SetSprite(GeneratedIcons::Skin(static_cast<ESkin>(i)));
         cell.gameObject().AddComponent<TintOnTap>();
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -42,7 +44,7 @@ class GlWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Window()) << "the screenshot tests need a display (they run under xvfb-run)";
-        Shader::ClearGlobals();
+        Font::SetDefault(shots::SystemFont());
         std::string error;
         ASSERT_TRUE(renderer.Init(error)) << error;
         const glm::ivec2 size = Window()->drawableSize();
@@ -52,10 +54,7 @@ protected:
         camera = &go.AddComponent<Camera>();
         camera->backgroundColor = {0.25f, 0.25f, 0.25f, 1.f};
     }
-    void TearDown() override {
-        world.engine.RemoveSystem(&renderer);
-        Shader::ClearGlobals();
-    }
+    void TearDown() override { world.engine.RemoveSystem(&renderer); }
     Image Frame(int frames = 1) {
         world.Step(frames);
         Image img;
@@ -184,7 +183,7 @@ TEST_F(GlWorld, RenderTextureCamerasDrawFirstAndTheirImageCanBeShown) {
     GameObject& raw = GameObject::Create("raw");
     raw.transform().SetParent(&canvas.transform());
     raw.AddComponent<RectTransform>().SetSizeDelta({40, 40});
-    raw.AddComponent<RawImage>().texture = cam.targetTexture;
+    raw.AddComponent<RawImage>().SetTexture(cam.targetTexture);
     cam.backgroundColor = {1, 0, 1, 1};
     EXPECT_TRUE(Near(Centre(Frame()), {1, 0, 1}));
 }
@@ -280,13 +279,97 @@ TEST_F(GlWorld, ChineseTextIsDrawnWithTheSystemFont) {
     label.transform().SetParent(&canvas.transform());
     label.AddComponent<RectTransform>().SetSizeDelta({200, 80});
     Text& text = label.AddComponent<Text>();
-    text.fontSize = 60;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.text = "等级 7";
+    text.SetFontSize(60);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetText("等级 7");
     auto white = [](glm::vec3 c) { return c.r > 0.7f; };
     const int x0 = kWidth / 2 - 100, y0 = kHeight / 2 - 40, x1 = kWidth / 2 + 100, y1 = kHeight / 2 + 40;
     const float drawn = Frame().Fraction(x0, y0, x1, y1, white);
     EXPECT_GT(drawn, 0.05f);
-    text.text = "";
+    text.SetText("");
     EXPECT_EQ(Frame().Fraction(x0, y0, x1, y1, white), 0.f);
+}
+
+// The interface is built again when something in it changed and only then; a change shows at once.
+TEST_F(GlWorld, TheInterfaceIsRebuiltWhenItChangesAndOnlyThen) {
+    camera->backgroundColor = {0, 0, 0, 1};
+    GameObject& canvas = GameObject::Create("canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = GameObject::Create("panel");
+    panel.transform().SetParent(&canvas.transform());
+    RectTransform& rect = panel.AddComponent<RectTransform>();
+    rect.SetSizeDelta({40, 40});
+    RawImage& image = panel.AddComponent<RawImage>();
+    image.SetTexture(Texture2D::Solid({1, 1, 1, 1}));
+    image.SetColor({1, 0, 0, 1});
+    GameObject& group = GameObject::Create("group");
+    group.transform().SetParent(&canvas.transform());
+    CanvasGroup& fade = group.AddComponent<CanvasGroup>();
+    panel.transform().SetParent(&group.transform());
+    // Just outside the 40-pixel square, and well inside it.
+    const glm::vec3 black(0.f);
+    auto edge = [](const Image& img) { return img.At(kWidth / 2 + 30, kHeight / 2); };
+    EXPECT_TRUE(Near(Centre(Frame()), {1, 0, 0}));
+    const std::uint64_t built = renderer.interfaceBuilds();
+    EXPECT_TRUE(Near(Centre(Frame(3)), {1, 0, 0}));
+    EXPECT_EQ(renderer.interfaceBuilds(), built) << "nothing changed: the last triangles are drawn again";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const Image&)> shows;
+    };
+    const Case cases[] = {
+        {"colour",
+         [&] {
+             image.SetColor({0, 0, 1, 1});
+         },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 0, 1});
+         }},
+        {"rectangle",
+         [&] {
+             rect.SetSizeDelta({80, 40});
+         },
+         [&](const Image& img) {
+             return Near(edge(img), {0, 0, 1});
+         }},
+        {"Transform scale",
+         [&] {
+             panel.transform().SetLocalScale({0.5f, 0.5f, 1.f});
+         },
+         [&](const Image& img) {
+             return Near(edge(img), black) && Near(Centre(img), {0, 0, 1});
+         }},
+        {"a canvas group's alpha", [&] { fade.SetAlpha(0.f); },
+         [&](const Image& img) { return Near(Centre(img), black); }},
+        {"the group disabled", [&] { fade.SetEnabled(false); },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 0, 1});
+         }},
+        {"the element deactivated", [&] { panel.SetActive(false); },
+         [&](const Image& img) { return Near(Centre(img), black); }},
+        {"the element active again", [&] { panel.SetActive(true); },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 0, 1});
+         }},
+        {"a new element",
+         [&] {
+             GameObject& more = GameObject::Create("more");
+             more.transform().SetParent(&canvas.transform());
+             more.AddComponent<RectTransform>().SetSizeDelta({10, 10});
+             more.AddComponent<RawImage>().SetColor({0, 1, 0, 1});
+         },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 1, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = renderer.interfaceBuilds();
+        c.change();
+        EXPECT_TRUE(c.shows(Frame())) << c.what;
+        EXPECT_EQ(renderer.interfaceBuilds(), before + 1) << c.what;
+        Frame();
+        EXPECT_EQ(renderer.interfaceBuilds(), before + 1) << c.what << ": and not again the frame after";
+    }
 }

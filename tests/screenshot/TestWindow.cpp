@@ -15,6 +15,12 @@ std::unique_ptr<engine::GlContext>& TheWindow() {
     return window;
 }
 
+// Opened once: finding and loading the system font is slow, and every test's engine can share it.
+std::shared_ptr<engine::Font>& TheFont() {
+    static std::shared_ptr<engine::Font> font;
+    return font;
+}
+
 struct WindowEnvironment : ::testing::Environment {
     void SetUp() override {
         std::string error;
@@ -25,10 +31,10 @@ struct WindowEnvironment : ::testing::Environment {
         TheWindow() = engine::GlContext::Open(o, error);
         if (!TheWindow()) std::fprintf(stderr, "no window: %s\n", error.c_str());
         if (auto source = engine::FreeTypeFontSource::OpenSystemFont(error))
-            engine::Font::SetDefault(std::make_shared<engine::Font>(std::move(source)));
+            TheFont() = std::make_shared<engine::Font>(std::move(source));
     }
     void TearDown() override {
-        engine::Font::SetDefault(nullptr);
+        TheFont().reset();
         TheWindow().reset();
     }
 };
@@ -38,5 +44,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowE
 }  // namespace
 
 engine::GlContext* Window() { return TheWindow().get(); }
+
+const std::shared_ptr<engine::Font>& SystemFont() { return TheFont(); }
 
 }  // namespace shots

@@ -8,12 +8,12 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/render/gl/WindowEvents.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/window/WindowEvents.h"
 #include "screenshot/Pixels.h"
 #include "screenshot/TestWindow.h"
 #include "support/World.h"
@@ -37,7 +37,7 @@ struct Events : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(shots::Window()) << "needs a display (runs under xvfb-run)";
         PlayerPrefs::SetStore(&store);
-        events = std::make_unique<WindowEvents>(*shots::Window());
+        events = std::make_unique<WindowEvents>(shots::Window()->window());
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/render/EnabledComponents.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 
@@ -76,15 +77,33 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
         {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
 }
 
-std::vector<Camera*> Camera::allCameras() { return FindObjectsOfType<Camera>(); }
+void Camera::OnEnable() { EnabledComponents<Camera>::Of().Add(*this); }
+
+void Camera::OnDisable() {
+    if (auto* cameras = EnabledComponents<Camera>::Find()) cameras->Remove(*this);
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    if (const auto* cameras = EnabledComponents<Camera>::Find()) {
+        out.reserve(cameras->size());
+        cameras->ForEach([&](Camera& c) {
+            out.push_back(&c);
+            return true;
+        });
+    }
+    return out;
+}
 
 Camera* Camera::main() {
+    const auto* cameras = EnabledComponents<Camera>::Find();
+    if (!cameras) return nullptr;
     Camera* fallback = nullptr;
-    for (Camera* c : allCameras()) {
-        if (c->CompareTag("MainCamera")) return c;
-        if (!fallback && !c->targetTexture) fallback = c;
-    }
-    return fallback;
+    Camera* tagged = cameras->FindFirst([&](Camera& c) {
+        if (!fallback && !c.targetTexture) fallback = &c;
+        return c.CompareTag("MainCamera");
+    });
+    return tagged ? tagged : fallback;
 }
 
 }  // namespace engine

@@ -62,8 +62,11 @@ public:
 
     // The first enabled camera tagged "MainCamera", else the first enabled screen camera.
     static Camera* main();
-    // Every enabled camera on an active object, in scene and creation order.
+    // Every enabled camera on an active object, in creation order.
     static std::vector<Camera*> allCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

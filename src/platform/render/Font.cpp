@@ -2,18 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 namespace {
-std::shared_ptr<Font>& DefaultFont() {
-    static std::shared_ptr<Font> font;
-    return font;
-}
+// The engine's default font: the window build sets it for the engine it runs.
+struct DefaultFontSlot {
+    std::shared_ptr<Font> font;
+};
 constexpr int kPadding = 1;
 constexpr int kWhite = 4;  // the white block in the lower-left corner
 }  // namespace
 
-Font* Font::Default() { return DefaultFont().get(); }
-void Font::SetDefault(std::shared_ptr<Font> font) { DefaultFont() = std::move(font); }
+Font* Font::Default() {
+    if (!Engine::HasCurrent()) return nullptr;
+    const DefaultFontSlot* slot = Engine::Current().FindState<DefaultFontSlot>();
+    return slot ? slot->font.get() : nullptr;
+}
+
+void Font::SetDefault(std::shared_ptr<Font> font) {
+    if (Engine::HasCurrent()) Engine::Current().State<DefaultFontSlot>().font = std::move(font);
+}
 
 Font::Font(std::unique_ptr<FontSource> source, int atlasSize)
     : _source(std::move(source)),

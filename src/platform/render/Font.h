@@ -35,7 +35,8 @@ public:
     std::uint64_t generation() const { return _generation; }
     const FontSource& source() const { return *_source; }
 
-    // The font text uses when it names none; null until the window build sets one.
+    // The font text uses when it names none: the current engine's, null until the window build sets
+    // one (and always without an engine).
     static Font* Default();
     static void SetDefault(std::shared_ptr<Font> font);
 

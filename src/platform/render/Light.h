@@ -18,6 +18,9 @@ public:
 
     // The way the light travels, in world space.
     glm::vec3 direction() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/EnabledComponents.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,12 @@ constexpr float kGravity = 9.81f;
 void ParticleSystem::Awake() {
     _rng.seed(nextSeed++);
     if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnEnable() { EnabledComponents<ParticleSystem>::Of().Add(*this); }
+
+void ParticleSystem::OnDisable() {
+    if (auto* systems = EnabledComponents<ParticleSystem>::Find()) systems->Remove(*this);
 }
 
 void ParticleSystem::LateUpdate() { Advance(Time::deltaTime()); }

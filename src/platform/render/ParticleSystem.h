@@ -111,6 +111,8 @@ public:
     float SizeOf(const Particle& p) const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

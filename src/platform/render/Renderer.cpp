@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "platform/core/Transform.h"
+#include "platform/render/EnabledComponents.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -59,6 +60,12 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
 void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
     _materials = std::move(materials);
     _owned.assign(_materials.size(), true);
+}
+
+void Renderer::OnEnable() { EnabledComponents<Renderer>::Of().Add(*this); }
+
+void Renderer::OnDisable() {
+    if (auto* renderers = EnabledComponents<Renderer>::Find()) renderers->Remove(*this);
 }
 
 Bounds Renderer::bounds() const {

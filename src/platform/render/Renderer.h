@@ -41,6 +41,9 @@ public:
     // Drawn in this order among transparent objects (ties by distance).
     int sortingOrder = 0;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void MakeOwned();
 

@@ -5,11 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
 namespace {
 
+// Property ids are interned names, not game state: the same name gives the same id in every
+// engine of the process, so materials and shaders made under one engine read right under the next.
 struct Registry {
     std::unordered_map<std::string, int> ids;
     std::vector<std::string> names{std::string()};  // id 0 is never handed out
@@ -20,6 +23,7 @@ Registry& Names() {
     return registry;
 }
 
+// The values are game state and belong to the engine: a new engine starts without globals.
 struct Globals {
     std::unordered_map<int, float> floats;
     std::unordered_map<int, glm::vec4> vectors;
@@ -27,9 +31,31 @@ struct Globals {
     std::uint64_t version = 1;
 };
 
-Globals& TheGlobals() {
-    static Globals globals;
-    return globals;
+// Writes need an engine; without one (a tool between engines) they go nowhere.
+Globals* Writable() { return Engine::HasCurrent() ? &Engine::Current().State<Globals>() : nullptr; }
+const Globals* Readable() { return Engine::HasCurrent() ? Engine::Current().FindState<Globals>() : nullptr; }
+
+// Versions keep growing across engines, so a renderer that outlives one never mistakes a new
+// engine's globals for the ones it cached.
+std::uint64_t nextVersion = 1;
+
+template <class Map, class V>
+void Set(Map Globals::*map, int id, V&& value) {
+    Globals* g = Writable();
+    if (!g) return;
+    ((*g).*map)[id] = std::forward<V>(value);
+    g->version = ++nextVersion;
+}
+
+template <class Map, class V>
+bool TryGet(Map Globals::*map, int id, V& out) {
+    const Globals* g = Readable();
+    if (!g) return false;
+    const Map& m = (*g).*map;
+    auto it = m.find(id);
+    if (it == m.end()) return false;
+    out = it->second;
+    return true;
 }
 
 }  // namespace
@@ -50,19 +76,12 @@ const std::string& Shader::PropertyName(int id) {
     return r.names[static_cast<std::size_t>(id)];
 }
 
-void Shader::SetGlobalFloat(int id, float value) {
-    TheGlobals().floats[id] = value;
-    ++TheGlobals().version;
-}
+void Shader::SetGlobalFloat(int id, float value) { Set(&Globals::floats, id, value); }
 
-void Shader::SetGlobalColor(int id, const glm::vec4& value) {
-    TheGlobals().vectors[id] = value;
-    ++TheGlobals().version;
-}
+void Shader::SetGlobalColor(int id, const glm::vec4& value) { Set(&Globals::vectors, id, value); }
 
 void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> value) {
-    TheGlobals().textures[id] = std::move(value);
-    ++TheGlobals().version;
+    Set(&Globals::textures, id, std::move(value));
 }
 
 float Shader::GetGlobalFloat(int id) {
@@ -83,38 +102,27 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) {
     return t;
 }
 
-bool Shader::TryGetGlobalFloat(int id, float& out) {
-    const auto& m = TheGlobals().floats;
-    auto it = m.find(id);
-    if (it == m.end()) return false;
-    out = it->second;
-    return true;
-}
+bool Shader::TryGetGlobalFloat(int id, float& out) { return TryGet(&Globals::floats, id, out); }
 
-bool Shader::TryGetGlobalVector(int id, glm::vec4& out) {
-    const auto& m = TheGlobals().vectors;
-    auto it = m.find(id);
-    if (it == m.end()) return false;
-    out = it->second;
-    return true;
-}
+bool Shader::TryGetGlobalVector(int id, glm::vec4& out) { return TryGet(&Globals::vectors, id, out); }
 
 bool Shader::TryGetGlobalTexture(int id, std::shared_ptr<Texture>& out) {
-    const auto& m = TheGlobals().textures;
-    auto it = m.find(id);
-    if (it == m.end()) return false;
-    out = it->second;
-    return true;
+    return TryGet(&Globals::textures, id, out);
 }
 
-std::uint64_t Shader::globalsVersion() { return TheGlobals().version; }
+std::uint64_t Shader::globalsVersion() {
+    // An engine that has set nothing reads as one with no globals at version 1.
+    const Globals* g = Readable();
+    return g ? g->version : 1;
+}
 
 void Shader::ClearGlobals() {
-    Globals& g = TheGlobals();
-    g.floats.clear();
-    g.vectors.clear();
-    g.textures.clear();
-    ++g.version;
+    Globals* g = Writable();
+    if (!g) return;
+    g->floats.clear();
+    g->vectors.clear();
+    g->textures.clear();
+    g->version = ++nextVersion;
 }
 
 }  // namespace engine

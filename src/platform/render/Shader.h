@@ -8,9 +8,11 @@ namespace engine {
 
 class Texture;
 
-// Shader names the renderer knows, and the process-wide shader parameters. A parameter is named by
-// an int id from PropertyToID; the same name always gives the same id while the program runs.
-// A global is what every shader reads for a parameter that its material does not set.
+// Shader names the renderer knows, and the shader parameters every material falls back on. A
+// parameter is named by an int id from PropertyToID; the same name always gives the same id while
+// the program runs. A global is what every shader reads for a parameter that its material does not
+// set; globals belong to the current engine (a new engine starts without any), and without an engine
+// writes are dropped and reads find nothing.
 class Shader {
 public:
     // Lit surfaces: the body base parameters, two light and two lit layer slots, hair dissolve and

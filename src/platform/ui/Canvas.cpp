@@ -5,10 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/EnabledComponents.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIChanges.h"
 
 namespace engine {
 namespace {
@@ -28,7 +30,22 @@ void Canvas::Awake() {
     Refresh();
 }
 
-void Canvas::OnEnable() { Refresh(); }
+void Canvas::OnEnable() {
+    EnabledComponents<Canvas>::Of().Add(*this);
+    UIChanges::Mark();
+    Refresh();
+}
+
+void Canvas::OnDisable() {
+    if (auto* canvases = EnabledComponents<Canvas>::Find()) canvases->Remove(*this);
+    UIChanges::Mark();
+}
+
+void Canvas::SetSortingOrder(int value) {
+    if (_sortingOrder == value) return;
+    _sortingOrder = value;
+    UIChanges::Mark();
+}
 void Canvas::Update() { Refresh(); }
 
 bool Canvas::isRootCanvas() const {
@@ -44,13 +61,19 @@ Canvas* Canvas::rootCanvas() {
 }
 
 void Canvas::Refresh() {
-    _screen = glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    if (!isRootCanvas()) {
-        _scaleFactor = rootCanvas()->scaleFactor();
-        return;
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const bool root = isRootCanvas();
+    float scale = 1.f;
+    if (!root) {
+        scale = rootCanvas()->scaleFactor();
+    } else if (const CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+        scale = scaler->ScaleFactorFor(screen);
     }
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    _scaleFactor = scaler && scaler->enabled() ? scaler->ScaleFactorFor(_screen) : 1.f;
+    // Text is rasterised at the scale it shows, so a new scale is a new picture too.
+    if (screen != _screen || scale != _scaleFactor) UIChanges::Mark();
+    _screen = screen;
+    _scaleFactor = scale;
+    if (!root) return;
     if (RectTransform* rt = GetComponent<RectTransform>()) {
         const glm::vec2 s = size();
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -75,11 +98,20 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObj
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    RootCanvasesInDrawOrder(roots);
     return roots;
+}
+
+void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
+    if (const auto* canvases = EnabledComponents<Canvas>::Find())
+        canvases->ForEach([&](Canvas& c) {
+            if (c.isRootCanvas()) out.push_back(&c);
+            return true;
+        });
+    // Stable: canvases of one sorting order draw in creation order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->_sortingOrder < b->_sortingOrder; });
 }
 
 }  // namespace engine

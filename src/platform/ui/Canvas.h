@@ -15,7 +15,8 @@ class RectTransform;
 // children draw after (over) their parents and later siblings over earlier ones.
 class Canvas final : public Component {
 public:
-    int sortingOrder = 0;
+    int sortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int value);
 
     // Screen pixels per canvas unit.
     float scaleFactor() const { return _scaleFactor; }
@@ -35,12 +36,16 @@ public:
     void CollectGraphics(std::vector<Graphic*>& out) const;
     // Every root canvas in draw order (bottom first).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    // The same into out (cleared first), for callers that keep the vector from frame to frame.
+    static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    int _sortingOrder = 0;
     float _scaleFactor = 1.f;
     glm::vec2 _screen{0.f};
 };

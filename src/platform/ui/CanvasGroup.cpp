@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/UIChanges.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,16 @@ void ForEachGroupUpwards(const GameObject& go, F&& visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float value) { _alpha = Mathf::Clamp01(value); }
+void CanvasGroup::SetAlpha(float value) {
+    value = Mathf::Clamp01(value);
+    if (value == _alpha) return;
+    _alpha = value;
+    UIChanges::Mark();
+}
+
+// An enabled group fades what is under it; a disabled one does not.
+void CanvasGroup::OnEnable() { UIChanges::Mark(); }
+void CanvasGroup::OnDisable() { UIChanges::Mark(); }
 
 float CanvasGroup::EffectiveAlpha() const {
     float a = _alpha;

@@ -24,6 +24,9 @@ public:
     // False when an enabled group on go or an ancestor is not interactable.
     static bool InteractableAt(const GameObject& go);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float _alpha = 1.f;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIChanges.h"
 
 namespace engine {
 
@@ -11,8 +12,18 @@ RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransfor
 
 Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
+void Graphic::SetColor(const glm::vec4& value) {
+    if (_color == value) return;
+    _color = value;
+    Changed();
+}
+
+void Graphic::Changed() { UIChanges::Mark(); }
+void Graphic::OnEnable() { UIChanges::Mark(); }
+void Graphic::OnDisable() { UIChanges::Mark(); }
+
 glm::vec4 Graphic::EffectiveColor() const {
-    glm::vec4 c = color;
+    glm::vec4 c = _color;
     c.a *= CanvasGroup::AlphaAt(gameObject());
     return c;
 }

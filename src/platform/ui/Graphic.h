@@ -15,9 +15,11 @@ class Texture;
 // triangles it draws inside its RectTransform.
 class Graphic : public Component {
 public:
-    glm::vec4 color{1.f};
     // Whether a pointer press can land on this element (and so not on what lies under it).
     bool raycastTarget = true;
+
+    const glm::vec4& color() const { return _color; }
+    void SetColor(const glm::vec4& value);
 
     RectTransform* rectTransform() const;
     // The nearest canvas above (or on) this element, or null.
@@ -31,6 +33,16 @@ public:
     virtual const Texture* mainTexture() const { return nullptr; }
     // Whether a point in the element's space hits it (inside its rectangle by default).
     virtual bool HitTest(const glm::vec2& localPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // For setters of what the element draws: the renderer rebuilds the interface.
+    void Changed();
+
+private:
+    glm::vec4 _color{1.f};
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Mathf.h"
@@ -62,18 +63,31 @@ void Radial(const Box& b, float amount, int origin, bool clockwise, const glm::v
 
 }  // namespace
 
-void Image::SetFillAmount(float value) { _fillAmount = Mathf::Clamp01(value); }
+template <class V>
+void Image::Set(V& field, V value) {
+    if (field == value) return;
+    field = std::move(value);
+    Changed();
+}
 
-const Texture* Image::mainTexture() const { return sprite ? sprite->texture().get() : nullptr; }
+void Image::SetSprite(std::shared_ptr<Sprite> value) { Set(_sprite, std::move(value)); }
+void Image::SetType(ImageType value) { Set(_type, value); }
+void Image::SetFillMethod(FillMethod value) { Set(_fillMethod, value); }
+void Image::SetFillOrigin(int value) { Set(_fillOrigin, value); }
+void Image::SetFillClockwise(bool value) { Set(_fillClockwise, value); }
+void Image::SetPreserveAspect(bool value) { Set(_preserveAspect, value); }
+void Image::SetFillAmount(float value) { Set(_fillAmount, Mathf::Clamp01(value)); }
+
+const Texture* Image::mainTexture() const { return _sprite ? _sprite->texture().get() : nullptr; }
 
 void Image::PopulateMesh(UIMesh& mesh) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     const Rect r = rt->rect();
-    const glm::vec4 uv = sprite ? sprite->uvRect() : glm::vec4(0, 0, 1, 1);
+    const glm::vec4 uv = _sprite ? _sprite->uvRect() : glm::vec4(0, 0, 1, 1);
     Box b{r.min(), r.max(), {uv.x, uv.y}, {uv.z, uv.w}};
-    if (preserveAspect && sprite && sprite->size().x > 0.f && sprite->size().y > 0.f) {
-        const float want = sprite->size().x / sprite->size().y;
+    if (_preserveAspect && _sprite && _sprite->size().x > 0.f && _sprite->size().y > 0.f) {
+        const float want = _sprite->size().x / _sprite->size().y;
         glm::vec2 size = r.size();
         if (size.x / std::max(size.y, 1e-9f) > want) {
             size.x = size.y * want;
@@ -85,18 +99,18 @@ void Image::PopulateMesh(UIMesh& mesh) const {
         b.max = c + size * 0.5f;
     }
     const glm::vec4 col = EffectiveColor();
-    if (type == ImageType::Simple || _fillAmount >= 1.f) {
+    if (_type == ImageType::Simple || _fillAmount >= 1.f) {
         mesh.AddQuad(b.min, b.max, b.uvMin, b.uvMax, col);
         return;
     }
     if (_fillAmount <= 0.f) return;
-    switch (fillMethod) {
+    switch (_fillMethod) {
         case FillMethod::Horizontal:
         case FillMethod::Vertical: {
-            const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+            const int axis = _fillMethod == FillMethod::Horizontal ? 0 : 1;
             glm::vec2 lo = b.min, hi = b.max;
             const float span = (b.max[axis] - b.min[axis]) * _fillAmount;
-            if (fillOrigin == 0) {
+            if (_fillOrigin == 0) {
                 hi[axis] = b.min[axis] + span;
             } else {
                 lo[axis] = b.max[axis] - span;
@@ -105,7 +119,7 @@ void Image::PopulateMesh(UIMesh& mesh) const {
             break;
         }
         case FillMethod::Radial360:
-            Radial(b, _fillAmount, fillOrigin, fillClockwise, col, mesh);
+            Radial(b, _fillAmount, _fillOrigin, _fillClockwise, col, mesh);
             break;
     }
 }

@@ -21,13 +21,19 @@ enum class FillMethod {
 // A sprite, or plain colour without one.
 class Image final : public Graphic {
 public:
-    std::shared_ptr<Sprite> sprite;
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;
-    bool fillClockwise = true;
+    const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
+    void SetSprite(std::shared_ptr<Sprite> value);
+    ImageType type() const { return _type; }
+    void SetType(ImageType value);
+    FillMethod fillMethod() const { return _fillMethod; }
+    void SetFillMethod(FillMethod value);
+    int fillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(int value);
+    bool fillClockwise() const { return _fillClockwise; }
+    void SetFillClockwise(bool value);
     // Keeps the sprite's proportions inside the rectangle (centred).
-    bool preserveAspect = false;
+    bool preserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool value);
 
     float fillAmount() const { return _fillAmount; }
     void SetFillAmount(float value);  // clamped to 0..1
@@ -36,6 +42,15 @@ public:
     const Texture* mainTexture() const override;
 
 private:
+    template <class V>
+    void Set(V& field, V value);
+
+    std::shared_ptr<Sprite> _sprite;
+    ImageType _type = ImageType::Simple;
+    FillMethod _fillMethod = FillMethod::Horizontal;
+    int _fillOrigin = 0;
+    bool _fillClockwise = true;
+    bool _preserveAspect = false;
     float _fillAmount = 1.f;
 };
 

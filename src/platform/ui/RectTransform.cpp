@@ -2,8 +2,15 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/UIChanges.h"
 
 namespace engine {
+
+void RectTransform::Set(glm::vec2& field, const glm::vec2& value) {
+    if (field == value) return;
+    field = value;
+    UIChanges::Mark();
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* parent = transform().parent();

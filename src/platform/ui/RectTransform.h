@@ -21,20 +21,21 @@ public:
     const glm::vec2& pivot() const { return _pivot; }
     const glm::vec2& anchoredPosition() const { return _anchoredPosition; }
     const glm::vec2& sizeDelta() const { return _sizeDelta; }
-    void SetAnchorMin(const glm::vec2& v) { _anchorMin = v; }
-    void SetAnchorMax(const glm::vec2& v) { _anchorMax = v; }
+    // Each setter tells the renderer the interface changed, when the value does.
+    void SetAnchorMin(const glm::vec2& v) { Set(_anchorMin, v); }
+    void SetAnchorMax(const glm::vec2& v) { Set(_anchorMax, v); }
     void SetAnchors(const glm::vec2& min, const glm::vec2& max) {
-        _anchorMin = min;
-        _anchorMax = max;
+        Set(_anchorMin, min);
+        Set(_anchorMax, max);
     }
-    void SetPivot(const glm::vec2& v) { _pivot = v; }
-    void SetAnchoredPosition(const glm::vec2& v) { _anchoredPosition = v; }
-    void SetSizeDelta(const glm::vec2& v) { _sizeDelta = v; }
+    void SetPivot(const glm::vec2& v) { Set(_pivot, v); }
+    void SetAnchoredPosition(const glm::vec2& v) { Set(_anchoredPosition, v); }
+    void SetSizeDelta(const glm::vec2& v) { Set(_sizeDelta, v); }
 
     // The size of the area an element lays itself out in when its parent object has no
     // RectTransform (the canvas sets it to the screen). Centred on the parent's origin.
     const glm::vec2& rootSize() const { return _rootSize; }
-    void SetRootSize(const glm::vec2& v) { _rootSize = v; }
+    void SetRootSize(const glm::vec2& v) { Set(_rootSize, v); }
 
     // The RectTransform on the parent object, or null at the top of an interface tree.
     RectTransform* parentRect() const;
@@ -47,6 +48,7 @@ public:
     Rect rectInParent() const;
 
 private:
+    static void Set(glm::vec2& field, const glm::vec2& value);
     // The parent's rectangle in the parent's own space, or the root area.
     Rect ParentSpaceRect() const;
 

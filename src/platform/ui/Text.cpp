@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/render/Font.h"
 #include "platform/ui/Canvas.h"
@@ -65,7 +66,21 @@ std::vector<char32_t> Text::Decode(std::string_view s) {
     return out;
 }
 
-Font* Text::activeFont() const { return font ? font.get() : Font::Default(); }
+template <class V>
+void Text::Set(V& field, V value) {
+    if (field == value) return;
+    field = std::move(value);
+    Changed();
+}
+
+void Text::SetText(std::string value) { Set(_text, std::move(value)); }
+void Text::SetFontSize(int value) { Set(_fontSize, value); }
+void Text::SetAlignment(TextAnchor value) { Set(_alignment, value); }
+void Text::SetLineSpacing(float value) { Set(_lineSpacing, value); }
+void Text::SetHorizontalOverflow(HorizontalWrapMode value) { Set(_horizontalOverflow, value); }
+void Text::SetFont(std::shared_ptr<Font> value) { Set(_font, std::move(value)); }
+
+Font* Text::activeFont() const { return _font ? _font.get() : Font::Default(); }
 
 const Texture* Text::mainTexture() const {
     const Font* f = activeFont();
@@ -75,8 +90,8 @@ const Texture* Text::mainTexture() const {
 int Text::PixelSize(float& unitsPerPixel) const {
     const Canvas* c = canvas();
     const float scale = c ? c->scaleFactor() : 1.f;
-    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
-    unitsPerPixel = static_cast<float>(fontSize) / static_cast<float>(px);
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale)));
+    unitsPerPixel = static_cast<float>(_fontSize) / static_cast<float>(px);
     return px;
 }
 
@@ -105,7 +120,7 @@ std::vector<Text::Line> Text::Layout(Font& f, const std::vector<char32_t>& cps, 
             continue;
         }
         const float a = advance(c);
-        const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && maxWidth > 0.f;
+        const bool wrap = _horizontalOverflow == HorizontalWrapMode::Wrap && maxWidth > 0.f;
         if (wrap && !IsSpace(c) && width + a > maxWidth + 1e-3f && i > lineStart) {
             if (haveBreak) {
                 push(lineStart, breakAt, widthAtBreak);
@@ -152,18 +167,18 @@ std::vector<Text::Line> Text::Layout(Font& f, const std::vector<char32_t>& cps, 
 void Text::PopulateMesh(UIMesh& mesh) const {
     Font* f = activeFont();
     const RectTransform* rt = rectTransform();
-    if (!f || !rt || text.empty()) return;
+    if (!f || !rt || _text.empty()) return;
     float upp = 1.f;
     const int px = PixelSize(upp);
-    const std::vector<char32_t> cps = Decode(text);
+    const std::vector<char32_t> cps = Decode(_text);
     const Rect r = rt->rect();
     const std::vector<Line> lines = Layout(*f, cps, px, upp, r.width);
     const FontMetrics m = f->Metrics(px);
-    const float lineStep = m.lineHeight * upp * lineSpacing;
+    const float lineStep = m.lineHeight * upp * _lineSpacing;
     const float ascent = m.ascender * upp, descent = -m.descender * upp;
     const float block = lineStep * static_cast<float>(lines.size() - 1) + ascent + descent;
 
-    const int a = static_cast<int>(alignment);
+    const int a = static_cast<int>(_alignment);
     const int column = a % 3, row = a / 3;  // column: left, centre, right; row: upper, middle, lower
     float top = r.max().y;
     if (row == 1) top = r.center().y + block * 0.5f;
@@ -194,7 +209,7 @@ float Text::preferredWidth() const {
     float upp = 1.f;
     const int px = PixelSize(upp);
     float widest = 0.f, width = 0.f;
-    for (char32_t c : Decode(text)) {
+    for (char32_t c : Decode(_text)) {
         if (c == U'\n') {
             widest = std::max(widest, width);
             width = 0.f;
@@ -212,8 +227,8 @@ float Text::preferredHeight() const {
     float upp = 1.f;
     const int px = PixelSize(upp);
     const FontMetrics m = f->Metrics(px);
-    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
-    return (m.lineHeight * lineSpacing * (lines - 1.f) + m.ascender - m.descender) * upp;
+    const auto lines = static_cast<float>(std::count(_text.begin(), _text.end(), '\n') + 1);
+    return (m.lineHeight * _lineSpacing * (lines - 1.f) + m.ascender - m.descender) * upp;
 }
 
 }  // namespace engine

@@ -28,12 +28,18 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 // Without a font (headless runs) the label keeps its text and rectangle but draws nothing.
 class Text final : public Graphic {
 public:
-    std::string text;
-    int fontSize = 14;  // canvas units
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1.f;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    std::shared_ptr<Font> font;  // null: Font::Default()
+    const std::string& text() const { return _text; }
+    void SetText(std::string value);
+    int fontSize() const { return _fontSize; }  // canvas units
+    void SetFontSize(int value);
+    TextAnchor alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor value);
+    float lineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float value);
+    HorizontalWrapMode horizontalOverflow() const { return _horizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode value);
+    const std::shared_ptr<Font>& font() const { return _font; }  // null: Font::Default()
+    void SetFont(std::shared_ptr<Font> value);
 
     Font* activeFont() const;
     void PopulateMesh(UIMesh& mesh) const override;
@@ -46,6 +52,16 @@ public:
     static std::vector<char32_t> Decode(std::string_view utf8);
 
 private:
+    template <class V>
+    void Set(V& field, V value);
+
+    std::string _text;
+    int _fontSize = 14;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    float _lineSpacing = 1.f;
+    HorizontalWrapMode _horizontalOverflow = HorizontalWrapMode::Wrap;
+    std::shared_ptr<Font> _font;
+
     struct Line {
         std::size_t begin, end;  // into the code points
         float width;

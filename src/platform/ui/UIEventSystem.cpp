@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/render/EnabledComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -53,7 +54,12 @@ GameObject* FindClickTarget(GameObject* go) {
 
 }  // namespace
 
-UIEventSystem* UIEventSystem::current() { return FindObjectOfType<UIEventSystem>(); }
+UIEventSystem* UIEventSystem::current() {
+    const auto* systems = EnabledComponents<UIEventSystem>::Find();
+    return systems ? systems->FindFirst([](UIEventSystem&) { return true; }) : nullptr;
+}
+
+void UIEventSystem::OnEnable() { EnabledComponents<UIEventSystem>::Of().Add(*this); }
 
 Graphic* UIEventSystem::Raycast(const glm::vec2& screenPoint) {
     const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
@@ -101,6 +107,7 @@ void UIEventSystem::Update() {
 }
 
 void UIEventSystem::OnDisable() {
+    if (auto* systems = EnabledComponents<UIEventSystem>::Find()) systems->Remove(*this);
     if (_pressed) Release(_data.position, true);
 }
 

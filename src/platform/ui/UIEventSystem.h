@@ -25,6 +25,7 @@ public:
     // Whether the touch that is down now began over a raycast target.
     bool IsPointerOverGameObject() const { return _pressed && _pressTarget; }
 
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 

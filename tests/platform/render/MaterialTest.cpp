@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 struct Globals : ::testing::Test {
-    ~Globals() override { Shader::ClearGlobals(); }
+    test::World world;
 };
 
 MeshRenderer& MakeRenderer(const std::shared_ptr<Material>& shared) {

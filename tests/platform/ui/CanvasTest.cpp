@@ -102,10 +102,10 @@ TEST(Canvas, RootCanvasesDrawInSortOrderAndNestedOnesAreNotRoots) {
     test::World world;
     GameObject& a = GameObject::Create("a");
     auto& ca = a.AddComponent<Canvas>();
-    ca.sortingOrder = 5;
+    ca.SetSortingOrder(5);
     GameObject& b = GameObject::Create("b");
     auto& cb = b.AddComponent<Canvas>();
-    cb.sortingOrder = -1;
+    cb.SetSortingOrder(-1);
     GameObject& inner = GameObject::Create("inner");
     inner.transform().SetParent(&a.transform());
     auto& ci = inner.AddComponent<Canvas>();

@@ -55,10 +55,10 @@ TEST_F(ImageFixture, FilledImagesCoverTheirAmountOfTheRectangle) {
         {FillMethod::Radial360, 2, 0.75f, 0.75f, {-50, -25}, {-50, 25}},
         {FillMethod::Radial360, 0, 0.f, 0.f, {1e6f, 1e6f}, {-50, -25}},
     };
-    image.type = ImageType::Filled;
+    image.SetType(ImageType::Filled);
     for (const Case& c : cases) {
-        image.fillMethod = c.method;
-        image.fillOrigin = c.origin;
+        image.SetFillMethod(c.method);
+        image.SetFillOrigin(c.origin);
         image.SetFillAmount(c.amount);
         const UIMesh m = Mesh();
         EXPECT_NEAR(m.Area(), 200.f * 100.f * c.coveredFraction, 1.f)
@@ -79,9 +79,9 @@ TEST_F(ImageFixture, FilledImagesCoverTheirAmountOfTheRectangle) {
         if (c.amount > 0.f) EXPECT_TRUE(covers(c.mustCover)) << static_cast<int>(c.method) << " " << c.amount;
         EXPECT_FALSE(covers(c.mustNotCover)) << static_cast<int>(c.method) << " " << c.amount;
     }
-    image.fillMethod = FillMethod::Radial360;
-    image.fillClockwise = false;
-    image.fillOrigin = 0;
+    image.SetFillMethod(FillMethod::Radial360);
+    image.SetFillClockwise(false);
+    image.SetFillOrigin(0);
     image.SetFillAmount(0.25f);
     EXPECT_NEAR(Mesh().Area(), 5000.f, 1.f);
     image.SetFillAmount(1.7f);
@@ -91,11 +91,11 @@ TEST_F(ImageFixture, FilledImagesCoverTheirAmountOfTheRectangle) {
 
 TEST_F(ImageFixture, FilledUvsFollowTheSpriteRectAndColourCarriesGroupAlpha) {
     auto atlas = std::make_shared<Texture2D>(100, 100);
-    image.sprite = std::make_shared<Sprite>(atlas, glm::vec4(50, 0, 50, 100));
-    image.type = ImageType::Filled;
-    image.fillMethod = FillMethod::Horizontal;
+    image.SetSprite(std::make_shared<Sprite>(atlas, glm::vec4(50, 0, 50, 100)));
+    image.SetType(ImageType::Filled);
+    image.SetFillMethod(FillMethod::Horizontal);
     image.SetFillAmount(0.5f);
-    image.color = {1, 0, 0, 0.8f};
+    image.SetColor({1, 0, 0, 0.8f});
     canvasObject.AddComponent<CanvasGroup>().SetAlpha(0.5f);
     const UIMesh m = Mesh();
     float maxU = 0.f, minU = 1.f;
@@ -110,8 +110,8 @@ TEST_F(ImageFixture, FilledUvsFollowTheSpriteRectAndColourCarriesGroupAlpha) {
 }
 
 TEST_F(ImageFixture, PreserveAspectCentresTheSpriteInsideTheRectangle) {
-    image.sprite = std::make_shared<Sprite>(std::make_shared<Texture2D>(10, 10));
-    image.preserveAspect = true;
+    image.SetSprite(std::make_shared<Sprite>(std::make_shared<Texture2D>(10, 10)));
+    image.SetPreserveAspect(true);
     const UIMesh m = Mesh();
     EXPECT_NEAR(m.Area(), 100.f * 100.f, 0.5f);
     for (const UIVertex& v : m.vertices) EXPECT_LE(std::abs(v.position.x), 50.f + 1e-4f);

@@ -45,8 +45,8 @@ struct TextFixture : ::testing::Test {
     TextFixture() {
         go.transform().SetParent(&canvasObject.transform());
         go.AddComponent<RectTransform>().SetSizeDelta({200, 100});
-        label.font = std::make_shared<Font>(std::make_unique<BoxFont>(), 256);
-        label.fontSize = 20;
+        label.SetFont(std::make_shared<Font>(std::make_unique<BoxFont>(), 256));
+        label.SetFontSize(20);
     }
     // Each glyph quad as (min x, min y, max x).
     std::vector<glm::vec3> Quads() const {
@@ -72,7 +72,7 @@ TEST(TextDecode, Utf8BecomesCodePointsAndBadBytesBecomeReplacements) {
 }
 
 TEST_F(TextFixture, AlignmentPlacesTheBlockInTheRectangle) {
-    label.text = "abcd";  // 40 wide, 20 tall (16 up, 4 down)
+    label.SetText("abcd");  // 40 wide, 20 tall (16 up, 4 down)
     struct Case {
         TextAnchor anchor;
         float minX, baselineY;
@@ -83,7 +83,7 @@ TEST_F(TextFixture, AlignmentPlacesTheBlockInTheRectangle) {
         {TextAnchor::LowerRight, 60, -50 + 4},
     };
     for (const Case& c : cases) {
-        label.alignment = c.anchor;
+        label.SetAlignment(c.anchor);
         const auto q = Quads();
         ASSERT_EQ(q.size(), 4u);
         EXPECT_NEAR(q[0].x, c.minX, 1e-3f) << static_cast<int>(c.anchor);
@@ -93,7 +93,7 @@ TEST_F(TextFixture, AlignmentPlacesTheBlockInTheRectangle) {
 }
 
 TEST_F(TextFixture, WrapsAtSpacesAndBetweenCjkCharactersAndHonoursNewlines) {
-    label.alignment = TextAnchor::UpperLeft;
+    label.SetAlignment(TextAnchor::UpperLeft);
     auto lineCount = [&] {
         const auto q = Quads();
         std::vector<float> ys;
@@ -101,28 +101,28 @@ TEST_F(TextFixture, WrapsAtSpacesAndBetweenCjkCharactersAndHonoursNewlines) {
             if (std::find(ys.begin(), ys.end(), v.y) == ys.end()) ys.push_back(v.y);
         return ys.size();
     };
-    label.text = "aaaa bbbb cccc dddd";  // 4 × 40 + 3 × 10 = 190 fits in 200
+    label.SetText("aaaa bbbb cccc dddd");  // 4 × 40 + 3 × 10 = 190 fits in 200
     EXPECT_EQ(lineCount(), 1u);
-    label.text = "aaaaaa bbbbbb cccccc dddddd";  // 60 + 10 + 60 + 10 + 60 = 200 fits, the fourth word wraps
+    label.SetText("aaaaaa bbbbbb cccccc dddddd");  // 60 + 10 + 60 + 10 + 60 = 200 fits, the fourth word wraps
     EXPECT_EQ(lineCount(), 2u);
     EXPECT_EQ(Quads()[18].x, -100.f) << "the second line starts at the left edge";
-    label.text = "等级等级等级等级等级等级";  // twelve 20-wide characters: ten fit
+    label.SetText("等级等级等级等级等级等级");  // twelve 20-wide characters: ten fit
     EXPECT_EQ(lineCount(), 2u);
-    label.text = "a\nb\nc";
+    label.SetText("a\nb\nc");
     EXPECT_EQ(lineCount(), 3u);
-    label.horizontalOverflow = HorizontalWrapMode::Overflow;
-    label.text = "aaaaaa bbbbbb cccccc dddddd";
+    label.SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    label.SetText("aaaaaa bbbbbb cccccc dddddd");
     EXPECT_EQ(lineCount(), 1u);
     EXPECT_NEAR(label.preferredWidth(), 270.f, 1e-3f);
-    label.text = "a\nb";
+    label.SetText("a\nb");
     EXPECT_NEAR(label.preferredHeight(), 40.f, 1e-3f);
 }
 
 TEST_F(TextFixture, WithoutAFontNothingIsDrawnButTheTextIsKept) {
-    label.font = nullptr;
-    label.text = "等级 7";
+    label.SetFont(nullptr);
+    label.SetText("等级 7");
     ASSERT_EQ(Font::Default(), nullptr) << "unit tests run without a system font";
     EXPECT_TRUE(Quads().empty());
     EXPECT_EQ(label.preferredWidth(), 0.f);
-    EXPECT_EQ(label.text, "等级 7");
+    EXPECT_EQ(label.text(), "等级 7");
 }

@@ -43,7 +43,7 @@ struct UiWorld : ::testing::Test {
     Canvas& MakeCanvas(int order) {
         GameObject& go = GameObject::Create("canvas");
         Canvas& c = go.AddComponent<Canvas>();
-        c.sortingOrder = order;
+        c.SetSortingOrder(order);
         return c;
     }
     // A square button of the given size at a canvas position.

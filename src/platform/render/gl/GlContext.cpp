@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/render/gl/GlHeaders.h"
 
@@ -42,7 +47,30 @@ void KeepDriverBuffersInHeap() {
 
 }  // namespace
 
+int GlContext::SoftwareRasterThreads(int cores) {
+    // Mesa's llvmpipe starts one raster thread per core. Our portrait frame is only some 170 of its
+    // 64-pixel tiles, cut into a few flushes, so each flush hands every thread a handful of tiles:
+    // with a thread per core the threads spend more on waking and meeting at the end of each flush
+    // than on pixels, and they crowd out the game's own thread, which feeds them. Measured on the
+    // test level at 540 × 1170 with 15 cores: 4 to 8 threads drew the frame in about nine tenths of
+    // the time 15 took, 10 was no better than 15. Half the cores, at most 8, stays in that range
+    // and leaves the other half to the game and to whatever else the machine runs.
+    return std::clamp(cores / 2, 1, 8);
+}
+
+void GlContext::ChooseSoftwareRasterThreads() {
+    // The player's (or a test's) own choice stands.
+    if (const char* set = std::getenv("LP_NUM_THREADS"); set && *set) return;
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    // The cores this process may run on, which a container or taskset can make fewer than the machine's.
+    const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : SDL_GetCPUCount();
+    // Read by the driver when it starts, so before the first window or context.
+    setenv("LP_NUM_THREADS", std::to_string(SoftwareRasterThreads(cores)).c_str(), 0);
+}
+
 std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& error) {
+    ChooseSoftwareRasterThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;

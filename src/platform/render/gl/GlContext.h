@@ -21,8 +21,11 @@ public:
         bool allowOffscreen = false;
     };
 
-    // Null with SDL's reason when no display or no GL ES 3 context can be had.
+    // Null with SDL's reason when no display or no GL ES 3 context can be had. Sets LP_NUM_THREADS
+    // (Mesa's software rasteriser threads) first, unless it is set already.
     static std::unique_ptr<GlContext> Open(const Options& options, std::string& error);
+    // How many raster threads a software rasteriser gets on this many cores.
+    static int SoftwareRasterThreads(int cores);
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
@@ -38,6 +41,7 @@ public:
 
 private:
     GlContext() = default;
+    static void ChooseSoftwareRasterThreads();
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _swapInterval = 0;

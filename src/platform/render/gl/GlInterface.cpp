@@ -4,6 +4,7 @@
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/core/Transform.h"
 #include "platform/render/Font.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTextures.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIChanges.h"
 
 namespace engine {
 
@@ -47,20 +49,35 @@ bool GlInterface::Init(std::string& error) {
     return true;
 }
 
+bool GlInterface::NeedsBuild(int width, int height) {
+    // A canvas notices a new screen size or scale here and marks the change.
+    Canvas::RootCanvasesInDrawOrder(_canvases);
+    for (Canvas* canvas : _canvases) canvas->Refresh();
+    const Font* font = Font::Default();
+    if (!_built || _builtVersion != UIChanges::version() || _builtFont != font ||
+        (font && font->generation() != _builtGeneration) || _builtWidth != width || _builtHeight != height)
+        return true;
+    // Every element drawn is still alive here: destroying or disabling one marks a change.
+    for (const Placed& p : _placed)
+        if (p.transform->parent() != p.parent || p.transform->localToWorldMatrix() != p.world) return true;
+    return false;
+}
+
 bool GlInterface::Build() {
     _allVertices.clear();
     _allIndices.clear();
     _batches.clear();
+    _placed.clear();
     Font* font = Font::Default();
     const std::uint64_t generation = font ? font->generation() : 0;
-    std::vector<Graphic*> graphics;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        canvas->Refresh();
-        graphics.clear();
-        canvas->CollectGraphics(graphics);
-        for (const Graphic* g : graphics) {
+    for (Canvas* canvas : _canvases) {
+        _graphics.clear();
+        canvas->CollectGraphics(_graphics);
+        for (const Graphic* g : _graphics) {
             const RectTransform* rt = g->rectTransform();
             if (!rt) continue;
+            const Transform& t = g->transform();
+            _placed.push_back({&t, t.parent(), t.localToWorldMatrix()});
             _element.Clear();
             g->PopulateMesh(_element);
             if (_element.indices.empty()) continue;
@@ -93,10 +110,33 @@ bool GlInterface::Build() {
     return !font || font->generation() == generation;
 }
 
+void GlInterface::Upload() {
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allVertices.size() * sizeof(UIVertex)),
+                 _allVertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allIndices.size() * sizeof(std::uint32_t)),
+                 _allIndices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
 void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls,
                          int& triangles) {
-    // A wiped atlas makes the labels built before it stale: build once more.
-    if (!Build()) Build();
+    if (NeedsBuild(width, height)) {
+        // A wiped atlas makes the labels built before it stale: build once more.
+        if (!Build()) Build();
+        ++_builds;
+        const Font* font = Font::Default();
+        _builtFont = font;
+        _builtGeneration = font ? font->generation() : 0;
+        // Building can itself mark (a canvas or layout settling); what it built is what it read.
+        _builtVersion = UIChanges::version();
+        _builtWidth = width;
+        _builtHeight = height;
+        _built = true;
+        Upload();
+    }
     if (_allIndices.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -107,12 +147,6 @@ void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& 
     glUseProgram(_program->id());
     glUniform2f(_program->Uniform("u_ScreenSize"), static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allVertices.size() * sizeof(UIVertex)),
-                 _allVertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_allIndices.size() * sizeof(std::uint32_t)),
-                 _allIndices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : _batches) {
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,13 +10,21 @@
 
 namespace engine {
 
+class Canvas;
+class Font;
 class GlProgram;
 class GlTextures;
+class Graphic;
 class Texture;
+class Transform;
 
 // Draws the interface canvases over the final image. Every element's triangles are moved to screen
 // pixels and gathered into batches; a batch ends only where the texture changes. Plain-colour
 // elements use the white block of the font atlas, so labels and panels batch together.
+//
+// The triangles are built again only when the interface changed (UIChanges), the font or its atlas
+// did, the picture's size did, or a drawn element's Transform moved, turned, scaled or changed
+// parent; otherwise the last frame's buffers are drawn as they are.
 class GlInterface {
 public:
     GlInterface() = default;
@@ -25,6 +35,8 @@ public:
     bool Init(std::string& error);
     void Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls,
                 int& triangles);
+    // How many times the triangles were built (tests and benchmarks watch it).
+    std::uint64_t builds() const { return _builds; }
 
 private:
     struct Batch {
@@ -32,8 +44,16 @@ private:
         std::size_t firstIndex;
         std::size_t indexCount;
     };
+    // Each drawn element's Transform as it was at the last build.
+    struct Placed {
+        const Transform* transform;
+        const Transform* parent;
+        glm::mat4 world;
+    };
+    bool NeedsBuild(int width, int height);
     // Returns false when the font atlas was wiped while building (the uvs are then stale).
     bool Build();
+    void Upload();
 
     std::unique_ptr<GlProgram> _program;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
@@ -41,6 +61,15 @@ private:
     std::vector<UIVertex> _allVertices;
     std::vector<std::uint32_t> _allIndices;
     std::vector<Batch> _batches;
+    std::vector<Canvas*> _canvases;
+    std::vector<Graphic*> _graphics;
+    std::vector<Placed> _placed;
+    std::uint64_t _builtVersion = 0;
+    const Font* _builtFont = nullptr;
+    std::uint64_t _builtGeneration = 0;
+    int _builtWidth = 0, _builtHeight = 0;
+    bool _built = false;
+    std::uint64_t _builds = 0;
 };
 
 }  // namespace engine

@@ -93,30 +93,6 @@ unsigned FeaturesOf(const Material& m) {
     return f & SupportedFeatures(m.shaderName());
 }
 
-using Planes = std::array<glm::vec4, 6>;
-
-Planes FrustumPlanes(const glm::mat4& m) {
-    Planes p;
-    for (int i = 0; i < 3; ++i) {
-        p[static_cast<std::size_t>(i * 2)] =
-            glm::vec4(m[0][3] + m[0][i], m[1][3] + m[1][i], m[2][3] + m[2][i], m[3][3] + m[3][i]);
-        p[static_cast<std::size_t>(i * 2 + 1)] =
-            glm::vec4(m[0][3] - m[0][i], m[1][3] - m[1][i], m[2][3] - m[2][i], m[3][3] - m[3][i]);
-    }
-    return p;
-}
-
-bool Visible(const Planes& planes, const Bounds& b) {
-    for (const glm::vec4& pl : planes) {
-        const glm::vec3 n(pl);
-        const glm::vec3 far =
-            b.center + glm::vec3(n.x >= 0 ? b.extents.x : -b.extents.x, n.y >= 0 ? b.extents.y : -b.extents.y,
-                                 n.z >= 0 ? b.extents.z : -b.extents.z);
-        if (glm::dot(n, far) + pl.w < 0.f) return false;
-    }
-    return true;
-}
-
 // The inverse transpose of the model's linear part, up to a positive scale (the shader normalises):
 // the cofactor matrix with the sign of the determinant. Worked out once per instance here instead of
 // for every vertex; a squashed (singular) model still gets usable normals.
@@ -126,24 +102,6 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
     if (glm::dot(x, cofactor[0]) < 0.f) cofactor = -cofactor;
     return cofactor;
 }
-
-// About how many pixels the longest side of the bounds spans on screen, taken at their nearest
-// depth; huge when the camera is inside or next to them.
-float PixelsAcross(const glm::mat4& viewProj, const glm::mat4& proj, int width, int height, const Bounds& b) {
-    const float radius = glm::length(b.extents);
-    // w is the depth in front of a perspective camera, and 1 for an orthographic one.
-    float w = (viewProj * glm::vec4(b.center, 1.f)).w;
-    if (proj[2][3] != 0.f) {
-        w -= radius;
-        if (w <= 0.f) return GlMeshes::kFullSize;
-    }
-    const float scale = std::max(std::abs(proj[0][0]) * static_cast<float>(width),
-                                 std::abs(proj[1][1]) * static_cast<float>(height));
-    const float longest = std::max({b.extents.x, b.extents.y, b.extents.z});
-    return longest * scale / w;
-}
-
-bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
 
@@ -163,6 +121,7 @@ bool GlRenderer::Init(std::string& error) {
     // The plain variant of every shader must build; the others are made when a material asks.
     for (std::string_view name : {Shader::Body, Shader::Unlit, Shader::Particle})
         if (!Program(name, 0, &error)) return false;
+    _particleProgram = Program(Shader::Particle, 0);
     glGenBuffers(1, &_instanceBuffer);
     _meshes = std::make_unique<GlMeshes>(_instanceBuffer);
 
@@ -190,11 +149,16 @@ bool GlRenderer::Init(std::string& error) {
 
     _defaultMaterial = std::make_unique<Material>(Shader::Body);
     _defaultMaterial->name = "default";
+    _defaultParticleMaterial = std::make_unique<Material>(Shader::Particle);
+    _defaultParticleMaterial->name = "default particle";
+    _defaultParticleMaterial->SetRenderMode(RenderMode::Additive);
     // Front faces run clockwise on screen in this left-handed world (see Mesh).
     glFrontFace(GL_CW);
     _ready = true;
     return true;
 }
+
+std::uint64_t GlRenderer::interfaceBuilds() const { return _interface ? _interface->builds() : 0; }
 
 void GlRenderer::SetDrawableSize(int width, int height) {
     _width = std::max(1, width);
@@ -268,23 +232,9 @@ void GlRenderer::Render() {
     _trianglesSinceFlush = 0;
     _textures.SetFrame(_frame);
 
-    _renderers.clear();
-    for (Renderer* r : FindObjectsOfType<Renderer>()) _renderers.push_back(r);
-    _particleSystems = FindObjectsOfType<ParticleSystem>();
-    _light = nullptr;
-    for (Light* l : FindObjectsOfType<Light>())
-        if (l->type == LightType::Directional) {
-            _light = l;
-            break;
-        }
-
-    std::vector<Camera*> offscreen, onscreen;
-    for (Camera* c : Camera::allCameras()) (c->targetTexture ? offscreen : onscreen).push_back(c);
-    auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
-    std::stable_sort(offscreen.begin(), offscreen.end(), byDepth);
-    std::stable_sort(onscreen.begin(), onscreen.end(), byDepth);
-
-    for (Camera* c : offscreen) {
+    _gather.Gather();
+    const std::vector<Camera*>& onscreen = _gather.onscreen();
+    for (Camera* c : _gather.offscreen()) {
         const GlTextures::Target& t = _textures.RenderTarget(*c->targetTexture);
         RenderCamera(*c, t.framebuffer, t.width, t.height, glm::vec2(1.f, 0.f));
     }
@@ -382,24 +332,17 @@ void GlRenderer::RenderCamera(const Camera& camera, GLuint framebuffer, int widt
 void GlRenderer::Collect(const Camera& camera, const Pass& pass) {
     _opaque.clear();
     _blended.clear();
-    const Planes planes = FrustumPlanes(pass.viewProj);
-    for (const Renderer* r : _renderers) {
-        if (!InMask(camera.cullingMask, r->gameObject().layer())) continue;
-        const Mesh* mesh = r->mesh();
-        if (!mesh) continue;
-        const Bounds b = r->bounds();
-        if (!Visible(planes, b)) continue;
-        const GlMeshes::Gpu* gpu =
-            _meshes->Get(*mesh, _frame, PixelsAcross(pass.viewProj, pass.proj, pass.width, pass.height, b));
+    for (const RenderGather::Visible& v :
+         _gather.CollectVisible(camera, pass.viewProj, pass.proj, pass.width, pass.height)) {
+        const GlMeshes::Gpu* gpu = _meshes->Get(*v.mesh, _frame, v.pixelsAcross);
         if (!gpu) continue;
         ++_stats.renderers;
-        const glm::vec3 d = b.center - pass.position;
-        const float distance = glm::dot(d, d);
+        const Renderer* r = v.renderer;
         const glm::mat4& model = r->transform().localToWorldMatrix();
         const auto& mats = r->sharedMaterials();
         auto add = [&](const Material* m) {
             if (!m) m = _defaultMaterial.get();
-            Item item{ProgramFor(*m), m, mesh, gpu, model, distance, m->renderQueue(), r->sortingOrder};
+            Item item{ProgramFor(*m), m, v.mesh, gpu, model, v.distance, m->renderQueue(), r->sortingOrder};
             (m->renderMode() == RenderMode::Opaque ? _opaque : _blended).push_back(item);
         };
         if (mats.empty()) add(nullptr);
@@ -452,35 +395,37 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const Pass& pass, bool blen
 }
 
 void GlRenderer::DrawParticles(const Camera& camera, const Pass& pass) {
-    static Material additive = [] {
-        Material m(Shader::Particle);
-        m.name = "default particle";
-        m.SetRenderMode(RenderMode::Additive);
-        return m;
-    }();
-    // One draw per material: all systems that share it go together.
-    std::vector<std::pair<const Material*, std::vector<float>>> groups;
-    for (ParticleSystem* ps : _particleSystems) {
-        if (ps->particleCount() == 0 || !InMask(camera.cullingMask, ps->gameObject().layer())) continue;
-        const Material* m = ps->material ? ps->material.get() : &additive;
-        auto it = std::find_if(groups.begin(), groups.end(), [m](const auto& g) { return g.first == m; });
-        if (it == groups.end()) {
-            groups.emplace_back(m, std::vector<float>{});
-            it = groups.end() - 1;
+    // One draw per material: all systems that share it go together. The groups' buffers are kept
+    // from frame to frame; only the first `used` are this frame's.
+    std::size_t used = 0;
+    for (ParticleSystem* ps : _gather.particleSystems()) {
+        if (ps->particleCount() == 0 || !RenderGather::InMask(camera.cullingMask, ps->gameObject().layer()))
+            continue;
+        const Material* m = ps->material ? ps->material.get() : _defaultParticleMaterial.get();
+        auto it =
+            std::find_if(_particleGroups.begin(), _particleGroups.begin() + static_cast<std::ptrdiff_t>(used),
+                         [m](const ParticleGroup& g) { return g.material == m; });
+        if (it == _particleGroups.begin() + static_cast<std::ptrdiff_t>(used)) {
+            if (used == _particleGroups.size()) _particleGroups.emplace_back();
+            it = _particleGroups.begin() + static_cast<std::ptrdiff_t>(used++);
+            it->material = m;
+            it->data.clear();
         }
         const glm::mat4 toWorld = ps->simulationToWorld();
         for (const Particle& p : ps->particles()) {
             const glm::vec3 w = glm::vec3(toWorld * glm::vec4(p.position, 1.f));
             const glm::vec4 c = ps->ColorOf(p);
-            it->second.insert(it->second.end(), {w.x, w.y, w.z, ps->SizeOf(p), c.r, c.g, c.b, c.a});
+            it->data.insert(it->data.end(), {w.x, w.y, w.z, ps->SizeOf(p), c.r, c.g, c.b, c.a});
         }
     }
-    if (groups.empty()) return;
-    GlProgram& program = *Program(Shader::Particle, 0);
+    if (used == 0) return;
+    GlProgram& program = *_particleProgram;
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    for (auto& [m, data] : groups) {
+    for (std::size_t g = 0; g < used; ++g) {
+        const Material* m = _particleGroups[g].material;
+        const std::vector<float>& data = _particleGroups[g].data;
         const bool add = m->renderMode() != RenderMode::Transparent;
         if (add) {
             glBlendFunc(GL_ONE, GL_ONE);
@@ -517,9 +462,9 @@ void GlRenderer::BeginProgram(GlProgram& program, const Pass& pass) {
     // Without a light in the scene a soft light from above and behind keeps shapes readable.
     glm::vec3 dir = glm::normalize(glm::vec3(0.35f, -1.f, 0.45f));
     glm::vec4 color(0.85f, 0.85f, 0.85f, 1.f);
-    if (_light) {
-        dir = _light->direction();
-        color = _light->color * _light->intensity;
+    if (const Light* light = _gather.light()) {
+        dir = light->direction();
+        color = light->color * light->intensity;
     }
     glUniform3fv(program.Uniform("u_LightDir"), 1, glm::value_ptr(dir));
     glUniform4fv(program.Uniform("u_LightColor"), 1, glm::value_ptr(color));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/RenderGather.h"
 #include "platform/render/gl/GlHeaders.h"
 #include "platform/render/gl/GlTextures.h"
 
@@ -55,6 +56,8 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     const RenderStats& lastFrame() const { return _stats; }
+    // How many times the interface's triangles were built (they are kept while nothing changes).
+    std::uint64_t interfaceBuilds() const;
 
 private:
     struct Item {
@@ -105,13 +108,18 @@ private:
     GlTextures _textures;
     GLuint _instanceBuffer = 0;
     GLuint _particleVao = 0, _particleCorners = 0;
-    std::unique_ptr<Material> _defaultMaterial;
+    // The renderer's own materials, for renderers and particle systems that name none.
+    std::unique_ptr<Material> _defaultMaterial, _defaultParticleMaterial;
+    RenderGather _gather;
     std::vector<Item> _opaque, _blended, _ordered;
     std::vector<Group> _groups;
     std::vector<float> _instanceData;
-    std::vector<const Renderer*> _renderers;
-    std::vector<ParticleSystem*> _particleSystems;
-    const Light* _light = nullptr;
+    struct ParticleGroup {
+        const Material* material = nullptr;
+        std::vector<float> data;
+    };
+    std::vector<ParticleGroup> _particleGroups;
+    GlProgram* _particleProgram = nullptr;
     std::vector<std::string> _warned;
     int _width = 0, _height = 0;
     std::uint64_t _frame = 0;

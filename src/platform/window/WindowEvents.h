@@ -1,20 +1,22 @@
 #pragma once
 #include <SDL.h>
 
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
 
-class GlContext;
 class Input;
 
 // Turns the window's events into the game's input and tells when the game should pause.
 // The mouse is the one finger (left button); a touch screen works too, and the mouse events SDL
 // makes up from touches are dropped so a tap never counts twice. Positions are drawable pixels
-// from the lower-left corner.
+// from the lower-left corner. Pausing (focus lost, minimised, sent to the background) flushes the
+// store, so what was saved survives the app being killed there.
 class WindowEvents {
 public:
-    explicit WindowEvents(GlContext& context) : _context(context) {}
+    // The window is not owned; it must outlive this.
+    explicit WindowEvents(SDL_Window* window) : _window(window) {}
 
     // Handles every waiting event; false once the player closed the window.
     bool Pump(Input& input);
@@ -27,7 +29,10 @@ private:
     glm::vec2 FromWindow(float x, float y) const;
     glm::vec2 FromNormalized(float x, float y) const;
 
-    GlContext& _context;
+    glm::ivec2 WindowSize() const;
+    glm::ivec2 DrawableSize() const;
+
+    SDL_Window* _window;
     bool _quit = false;
     bool _focused = true;
     bool _minimized = false;

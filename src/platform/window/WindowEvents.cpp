@@ -1,23 +1,35 @@
-#include "platform/render/gl/WindowEvents.h"
+#include "platform/window/WindowEvents.h"
 
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/render/gl/GlContext.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace engine {
 
+glm::ivec2 WindowEvents::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {w, h};
+}
+
+// Pixels the picture is drawn in, which differ from window units on a high-DPI screen.
+glm::ivec2 WindowEvents::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
 glm::vec2 WindowEvents::FromWindow(float x, float y) const {
-    const glm::ivec2 win = _context.windowSize(), px = _context.drawableSize();
+    const glm::ivec2 win = WindowSize(), px = DrawableSize();
     const float sx = win.x > 0 ? static_cast<float>(px.x) / static_cast<float>(win.x) : 1.f;
     const float sy = win.y > 0 ? static_cast<float>(px.y) / static_cast<float>(win.y) : 1.f;
     return {x * sx, (static_cast<float>(win.y) - y) * sy};
 }
 
 glm::vec2 WindowEvents::FromNormalized(float x, float y) const {
-    const glm::ivec2 px = _context.drawableSize();
+    const glm::ivec2 px = DrawableSize();
     return {x * static_cast<float>(px.x), (1.f - y) * static_cast<float>(px.y)};
 }
 
