@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <typeinfo>
 
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -44,10 +45,6 @@ constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kSensorGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
-
-bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
-    return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
-}
 
 glm::vec3 ScaleOf(const glm::mat4& m) {
     return glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
@@ -468,9 +465,10 @@ void PhysicsWorld::AttachCollider(Collider& c) {
     Rigidbody* body = FindBody(c);
     c._body = body;
     const glm::mat4& m = c.transform().localToWorldMatrix();
-    c._seenMatrix = m;
+    c._seenPose = c.transform().version();
     c._seenScale = ScaleOf(m);
     c._seenVersion = VersionOf(c);
+    c._asleep = false;
     c._shape = MakeShape(c, c._seenScale);
     if (c._shape && body && !c._isTrigger && JoinsBody(c)) {
         body->_members.push_back(&c);
@@ -478,6 +476,7 @@ void PhysicsWorld::AttachCollider(Collider& c) {
         return;
     }
     (c._isTrigger ? _triggers : _solids).push_back(&c);
+    (c._isTrigger ? _awakeTriggers : _awakeSolids).push_back(&c);
     if (!c._shape) return;  // waits for a shape (an empty mesh that may be filled later)
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(c._shape.get());
@@ -507,6 +506,8 @@ void PhysicsWorld::DetachCollider(Collider& c) {
     }
     std::erase(_solids, &c);
     std::erase(_triggers, &c);
+    std::erase(_awakeSolids, &c);
+    std::erase(_awakeTriggers, &c);
     if (Rigidbody* body = c._body) {
         auto& members = body->_members;
         if (std::find(members.begin(), members.end(), &c) != members.end()) {
@@ -526,6 +527,8 @@ void PhysicsWorld::AttachBody(Rigidbody& b) {
     b._dirty = false;
     b._force = b._torque = glm::vec3(0.f);
     _bodies.push_back(&b);
+    _awakeBodies.push_back(&b);
+    b._asleep = false;
     if (!b._rb) {
         b._emptyShape = std::make_unique<btEmptyShape>();
         btRigidBody::btRigidBodyConstructionInfo info(b._mass, nullptr, b._emptyShape.get());
@@ -554,6 +557,7 @@ void PhysicsWorld::DetachBody(Rigidbody& b) {
     b._registered = false;
     b._velocity = b._angularVelocity = glm::vec3(0.f);
     std::erase(_bodies, &b);
+    std::erase(_awakeBodies, &b);
     std::vector<Collider*> riders;
     for (Collider* c : _colliders)
         if (c->_body == &b) riders.push_back(c);
@@ -578,6 +582,8 @@ void PhysicsWorld::Forget(Collider& c) {
         }
         std::erase(_solids, &c);
         std::erase(_triggers, &c);
+        std::erase(_awakeSolids, &c);
+        std::erase(_awakeTriggers, &c);
         if (Rigidbody* body = c._body) {
             auto& members = body->_members;
             if (std::find(members.begin(), members.end(), &c) != members.end()) {
@@ -613,6 +619,7 @@ void PhysicsWorld::Forget(Rigidbody& b) {
             }
         b._members.clear();
         std::erase(_bodies, &b);
+        std::erase(_awakeBodies, &b);
         b._registered = b._inWorld = b._simulated = false;
     }
     b._compound.reset();
@@ -727,13 +734,14 @@ void PhysicsWorld::RebuildBody(Rigidbody& b, bool rebuildShapes) {
         rb.setAngularVelocity(bt::ToBt(b._angularVelocity * Rigidbody::AngularFactor(b._constraints)));
         b._simulated = true;
     }
-    b._seenMatrix = t.localToWorldMatrix();
+    b._seenPose = t.version();
     for (Collider* c : b._members) {
         const glm::mat4& m = c->transform().localToWorldMatrix();
-        c->_seenMatrix = m;
+        c->_seenPose = c->transform().version();
         c->_seenScale = ScaleOf(m);
     }
     b._dirty = false;
+    if (b._asleep) Doze(b);
 }
 
 // Parts on child objects that moved against their body (an animated limb part).
@@ -754,9 +762,10 @@ void PhysicsWorld::UpdateMemberPoses(Rigidbody& b) {
 
 void PhysicsWorld::DropConstraint(CharacterJoint& j) {
     if (j._constraint) {
-        _bt->world.removeConstraint(j._constraint.get());
+        if (!j._asleep) _bt->world.removeConstraint(j._constraint.get());
         j._constraint.reset();
     }
+    j._asleep = false;
     j._builtSelf = j._builtOther = nullptr;
 }
 
@@ -777,7 +786,7 @@ void PhysicsWorld::PrepareJoints(float dt) {
     };
     for (std::size_t i = 0; i < _joints.size(); ++i) {
         CharacterJoint& j = *_joints[i];
-        if (j._broken) continue;
+        if (j._broken || j._asleep) continue;
         if (j._breakForce <= 0.f || j._breakTorque <= 0.f) {
             BreakJoint(j);
             continue;
@@ -848,7 +857,7 @@ void PhysicsWorld::BuildConstraint(CharacterJoint& j, Rigidbody& self, Rigidbody
 void PhysicsWorld::CollectBrokenJoints() {
     for (std::size_t i = 0; i < _joints.size(); ++i) {
         CharacterJoint& j = *_joints[i];
-        if (j._constraint && !j._constraint->isEnabled()) BreakJoint(j);
+        if (j._constraint && !j._asleep && !j._constraint->isEnabled()) BreakJoint(j);
     }
 }
 
@@ -860,10 +869,10 @@ void PhysicsWorld::Sync(bool includeTriggers) {
     if (!_locked) FlushPending();
     _staleColliders.clear();
     _staleBodies.clear();
-    for (Collider* c : _solids) SyncStandalone(*c);
+    for (Collider* c : _awakeSolids) SyncStandalone(*c);
     if (includeTriggers)
-        for (Collider* c : _triggers) SyncStandalone(*c);
-    for (Rigidbody* b : _bodies) SyncBody(*b);
+        for (Collider* c : _awakeTriggers) SyncStandalone(*c);
+    for (Rigidbody* b : _awakeBodies) SyncBody(*b);
     if (_staleColliders.empty() && _staleBodies.empty()) return;
     // Rebuilding changes the lists walked above, so it waits until here.
     for (Rigidbody* b : _staleBodies)
@@ -886,13 +895,13 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     }
     if (!c._object) return;
     const Transform& t = *c._watched;
+    if (t.version() == c._seenPose) return;
     const glm::mat4& m = t.localToWorldMatrix();
-    if (SameMatrix(m, c._seenMatrix)) return;
     if (!SameScale(ScaleOf(m), c._seenScale)) {
         _staleColliders.push_back(&c);
         return;
     }
-    c._seenMatrix = m;
+    c._seenPose = t.version();
     c._object->setWorldTransform(bt::Pose(t.TransformPoint(CenterOf(c)), t.rotation()));
     const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
     const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
@@ -913,21 +922,22 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     }
     bool partsMoved = false;
     for (Collider* c : b._members) {
-        const glm::mat4& m = c->_watched->localToWorldMatrix();
-        if (SameMatrix(m, c->_seenMatrix)) continue;
-        if (!SameScale(ScaleOf(m), c->_seenScale)) {
+        const Transform& ct = *c->_watched;
+        if (ct.version() == c->_seenPose) continue;
+        if (!SameScale(ScaleOf(ct.localToWorldMatrix()), c->_seenScale)) {
             _staleBodies.push_back(&b);
             return;
         }
         if (&c->gameObject() != &b.gameObject()) partsMoved = true;
-        c->_seenMatrix = m;
+        c->_seenPose = ct.version();
     }
-    const glm::mat4& m = b.transform().localToWorldMatrix();
-    const bool moved = !SameMatrix(m, b._seenMatrix);
+    const Transform& t = b.transform();
+    const bool moved = t.version() != b._seenPose;
     if (!moved && !partsMoved) return;
     if (partsMoved) UpdateMemberPoses(b);
     if (moved) {
-        b._seenMatrix = m;
+        t.localToWorldMatrix();
+        b._seenPose = t.version();
         const btTransform pose = ObjectPose(b.transform()) * Shift(b._centerOfMass);
         if (b._simulated) {
             // Moved by hand: a teleport that keeps the velocity.
@@ -942,7 +952,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::ApplyForces(float dt) {
-    for (Rigidbody* b : _bodies) {
+    for (Rigidbody* b : _awakeBodies) {
         if (b->_simulated) {
             btRigidBody& rb = *b->_rb;
             if (b->_force != glm::vec3(0.f)) rb.applyCentralForce(bt::ToBt(b->_force));
@@ -958,7 +968,7 @@ void PhysicsWorld::ApplyForces(float dt) {
 // Parents before children: a child's world pose is set after its parent has moved it.
 void PhysicsWorld::WriteBackBodies() {
     _writeOrder.clear();
-    for (Rigidbody* b : _bodies)
+    for (Rigidbody* b : _awakeBodies)
         if (b->_simulated && b->_rb->isActive()) _writeOrder.push_back(b);
     if (_writeOrder.empty()) return;
     std::stable_sort(_writeOrder.begin(), _writeOrder.end(), [](const Rigidbody* a, const Rigidbody* b) {
@@ -968,10 +978,14 @@ void PhysicsWorld::WriteBackBodies() {
         const btTransform pose = b->_rb->getCenterOfMassTransform() * Shift(-b->_centerOfMass);
         Transform& t = b->transform();
         t.SetPositionAndRotation(bt::ToGlm(pose.getOrigin()), bt::ToGlm(pose.getRotation()));
-        b->_seenMatrix = t.localToWorldMatrix();
+        t.localToWorldMatrix();
+        b->_seenPose = t.version();
     }
     for (Rigidbody* b : _writeOrder)
-        for (Collider* c : b->_members) c->_seenMatrix = c->transform().localToWorldMatrix();
+        for (Collider* c : b->_members) {
+            c->transform().localToWorldMatrix();
+            c->_seenPose = c->transform().version();
+        }
 }
 
 // ---- the step -----------------------------------------------------------------------------------
@@ -981,7 +995,9 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.f) || _locked) return;
     FlushPending();
     _locked = true;
+    UpdateSleep();
     Sync(true);
+    SettleWoken();
     PrepareJoints(dt);
     ApplyForces(dt);
     _bt->world.stepSimulation(dt, 0);
@@ -996,31 +1012,20 @@ void PhysicsWorld::FixedStep(float dt) {
 
 // ---- triggers -----------------------------------------------------------------------------------
 
+// Only what moves with a body can start or end a pair, so only that looks around: a trigger on a
+// body for anything it touches, a body's parts and the solids riding on bodies for the static
+// triggers they touch. Static triggers, however many a level has, are only ever found.
 void PhysicsWorld::FindTriggerPairs() {
-    auto allowed = [](const Collider& a, const Collider& b) {
-        if (&a == &b || !b.IsAlive()) return false;
-        const Rigidbody* ba = a._body;
-        const Rigidbody* bb = b._body;
-        if (!ba && !bb) return false;  // two static colliders never report each other
-        if (ba && ba == bb) return false;
-        return (!ba || ba->_detectCollisions) && (!bb || bb->_detectCollisions);
-    };
     _nextOverlaps.clear();
-    auto& candidates = _bt->candidates;
-    for (Collider* t : _triggers) {
-        if (!t->_object || !t->IsAlive() || (t->_body && !t->_body->_detectCollisions)) continue;
+    for (Collider* t : _awakeTriggers) {
+        if (!t->_body || !t->_object || !t->IsAlive() || !t->_body->_detectCollisions) continue;
         btCollisionObject* self = t->_object.get();
-        btVector3 lo, hi;
-        self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
-        candidates.clear();
-        GatherObjects gather(candidates);
-        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        for (btDbvt& set : _bt->broadphase.m_sets)
-            set.collideTVNoStackAlloc(set.m_root, box, _bt->stack, gather);
-        for (const btCollisionObject* o : candidates) {
+        Gather(*self->getCollisionShape(), self->getWorldTransform(), _bt->candidates);
+        for (const btCollisionObject* o : _bt->candidates) {
             if (o == self) continue;
             if (Collider* c = ColliderOfObject(o)) {
-                if (allowed(*t, *c) && Touching(*self, *o->getCollisionShape(), *o, o->getWorldTransform()))
+                if (PairAllowed(*t, *c) &&
+                    Touching(*self, *o->getCollisionShape(), *o, o->getWorldTransform()))
                     AddPair(*t, *c);
                 continue;
             }
@@ -1030,21 +1035,80 @@ void PhysicsWorld::FindTriggerPairs() {
             for (int i = 0; i < b->_compound->getNumChildShapes(); ++i) {
                 const btCollisionShape& part = *b->_compound->getChildShape(i);
                 auto* c = static_cast<Collider*>(part.getUserPointer());
-                if (c && allowed(*t, *c) &&
+                if (c && PairAllowed(*t, *c) &&
                     Touching(*self, part, *o, o->getWorldTransform() * b->_compound->getChildTransform(i)))
                     AddPair(*t, *c);
             }
         }
     }
+    for (Rigidbody* b : _awakeBodies) {
+        if (!b->_inWorld || !b->_detectCollisions || b->_members.empty()) continue;
+        const btRigidBody& rb = *b->_rb;
+        Gather(*rb.getCollisionShape(), rb.getWorldTransform(), _bt->candidates);
+        for (const btCollisionObject* o : _bt->candidates) {
+            Collider* t = StaticTriggerOf(o);
+            if (!t) continue;
+            for (int i = 0; i < b->_compound->getNumChildShapes(); ++i) {
+                const btCollisionShape& part = *b->_compound->getChildShape(i);
+                auto* c = static_cast<Collider*>(part.getUserPointer());
+                if (c && PairAllowed(*t, *c) &&
+                    Touching(*o, part, rb, rb.getWorldTransform() * b->_compound->getChildTransform(i)))
+                    AddPair(*t, *c);
+            }
+        }
+    }
+    for (Collider* s : _awakeSolids) {
+        if (!s->_body || !s->_object || !s->IsAlive() || !s->_body->_detectCollisions) continue;
+        const btCollisionObject& self = *s->_object;
+        Gather(*self.getCollisionShape(), self.getWorldTransform(), _bt->candidates);
+        for (const btCollisionObject* o : _bt->candidates)
+            if (Collider* t = StaticTriggerOf(o);
+                t && PairAllowed(*t, *s) &&
+                Touching(*o, *self.getCollisionShape(), self, self.getWorldTransform()))
+                AddPair(*t, *s);
+    }
+    // What sleeps keeps its pairs as they were: it neither entered nor left anything.
+    for (const TriggerPair& p : _overlaps) {
+        const Collider* a = p.a.get();
+        const Collider* b = p.b.get();
+        if (a && b && a->_registered && b->_registered && (Dozing(*a) || Dozing(*b)))
+            _nextOverlaps.push_back(p);
+    }
     std::sort(_nextOverlaps.begin(), _nextOverlaps.end(), [](const TriggerPair& x, const TriggerPair& y) {
         return x.first != y.first ? x.first < y.first : x.second < y.second;
     });
-    // Two triggers that overlap find each other twice.
+    // Two triggers on bodies that overlap find each other twice.
     _nextOverlaps.erase(std::unique(_nextOverlaps.begin(), _nextOverlaps.end(),
                                     [](const TriggerPair& x, const TriggerPair& y) {
                                         return x.first == y.first && x.second == y.second;
                                     }),
                         _nextOverlaps.end());
+}
+
+bool PhysicsWorld::PairAllowed(const Collider& a, const Collider& b) {
+    if (&a == &b || !b.IsAlive()) return false;
+    const Rigidbody* ba = a._body;
+    const Rigidbody* bb = b._body;
+    if (!ba && !bb) return false;  // two static colliders never report each other
+    if (ba && ba == bb) return false;
+    return (!ba || ba->_detectCollisions) && (!bb || bb->_detectCollisions);
+}
+
+bool PhysicsWorld::Dozing(const Collider& c) { return c._body && c._body->_asleep; }
+
+Collider* PhysicsWorld::StaticTriggerOf(const btCollisionObject* o) {
+    Collider* c = ColliderOfObject(o);
+    return c && c->_isTrigger && !c->_body && c->IsAlive() ? c : nullptr;
+}
+
+void PhysicsWorld::Gather(const btCollisionShape& shape, const btTransform& pose,
+                          std::vector<const btCollisionObject*>& out) {
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    out.clear();
+    GatherObjects gather(out);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& set : _bt->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, _bt->stack, gather);
 }
 
 bool PhysicsWorld::Touching(const btCollisionObject& trigger, const btCollisionShape& shape,
@@ -1144,6 +1208,134 @@ void PhysicsWorld::Dispatch(Collider& self, Collider& other, bool enter) {
     }
     recipients.clear();
     _recipients.swap(recipients);
+}
+
+// ---- sleeping far from the focus ----------------------------------------------------------------
+
+namespace {
+// How far the focus may move, and how many steps may pass, before what sleeps is looked at again.
+// Far below the sleep radius, so nothing comes near unseen; a walk over every body each step would
+// cost more than the sleeping saves.
+constexpr float kRecheckDistance = ActivityFocus::kHysteresis * 0.5f;
+constexpr int kRecheckSteps = 25;
+
+// Where a thing is now, as a box: its broadphase box as physics last saw it, moved to where its
+// Transform has gone since (animation moves sleeping bodies without physics hearing of it).
+Bounds BoxNow(const btCollisionObject& o, const glm::vec3& positionNow) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return Bounds{positionNow, glm::vec3(0.f)};
+    const glm::vec3 lo = bt::ToGlm(proxy->m_aabbMin), hi = bt::ToGlm(proxy->m_aabbMax);
+    const glm::vec3 seenAt = bt::ToGlm(o.getWorldTransform().getOrigin());
+    const float drift = glm::length((lo + hi) * 0.5f - seenAt);
+    return Bounds{positionNow, (hi - lo) * 0.5f + glm::vec3(drift)};
+}
+}  // namespace
+
+void PhysicsWorld::UpdateSleep() {
+    const ActivityFocus* focus = ActivityFocus::Find();
+    const bool active = focus && focus->active();
+    if (!active && !_anyAsleep) return;
+    ++_stepsSinceSleepCheck;
+    if (active && _sleepChecked && _stepsSinceSleepCheck < kRecheckSteps &&
+        focus->sleepRadius() == _checkedRadius &&
+        glm::length(focus->position() - _checkedAt) < kRecheckDistance)
+        return;
+    _sleepChecked = active;
+    _stepsSinceSleepCheck = 0;
+    if (active) {
+        _checkedAt = focus->position();
+        _checkedRadius = focus->sleepRadius();
+    }
+    bool changed = false;
+    _anyAsleep = false;
+    for (Rigidbody* b : _bodies) {
+        bool awake = true;
+        if (active) {
+            const glm::vec3 at = b->transform().position();
+            const Bounds box = b->_inWorld ? BoxNow(*b->_rb, at) : Bounds{at, glm::vec3(0.f)};
+            awake = focus->KeepsAwake(box, !b->_asleep);
+        }
+        if (awake == b->_asleep) {
+            changed = true;
+            if (awake) {
+                Wake(*b);
+            } else {
+                b->_asleep = true;
+                b->_force = b->_torque = glm::vec3(0.f);
+                Doze(*b);
+            }
+        }
+        _anyAsleep = _anyAsleep || b->_asleep;
+    }
+    for (auto* list : {&_solids, &_triggers})
+        for (Collider* c : *list) {
+            bool awake = true;
+            if (c->_body) {
+                awake = !c->_body->_asleep;
+            } else if (active) {
+                const glm::vec3 at = c->transform().position();
+                awake = focus->KeepsAwake(c->_object ? BoxNow(*c->_object, at) : Bounds{at, glm::vec3(0.f)},
+                                          !c->_asleep);
+            }
+            if (awake == c->_asleep) {
+                changed = true;
+                c->_asleep = !awake;
+            }
+            _anyAsleep = _anyAsleep || c->_asleep;
+        }
+    // A joint rests only when both its ends do; until it is first built it stays awake.
+    for (CharacterJoint* j : _joints) {
+        if (!j->_constraint) continue;
+        const bool asleep = j->_builtSelf->_asleep && (!j->_builtOther || j->_builtOther->_asleep);
+        if (asleep == j->_asleep) continue;
+        if (asleep) {
+            _bt->world.removeConstraint(j->_constraint.get());
+        } else {
+            _bt->world.addConstraint(j->_constraint.get(), !j->_enableCollision);
+        }
+        j->_asleep = asleep;
+    }
+    if (!changed) return;
+    _awakeBodies.clear();
+    for (Rigidbody* b : _bodies)
+        if (!b->_asleep) _awakeBodies.push_back(b);
+    _awakeSolids.clear();
+    for (Collider* c : _solids)
+        if (!c->_asleep) _awakeSolids.push_back(c);
+    _awakeTriggers.clear();
+    for (Collider* c : _triggers)
+        if (!c->_asleep) _awakeTriggers.push_back(c);
+}
+
+// A sleeping body is out of the simulation: a dynamic one keeps its velocity for when it wakes, a
+// kinematic one stops feeding Bullet the velocity of its moves.
+void PhysicsWorld::Doze(Rigidbody& b) {
+    if (!b._inWorld) return;
+    b._rb->forceActivationState(b._simulated ? DISABLE_SIMULATION : ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Wake(Rigidbody& b) {
+    b._asleep = false;
+    if (!b._inWorld) return;
+    if (b._simulated) {
+        b._rb->forceActivationState(ACTIVE_TAG);
+        b._rb->setDeactivationTime(0);
+    } else {
+        b._rb->forceActivationState(DISABLE_DEACTIVATION);
+        _woken.push_back(&b);
+    }
+}
+
+// A kinematic body that woke has just been brought to where its animation took it; that jump is
+// no motion, and must not hit what it now touches with the speed of a long journey.
+void PhysicsWorld::SettleWoken() {
+    for (Rigidbody* b : _woken)
+        if (b->_inWorld && !b->_asleep) {
+            b->_rb->setInterpolationWorldTransform(b->_rb->getWorldTransform());
+            b->_rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            b->_rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        }
+    _woken.clear();
 }
 
 // ---- queries ------------------------------------------------------------------------------------

@@ -110,6 +110,15 @@ private:
     void ApplyForces(float dt);
     void WriteBackBodies();
     void FindTriggerPairs();
+    static bool PairAllowed(const Collider& a, const Collider& b);
+    static bool Dozing(const Collider& c);
+    static Collider* StaticTriggerOf(const btCollisionObject* o);
+    void Gather(const btCollisionShape& shape, const btTransform& pose,
+                std::vector<const btCollisionObject*>& out);
+    void UpdateSleep();
+    void Doze(Rigidbody& b);
+    void Wake(Rigidbody& b);
+    void SettleWoken();
     bool Touching(const btCollisionObject& trigger, const btCollisionShape& shape,
                   const btCollisionObject& owner, const btTransform& pose);
     void AddPair(Collider& a, Collider& b);
@@ -126,6 +135,16 @@ private:
     std::vector<Collider*> _solids;     // standalone, not triggers
     std::vector<Collider*> _triggers;   // standalone triggers
     std::vector<Rigidbody*> _bodies;
+    // The same, without what sleeps far from the activity focus.
+    std::vector<Collider*> _awakeSolids;
+    std::vector<Collider*> _awakeTriggers;
+    std::vector<Rigidbody*> _awakeBodies;
+    std::vector<Rigidbody*> _woken;
+    glm::vec3 _checkedAt{0.f};
+    float _checkedRadius = 0.f;
+    int _stepsSinceSleepCheck = 0;
+    bool _sleepChecked = false;
+    bool _anyAsleep = false;
     std::vector<CharacterJoint*> _joints;
 
     std::vector<Collider*> _pendingColliders;
