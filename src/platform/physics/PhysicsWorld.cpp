@@ -1220,14 +1220,16 @@ constexpr float kRecheckDistance = ActivityFocus::kHysteresis * 0.5f;
 constexpr int kRecheckSteps = 25;
 
 // Where a thing is now, as a box: its broadphase box as physics last saw it, moved to where its
-// Transform has gone since (animation moves sleeping bodies without physics hearing of it).
-Bounds BoxNow(const btCollisionObject& o, const glm::vec3& positionNow) {
-    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-    if (!proxy) return Bounds{positionNow, glm::vec3(0.f)};
+// Transform has gone since (animation moves sleeping bodies without physics hearing of it). It is
+// grown by the distance the focus may cover before the next look, so that whatever the focus comes
+// within the sleep radius of is awake by then.
+Bounds BoxNow(const btCollisionObject* o, const glm::vec3& positionNow) {
+    const btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+    if (!proxy) return Bounds{positionNow, glm::vec3(kRecheckDistance)};
     const glm::vec3 lo = bt::ToGlm(proxy->m_aabbMin), hi = bt::ToGlm(proxy->m_aabbMax);
-    const glm::vec3 seenAt = bt::ToGlm(o.getWorldTransform().getOrigin());
+    const glm::vec3 seenAt = bt::ToGlm(o->getWorldTransform().getOrigin());
     const float drift = glm::length((lo + hi) * 0.5f - seenAt);
-    return Bounds{positionNow, (hi - lo) * 0.5f + glm::vec3(drift)};
+    return Bounds{positionNow, (hi - lo) * 0.5f + glm::vec3(drift + kRecheckDistance)};
 }
 }  // namespace
 
@@ -1251,9 +1253,8 @@ void PhysicsWorld::UpdateSleep() {
     for (Rigidbody* b : _bodies) {
         bool awake = true;
         if (active) {
-            const glm::vec3 at = b->transform().position();
-            const Bounds box = b->_inWorld ? BoxNow(*b->_rb, at) : Bounds{at, glm::vec3(0.f)};
-            awake = focus->KeepsAwake(box, !b->_asleep);
+            awake = focus->KeepsAwake(BoxNow(b->_inWorld ? b->_rb.get() : nullptr, b->transform().position()),
+                                      !b->_asleep);
         }
         if (awake == b->_asleep) {
             changed = true;
@@ -1273,9 +1274,7 @@ void PhysicsWorld::UpdateSleep() {
             if (c->_body) {
                 awake = !c->_body->_asleep;
             } else if (active) {
-                const glm::vec3 at = c->transform().position();
-                awake = focus->KeepsAwake(c->_object ? BoxNow(*c->_object, at) : Bounds{at, glm::vec3(0.f)},
-                                          !c->_asleep);
+                awake = focus->KeepsAwake(BoxNow(c->_object.get(), c->transform().position()), !c->_asleep);
             }
             if (awake == c->_asleep) {
                 changed = true;
