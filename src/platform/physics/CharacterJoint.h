@@ -60,6 +60,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class JointSolver;
     void Changed(bool frames);
 
     Ref<Rigidbody> _connectedBody;

@@ -55,6 +55,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class TriggerTracker;
 
     PhysicsWorld* _world = nullptr;
     const Transform* _watched = nullptr;  // this object's Transform, cached for the per-query check

@@ -88,6 +88,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class JointSolver;
+    friend class TriggerTracker;
     friend class CharacterJoint;
     void Changed();
     bool Simulated() const;
