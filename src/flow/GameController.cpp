@@ -11,6 +11,8 @@
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawnController.h"
 #include "persistence/PlayerData.h"
+#include "platform/core/ActivityFocus.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -61,6 +63,9 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
+    // What is far from the hero may rest until the hero comes near.
+    if (const Character* hero = _player.get())
+        engine::Engine::Current().State<engine::ActivityFocus>().SetPosition(hero->transform().position());
     GameEventManager& hub = GameEventManager::Instance();
     hub.OnBeforeUpdated();
     hub.OnUpdated();

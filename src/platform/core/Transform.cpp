@@ -12,9 +12,11 @@ namespace engine {
 
 void Transform::MarkDirty() {
     // A clean child implies a clean parent (reading a child cleans its parents first), so a dirty
-    // transform already has a dirty subtree.
+    // transform already has a dirty subtree. For the same reason one version step per clean-to-dirty
+    // change is enough: a watcher that read the pose saw it clean, so its next change lands here.
     if (_dirty) return;
     _dirty = true;
+    ++_version;
     for (Transform* c : _children) c->MarkDirty();
 }
 

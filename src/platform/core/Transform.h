@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -62,6 +63,11 @@ public:
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform& other) const;
 
+    // Change tracking for watchers that keep a copy of the pose (physics): grows when the world
+    // pose changes (here or above) after the world values were last read. Read the pose first and
+    // remember the version after it; an equal version later means the same pose.
+    std::uint32_t version() const { return _version; }
+
 private:
     friend class Engine;
     void MarkDirty();
@@ -73,6 +79,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 
+    std::uint32_t _version = 0;
     mutable bool _dirty = true;
     mutable glm::mat4 _world{1.f};
     mutable glm::vec3 _worldPosition{0.f};

@@ -60,6 +60,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class JointSolver;
     void Changed(bool frames);
 
     Ref<Rigidbody> _connectedBody;
@@ -92,6 +94,7 @@ private:
     bool _wantsWorld = false;
     bool _registered = false;
     bool _broken = false;
+    bool _asleep = false;  // both bodies asleep: the constraint is out of the solver
 };
 
 }  // namespace engine

@@ -55,19 +55,22 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class TriggerTracker;
 
     PhysicsWorld* _world = nullptr;
     const Transform* _watched = nullptr;  // this object's Transform, cached for the per-query check
     Rigidbody* _body = nullptr;
     std::unique_ptr<btCollisionShape> _shape;
     std::unique_ptr<btCollisionObject> _object;  // colliders that are not part of a body's shape
-    glm::mat4 _seenMatrix{0.f};
+    std::uint32_t _seenPose = 0;                 // the Transform's version when physics last took its pose
     glm::vec3 _seenScale{1.f};
     std::uint64_t _seenVersion = 0;
     bool _isTrigger = false;
     bool _wantsWorld = false;  // between OnEnable and OnDisable
     bool _registered = false;
     bool _dirty = false;
+    bool _asleep = false;  // far from the activity focus: physics keeps its last pose
 };
 
 }  // namespace engine

@@ -5,17 +5,16 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
-#include "platform/core/Ref.h"
 #include "platform/physics/RaycastHit.h"
-
-class btCollisionObject;
-class btCollisionShape;
-class btTransform;
-class btVector3;
 
 namespace engine {
 
+class BodySync;
+class BulletScene;
 class CharacterJoint;
+class JointSolver;
+class PhysicsQueries;
+class TriggerTracker;
 class Collider;
 class Component;
 class Rigidbody;
@@ -31,6 +30,10 @@ class Rigidbody;
 // the same body never pair. Both objects are told, and so is the object of a body whose child
 // collider took part. A pair that ends because a collider was disabled or its object deactivated
 // is reported at the next step; a pair whose collider or object was destroyed ends silently.
+//
+// With an ActivityFocus set, bodies, joints and triggers far from it sleep: they are neither
+// stepped nor synced nor searched for pairs, keep the pairs they had, and wake before the focus
+// comes within its sleep radius. Without a focus nothing sleeps.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();
@@ -68,79 +71,19 @@ public:
     void Forget(CharacterJoint& j);
 
 private:
-    struct Bullet;
-    struct TriggerPair {
-        std::uint64_t first;  // the smaller instance id
-        std::uint64_t second;
-        Ref<Collider> a;
-        Ref<Collider> b;
-    };
-    struct TriggerEvent {
-        Ref<Collider> a;
-        Ref<Collider> b;
-        bool enter;
-    };
-
-    void ReconcileCollider(Collider& c);
-    void ReconcileBody(Rigidbody& b);
-    void ReconcileJoint(CharacterJoint& j);
-    void AttachCollider(Collider& c);
-    void DetachCollider(Collider& c);
-    void AttachBody(Rigidbody& b);
-    void DetachBody(Rigidbody& b);
-    void RebuildBody(Rigidbody& b, bool rebuildShapes);
-    void DropJointsOf(const Rigidbody& b);
-    void DropConstraint(CharacterJoint& j);
-    void PrepareJoints(float dt);
-    void BuildConstraint(CharacterJoint& j, Rigidbody& self, Rigidbody* other);
-    void CollectBrokenJoints();
-    void BreakJoint(CharacterJoint& j);
-    Rigidbody* FindBody(const Collider& c) const;
-    // The world is the colliders' friend; these open their shape hooks to the rest of this file.
-    static glm::vec3 CenterOf(const Collider& c);
-    static std::uint64_t VersionOf(const Collider& c);
-    static bool JoinsBody(const Collider& c);
-    static std::unique_ptr<btCollisionShape> MakeShape(Collider& c, const glm::vec3& scale);
-
-    void Sync(bool includeTriggers);
-    void SyncStandalone(Collider& c);
-    void SyncBody(Rigidbody& b);
-    void UpdateMemberPoses(Rigidbody& b);
-    void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
-    void ApplyForces(float dt);
-    void WriteBackBodies();
-    void FindTriggerPairs();
-    bool Touching(const btCollisionObject& trigger, const btCollisionShape& shape,
-                  const btCollisionObject& owner, const btTransform& pose);
-    void AddPair(Collider& a, Collider& b);
-    void DispatchTriggerEvents();
-    void Dispatch(Collider& self, Collider& other, bool enter);
     void FlushPending();
+    // Before a query: joins what waits and brings moved colliders up to date.
+    void PrepareQuery(bool withTriggers);
 
-    std::unique_ptr<Bullet> _bt;
     glm::vec3 _gravity{0.f, -9.81f, 0.f};
     bool _locked = false;
     PhysicsWorld* _previous = nullptr;
-
-    std::vector<Collider*> _colliders;  // every registered collider
-    std::vector<Collider*> _solids;     // standalone, not triggers
-    std::vector<Collider*> _triggers;   // standalone triggers
-    std::vector<Rigidbody*> _bodies;
-    std::vector<CharacterJoint*> _joints;
-
-    std::vector<Collider*> _pendingColliders;
-    std::vector<Rigidbody*> _pendingBodies;
-    std::vector<CharacterJoint*> _pendingJoints;
-
-    std::vector<TriggerPair> _overlaps;  // as of the last step, sorted by ids
-    std::vector<TriggerPair> _nextOverlaps;
-    std::vector<TriggerEvent> _events;
-    std::vector<Ref<Component>> _recipients;
-
-    // Scratch kept between calls so that steady-state queries allocate nothing.
-    std::vector<Collider*> _staleColliders;
-    std::vector<Rigidbody*> _staleBodies;
-    std::vector<Rigidbody*> _writeOrder;
+    // Destroyed in the reverse order: joints let go of bodies before the bodies go.
+    std::unique_ptr<BulletScene> _bt;
+    std::unique_ptr<JointSolver> _joints;
+    std::unique_ptr<BodySync> _bodies;
+    std::unique_ptr<TriggerTracker> _triggers;
+    std::unique_ptr<PhysicsQueries> _queries;
 };
 
 }  // namespace engine

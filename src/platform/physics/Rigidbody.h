@@ -1,5 +1,5 @@
 #pragma once
-#include <glm/mat4x4.hpp>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
@@ -88,6 +88,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class JointSolver;
+    friend class TriggerTracker;
     friend class CharacterJoint;
     void Changed();
     bool Simulated() const;
@@ -109,8 +112,8 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<Collider*> _members;  // the solid colliders that make up the shape
     glm::vec3 _centerOfMass{0.f};     // in the object's frame, unscaled
-    glm::mat4 _seenMatrix{0.f};
-    glm::vec3 _velocity{0.f};  // held while not simulated
+    std::uint32_t _seenPose = 0;      // the Transform's version when physics last took its pose
+    glm::vec3 _velocity{0.f};         // held while not simulated
     glm::vec3 _angularVelocity{0.f};
     glm::vec3 _force{0.f};  // gathered until the next step
     glm::vec3 _torque{0.f};
@@ -120,6 +123,7 @@ private:
     bool _inWorld = false;
     bool _simulated = false;  // in the Bullet world as a dynamic body
     bool _dirty = false;
+    bool _asleep = false;  // far from the activity focus: neither stepped nor synced
 };
 
 }  // namespace engine

@@ -352,3 +352,42 @@ TEST(RaycastWithoutWorldTest, QueriesFindNothingWithoutAPhysicsWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rays between steps see where bodies are now, not where the last step left them: a kinematic body
+// moved by hand, and a part on a child bone moved by turning its parent (as animation does).
+TEST_F(RaycastTest, RaySeesABodyMovedSinceTheLastStep) {
+    BoxCollider& lift = AddBox("lift", {0, 0, 0}, {2, 1, 2});
+    lift.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& arm = GameObject::Create("arm");
+    arm.transform().SetParent(&lift.transform(), false);
+    arm.transform().SetLocalPosition({3, 0, 0});
+    arm.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    physics.FixedStep(0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Ground({0, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, &lift);
+
+    lift.transform().SetPosition({0, 3, 0});
+    ASSERT_TRUE(Ground({0, 0, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, kTol);
+    ASSERT_TRUE(Ground({3, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, arm.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.point.y, 3.5f, kTol);
+
+    // A quarter turn about y swings the arm from +x to -z.
+    lift.transform().SetRotation(Rotation::Euler(0, 90, 0));
+    EXPECT_FALSE(Ground({3, 0, 0}, hit));
+    ASSERT_TRUE(Ground({0, 0, -3}, hit));
+    EXPECT_EQ(hit.collider, arm.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, lift.attachedRigidbody());
+
+    // Only the child moves, against its still body.
+    arm.transform().SetLocalPosition({0, 2, 3});
+    EXPECT_FALSE(Ground({0, 0, -3}, hit)) << "the part left that spot";
+    ASSERT_TRUE(Ground({3, 0, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 5.5f, kTol);
+}
+
+}  // namespace

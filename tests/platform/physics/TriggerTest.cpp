@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -248,6 +249,69 @@ TEST_F(TriggerTest, CollidersEnabledByAHandlerJoinAfterTheStep) {
     EXPECT_FALSE(physics.locked());
     EXPECT_EQ(enterStep, 0);
     EXPECT_EQ(secondStep, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Bodies that look for static triggers themselves, each crossing a zone in its own way: a body's
+// solid part falling fast (a metre and more a step), a solid on a child of a body, and a kinematic
+// box carried across by hand between steps, as teleports and pooled objects are.
+class TriggerFromMoverTest : public TriggerTest {};
+
+TEST_F(TriggerFromMoverTest, FastFallingBodyEntersAndLeavesOnce) {
+    Rigidbody& ball = AddBall("ball", {0, 30, 0});
+    ball.SetVelocity({0, -40, 0});
+    Listen(ball.gameObject());
+    Zone("zone", {0, 3, 0}, {2, 2, 2});
+    Run(1.f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"ball enter zone", "zone enter ball", "ball exit zone",
+                                                 "zone exit ball"}));
+}
+
+TEST_F(TriggerFromMoverTest, BoxMovedByHandBetweenStepsEntersThenLeavesAtTheNextStep) {
+    BoxCollider& crate = AddBox("crate", {20, 1, 0}, {0.5f, 0.5f, 0.5f});
+    crate.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    Listen(crate.gameObject());
+    Zone("zone", {0, 1, 0});
+    Zone("far zone", {40, 1, 0});
+    physics.FixedStep(0.02f);
+    EXPECT_TRUE(journal.empty());
+
+    crate.transform().SetPosition({0, 1, 0});
+    EXPECT_TRUE(journal.empty()) << "nothing is told before the step";
+    physics.FixedStep(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"crate enter zone", "zone enter crate"}));
+
+    // Straight from one zone into the other: the exit comes first.
+    journal.clear();
+    crate.transform().SetPosition({40, 1, 0});
+    physics.FixedStep(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"crate exit zone", "zone exit crate", "crate enter far zone",
+                                                 "far zone enter crate"}));
+    journal.clear();
+    physics.FixedStep(0.02f);
+    EXPECT_TRUE(journal.empty());
+}
+
+// A mesh never joins its body's shape: it rides along as a piece of its own.
+TEST_F(TriggerFromMoverTest, MeshRidingOnABodyCountsAsTheBody) {
+    GameObject& cart = GameObject::Create("cart");
+    cart.transform().SetPosition({0, 1, -6});
+    cart.AddComponent<Rigidbody>().SetIsKinematic(true);
+    cart.AddComponent<test::Mover>().velocity = {0, 0, 6};
+    Listen(cart);
+    GameObject& bumper = GameObject::Create("bumper");
+    bumper.transform().SetParent(&cart.transform(), false);
+    bumper.AddComponent<MeshCollider>().SetSharedMesh(test::Strip(
+        1.f, 1.f, 2, [](float) { return 0.f; }, [](float) { return 0.f; }));
+    Zone("zone", {0, 1, 0});
+    Run(2.f);
+    EXPECT_EQ(Count("zone enter bumper"), 1);
+    EXPECT_EQ(Count("cart enter zone"), 1);
+    EXPECT_EQ(Count("zone exit bumper"), 1);
+    EXPECT_EQ(Count("cart exit zone"), 1);
 }
 
 }  // namespace
