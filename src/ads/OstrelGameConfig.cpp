@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/sdk/LocalSdk.h"
@@ -109,15 +110,21 @@ OstrelGameConfig OstrelGameConfig::FromJson(const Json& settings) {
     return config;
 }
 
+namespace {
+
+// The gates read the settings many times a frame; they are parsed again only when the SDK's record
+// has changed, which also keeps a bad value to one error line instead of one per read. The cache
+// goes with the engine, as the SDK it mirrors does.
+struct Parsed {
+    bool valid = false;
+    Json settings;
+    OstrelGameConfig config;
+};
+
+}  // namespace
+
 OstrelGameConfig OstrelGameConfig::Current() {
-    // The gates read the settings many times a frame; they are parsed again only when the SDK's
-    // record has changed, which also keeps a bad value to one error line instead of one per read.
-    struct Parsed {
-        bool valid = false;
-        Json settings;
-        OstrelGameConfig config;
-    };
-    static Parsed parsed;
+    Parsed& parsed = engine::Engine::Current().State<Parsed>();
     const Json& settings = engine::LocalSdk::Current().GameSettings();
     if (!parsed.valid || parsed.settings != settings) {
         parsed.config = FromJson(settings);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/LocalSdk.h"
 
@@ -11,11 +12,21 @@ engine::LocalSdk& Sdk() { return engine::LocalSdk::Current(); }
 
 }  // namespace
 
-std::string OstrelWrapper::rewardedWatching;
-std::string OstrelWrapper::interstitialWatching;
-std::vector<std::string> OstrelWrapper::DisabledAds{"ad_interstitial_startresult"};
-float OstrelWrapper::LastAddTime = 0.f;
-float OstrelWrapper::AddTimeToSkip = 0.f;
+struct OstrelWrapper::Fields {
+    std::string rewardedWatching;
+    std::string interstitialWatching;
+    std::vector<std::string> disabledAds{"ad_interstitial_startresult"};
+    float lastAddTime = 0.f;
+    float addTimeToSkip = 0.f;
+};
+
+OstrelWrapper::Fields& OstrelWrapper::State() { return engine::Engine::Current().State<Fields>(); }
+
+std::string& OstrelWrapper::rewardedWatching() { return State().rewardedWatching; }
+std::string& OstrelWrapper::interstitialWatching() { return State().interstitialWatching; }
+std::vector<std::string>& OstrelWrapper::DisabledAds() { return State().disabledAds; }
+float& OstrelWrapper::LastAddTime() { return State().lastAddTime; }
+float& OstrelWrapper::AddTimeToSkip() { return State().addTimeToSkip; }
 
 bool OstrelWrapper::IsInitialized() { return Sdk().IsInitialized(); }
 
@@ -28,21 +39,21 @@ void OstrelWrapper::HideBanner() { Sdk().HideBanner(); }
 // refused second one, and the next ad when a close callback has already chained one.
 
 bool OstrelWrapper::ShowInterstitial(const std::string& place, std::function<void()> onCloseCallback) {
-    interstitialWatching = place;
+    interstitialWatching() = place;
     const bool shown = Sdk().ShowInterstitial(
         place, [onCloseCallback = std::move(onCloseCallback)] { OnInterstitialClosed(onCloseCallback); });
     // A refusal comes without a close callback, so nothing else would ever put the placement right.
-    if (!shown) interstitialWatching = Sdk().InterstitialOnScreen().value_or(std::string{});
+    if (!shown) interstitialWatching() = Sdk().InterstitialOnScreen().value_or(std::string{});
     return shown;
 }
 
 void OstrelWrapper::OnInterstitialClosed(const std::function<void()>& onCloseCallback) {
     if (onCloseCallback) onCloseCallback();
-    interstitialWatching = Sdk().InterstitialOnScreen().value_or(std::string{});
+    interstitialWatching() = Sdk().InterstitialOnScreen().value_or(std::string{});
 }
 
 void OstrelWrapper::ShowRewarded(const std::string& place, std::function<void(bool)> onCloseCallback) {
-    rewardedWatching = place;
+    rewardedWatching() = place;
     // A refusal calls back at once (with false) from inside this call, so the close step below is
     // also what restores the placement then.
     Sdk().ShowRewarded(place, [place, onCloseCallback = std::move(onCloseCallback)](bool earned) {
@@ -53,7 +64,7 @@ void OstrelWrapper::ShowRewarded(const std::string& place, std::function<void(bo
 void OstrelWrapper::OnRewardedClosed(const std::string& place,
                                      const std::function<void(bool)>& onCloseCallback, bool earned) {
     if (onCloseCallback) onCloseCallback(earned);
-    rewardedWatching = Sdk().RewardedOnScreen().value_or(std::string{});
+    rewardedWatching() = Sdk().RewardedOnScreen().value_or(std::string{});
     if (!earned) TrackEvent("rewarded_cancelled", place);
 }
 
@@ -93,11 +104,12 @@ bool OstrelWrapper::HasLocalizedString(const std::string& key) { return Sdk().Ha
 std::vector<std::string> OstrelWrapper::GetLocalizeKeys() { return Sdk().GetLocalizeKeys(); }
 
 bool OstrelWrapper::CheckOnDisabledAdd(const std::string& place) {
-    return std::find(DisabledAds.begin(), DisabledAds.end(), place) != DisabledAds.end();
+    const auto& disabled = DisabledAds();
+    return std::find(disabled.begin(), disabled.end(), place) != disabled.end();
 }
 
 bool OstrelWrapper::CheckAddSkip() {
     const float now = engine::Time::realtimeSinceStartup();
     if (now < AppStartSkipTime) return false;
-    return !(now < LastAddTime + AddTimeToSkip);
+    return !(now < LastAddTime() + AddTimeToSkip());
 }

@@ -48,11 +48,13 @@ public:
     // False during the first AppStartSkipTime seconds of the run and before LastAddTime + AddTimeToSkip.
     static bool CheckAddSkip();
 
-    static std::string rewardedWatching;      // placement of the rewarded video on screen, or empty
-    static std::string interstitialWatching;  // placement of the interstitial on screen, or empty
-    static std::vector<std::string> DisabledAds;
-    static float LastAddTime;
-    static float AddTimeToSkip;
+    // The wrapper's fields belong to the running engine, so each run (and each test) starts with
+    // nothing on screen and the shipped list of disabled placements.
+    static std::string& rewardedWatching();      // placement of the rewarded video on screen, or empty
+    static std::string& interstitialWatching();  // placement of the interstitial on screen, or empty
+    static std::vector<std::string>& DisabledAds();
+    static float& LastAddTime();
+    static float& AddTimeToSkip();
 
     static constexpr float DebugRewardTime = 2.f;
     static constexpr float DebugInterstitialTime = 1.f;
@@ -61,6 +63,8 @@ public:
     static constexpr float AfterAnyRewardSkipTime = 35.f;
 
 private:
+    struct Fields;
+    static Fields& State();
     static void OnInterstitialClosed(const std::function<void()>& onCloseCallback);
     static void OnRewardedClosed(const std::string& place, const std::function<void(bool)>& onCloseCallback,
                                  bool earned);

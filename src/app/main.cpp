@@ -253,7 +253,6 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
-    engine::Application::SetPersistentDataPath(cmd.dataDir);
     engine::Log::SetLogFile(cmd.dataDir / "game.log");
 
     std::unique_ptr<engine::GlContext> context;
@@ -279,19 +278,21 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     auto store = engine::SqliteSettingsStore::Open(cmd.dataDir);
-    engine::PlayerPrefs::SetStore(store.get());
-    if (cmd.seed) engine::Random::InitState(*cmd.seed);
-
-    engine::SdkOptions sdkOptions = engine::SdkOptions::FromApplication();
-    sdkOptions.adPolicy = cmd.ads;
-    sdkOptions.remoteConfigFile = cmd.remoteConfig;
-    engine::LocalSdk::Reset(sdkOptions);
 
     int exitCode = 0;
     FrameStats stats;
     {
+        // What the run is told about itself lives with its engine.
         engine::Engine engine;
+        engine::Application::SetPersistentDataPath(cmd.dataDir);
+        engine::PlayerPrefs::SetStore(store.get());
+        if (cmd.seed) engine::Random::InitState(*cmd.seed);
+        engine::SdkOptions sdkOptions = engine::SdkOptions::FromApplication();
+        sdkOptions.adPolicy = cmd.ads;
+        sdkOptions.remoteConfigFile = cmd.remoteConfig;
+        engine::LocalSdk::Reset(sdkOptions);
         OstrelApp::init();
+
         engine::SdkFrameSystem sdkSystem;
         engine.AddSystem(&sdkSystem);
         TapToStart tapToStart;
@@ -317,8 +318,8 @@ int main(int argc, char** argv) {
     }
     context.reset();
     if (cmd.stats) std::printf("stormstride: %s\n", stats.Report().c_str());
-    engine::PlayerPrefs::Flush();
-    engine::PlayerPrefs::SetStore(nullptr);
+    // After the engine, so what its objects saved while going is folded in too.
+    if (store) store->Flush();
     engine::Log::SetLogFile({});
     return exitCode;
 }

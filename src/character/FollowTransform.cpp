@@ -1,14 +1,17 @@
 #include "character/FollowTransform.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
 
 namespace {
 
-engine::Ref<FollowTransform>& Instance() {
-    static engine::Ref<FollowTransform> instance;
-    return instance;
-}
+// The engine keeps the follower, so a new engine reads no angle from the last one's camera.
+struct Follower {
+    engine::Ref<FollowTransform> instance;
+};
+
+engine::Ref<FollowTransform>& Instance() { return engine::Engine::Current().State<Follower>().instance; }
 
 }  // namespace
 

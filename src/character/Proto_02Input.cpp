@@ -4,6 +4,7 @@
 
 #include "character/VirtualStick.h"
 #include "hud/CanvasManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -14,10 +15,12 @@
 namespace Proto_02 {
 namespace {
 
-engine::Ref<Input>& LastConstructed() {
-    static engine::Ref<Input> last;
-    return last;
-}
+// Kept by the engine, so a new engine never hands out the last one's input.
+struct LastInput {
+    engine::Ref<Input> input;
+};
+
+engine::Ref<Input>& LastConstructed() { return engine::Engine::Current().State<LastInput>().input; }
 
 bool FirstTouchIn(engine::TouchPhase phase) {
     return engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == phase;

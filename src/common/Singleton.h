@@ -5,7 +5,8 @@
 
 // Base of a manager that must exist whenever it is asked for: Instance finds one in the loaded
 // scenes or creates one, and Setup runs exactly once on whichever object becomes the registered
-// instance. A destroyed instance counts as absent.
+// instance. A destroyed instance counts as absent. The registration belongs to the running engine,
+// so a new engine never sees the manager of the one before.
 template <class T>
 class Singleton : public engine::Component {
 public:
@@ -22,7 +23,11 @@ public:
         return created;
     }
 
-    static bool IsExist() { return static_cast<bool>(Slot()); }
+    static bool IsExist() {
+        if (!engine::Engine::HasCurrent()) return false;
+        const Registered* registered = engine::Engine::Current().FindState<Registered>();
+        return registered && registered->instance;
+    }
 
 protected:
     virtual void Setup() = 0;
@@ -33,12 +38,13 @@ protected:
     }
 
 private:
+    struct Registered {
+        engine::Ref<T> instance;
+    };
+
     static void Register(T& instance) {
         Slot().Reset(&instance);
         static_cast<Singleton&>(instance).Setup();
     }
-    static engine::Ref<T>& Slot() {
-        static engine::Ref<T> slot;
-        return slot;
-    }
+    static engine::Ref<T>& Slot() { return engine::Engine::Current().State<Registered>().instance; }
 };

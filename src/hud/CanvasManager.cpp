@@ -1,11 +1,10 @@
 #include "hud/CanvasManager.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
-CanvasManager::Published& CanvasManager::Slots() {
-    static Published published;
-    return published;
-}
+// Kept by the engine: a new engine has no canvas until its own manager wakes.
+CanvasManager::Published& CanvasManager::Slots() { return engine::Engine::Current().State<Published>(); }
 
 void CanvasManager::Awake() {
     Published& p = Slots();

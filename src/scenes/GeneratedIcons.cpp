@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/render/IconAtlas.h"
 
 namespace {
@@ -59,10 +60,8 @@ struct Icons {
     }
 };
 
-Icons& TheIcons() {
-    static Icons icons;
-    return icons;
-}
+// The atlas lives with the engine, so its texture never outlives the run that drew with it.
+Icons& TheIcons() { return engine::Engine::Current().State<Icons>(); }
 
 }  // namespace
 

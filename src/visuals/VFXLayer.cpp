@@ -1,10 +1,10 @@
 #include "visuals/VFXLayer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
 engine::Ref<engine::Transform>& VFXLayer::LayerSlot() {
-    static engine::Ref<engine::Transform> slot;
-    return slot;
+    return engine::Engine::Current().State<Layer>().transform;
 }
 
 engine::Transform* VFXLayer::LayerTransform() { return LayerSlot().get(); }

@@ -30,6 +30,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The engine keeps the layer, so effects of a new run never go to the last run's hero.
+    struct Layer {
+        engine::Ref<engine::Transform> transform;
+    };
     static engine::Ref<engine::Transform>& LayerSlot();
 
     std::vector<engine::Ref<engine::ParticleSystem>> _elementsParticles;

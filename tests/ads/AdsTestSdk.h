@@ -8,6 +8,7 @@
 
 #include "ads/OstrelApp.h"
 #include "ads/OstrelWrapper.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/LocalSdk.h"
 
@@ -29,8 +30,8 @@ inline engine::SdkOptions Options(engine::AdPolicy policy = engine::AdPolicy::Wa
 inline engine::LocalSdk& StartSdk(engine::SdkOptions options = Options()) {
     engine::LocalSdk::Reset(std::move(options));
     OstrelApp::init();
-    OstrelWrapper::rewardedWatching.clear();
-    OstrelWrapper::interstitialWatching.clear();
+    OstrelWrapper::rewardedWatching().clear();
+    OstrelWrapper::interstitialWatching().clear();
     return engine::LocalSdk::Current();
 }
 
@@ -71,16 +72,11 @@ private:
     std::filesystem::path _path;
 };
 
-// Leaves no started SDK or watching placement behind for the next test.
+// Each test runs under its own engine, which takes the SDK and the wrapper's placements with it.
 class AdsTest : public ::testing::Test {
 protected:
     engine::LogCapture _quiet;  // the SDK talks a lot; tests that read the log keep their own capture
-
-    void TearDown() override {
-        engine::LocalSdk::Reset(Options());
-        OstrelWrapper::rewardedWatching.clear();
-        OstrelWrapper::interstitialWatching.clear();
-    }
+    engine::Engine _engine;
 };
 
 }  // namespace adstest

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/AdsTestSdk.h"
 #include "ads/OstrelConfig.h"
@@ -107,33 +108,79 @@ TEST_F(OstrelConfigTest, AKeyOfTheWrongShapeIsReportedByNameAndReplaced) {
     EXPECT_FALSE(LogMentions(log, "z9y8x7w6v5u4t3s2r1q0ponmlkjihgfe"));
 }
 
-TEST_F(OstrelConfigTest, TheRecordMapsOntoTheSdksConfigFieldForField) {
-    OstrelConfig config;
-    config.appKey = "abcdefg";
-    config.bannerAdUnitId = "banner";
-    config.interstitialAdUnitId = "inter";
-    config.rewardedAdUnitId = "rewarded";
-    config.attributionKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
-    config.inAppPurchaseServerCheck = true;
-    config.attributionConfigUpdate = true;
+// The names of the SDK record's fields that differ between two records.
+std::vector<std::string> Differences(const engine::SdkConfig& a, const engine::SdkConfig& b) {
+    std::vector<std::string> names;
+    auto note = [&](const char* name, bool same) {
+        if (!same) names.emplace_back(name);
+    };
+    note("appKey", a.appKey == b.appKey);
+    note("bannerAdUnitId", a.bannerAdUnitId == b.bannerAdUnitId);
+    note("interstitialAdUnitId", a.interstitialAdUnitId == b.interstitialAdUnitId);
+    note("rewardedAdUnitId", a.rewardedAdUnitId == b.rewardedAdUnitId);
+    note("attributionKey", a.attributionKey == b.attributionKey);
+    note("inAppPurchaseServerCheck", a.inAppPurchaseServerCheck == b.inAppPurchaseServerCheck);
+    note("attributionConfigUpdate", a.attributionConfigUpdate == b.attributionConfigUpdate);
+    note("remoteConfigUpdated",
+         static_cast<bool>(a.remoteConfigUpdated) == static_cast<bool>(b.remoteConfigUpdated));
+    note("overrideSystemLanguage", a.overrideSystemLanguage == b.overrideSystemLanguage);
+    note("overrideAnalyticSegment", a.overrideAnalyticSegment == b.overrideAnalyticSegment);
+    note("customNotificationRequest", a.customNotificationRequest == b.customNotificationRequest);
+    return names;
+}
+
+TEST_F(OstrelConfigTest, EachSettingReachesItsOwnFieldOfTheSdkAndNoOther) {
+    // Left alone, the game's record asks for nothing the SDK's own defaults do not, except the
+    // deployment's attribution key.
+    EXPECT_EQ(Differences(OstrelConfig().ToSdkConfig(), engine::SdkConfig{}),
+              std::vector<std::string>{"attributionKey"});
+
+    struct Case {
+        const char* field;
+        void (*change)(OstrelConfig&);
+    };
+    const Case cases[] = {
+        {"appKey", [](OstrelConfig& c) { c.appKey = "abcdefg"; }},
+        {"bannerAdUnitId", [](OstrelConfig& c) { c.bannerAdUnitId = "unit"; }},
+        {"interstitialAdUnitId", [](OstrelConfig& c) { c.interstitialAdUnitId = "unit"; }},
+        {"rewardedAdUnitId", [](OstrelConfig& c) { c.rewardedAdUnitId = "unit"; }},
+        {"attributionKey", [](OstrelConfig& c) { c.attributionKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"; }},
+        {"inAppPurchaseServerCheck", [](OstrelConfig& c) { c.inAppPurchaseServerCheck = true; }},
+        {"attributionConfigUpdate", [](OstrelConfig& c) { c.attributionConfigUpdate = true; }},
+        {"remoteConfigUpdated", [](OstrelConfig& c) { c.remoteConfigUpdated = [] {}; }},
+        {"overrideSystemLanguage", [](OstrelConfig& c) { c.overrideSystemLanguage = "German"; }},
+        {"overrideAnalyticSegment", [](OstrelConfig& c) { c.overrideAnalyticSegment = 3; }},
+        {"customNotificationRequest", [](OstrelConfig& c) { c.customNotificationRequest = true; }},
+    };
+    const engine::SdkConfig plain = OstrelConfig().ToSdkConfig();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        OstrelConfig changed;
+        c.change(changed);
+        EXPECT_EQ(Differences(changed.ToSdkConfig(), plain), std::vector<std::string>{c.field});
+    }
+}
+
+TEST_F(OstrelConfigTest, TheGamesRemoteConfigCallbackRunsOnceWhenTheSettingsArrive) {
+    adstest::TempDir dir;
+    engine::SdkOptions options = adstest::Options();
+    options.initDelaySeconds = 0.5f;
+    options.remoteConfigFile = dir.Write("remote.json", R"({"interStartLevel": 4})");
+    engine::LocalSdk::Reset(options);
     int updates = 0;
-    config.remoteConfigUpdated = [&] { ++updates; };
-    config.overrideSystemLanguage = "German";
-    config.overrideAnalyticSegment = 3;
-    config.customNotificationRequest = true;
-    const engine::SdkConfig sdk = config.ToSdkConfig();
-    EXPECT_EQ(sdk.appKey, "abcdefg");
-    EXPECT_EQ(sdk.bannerAdUnitId, "banner");
-    EXPECT_EQ(sdk.interstitialAdUnitId, "inter");
-    EXPECT_EQ(sdk.rewardedAdUnitId, "rewarded");
-    EXPECT_EQ(sdk.attributionKey, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
-    EXPECT_TRUE(sdk.inAppPurchaseServerCheck);
-    EXPECT_TRUE(sdk.attributionConfigUpdate);
-    EXPECT_EQ(sdk.overrideSystemLanguage, "German");
-    EXPECT_EQ(sdk.overrideAnalyticSegment, 3);
-    EXPECT_TRUE(sdk.customNotificationRequest);
-    ASSERT_TRUE(sdk.remoteConfigUpdated);
-    sdk.remoteConfigUpdated();
+    int levelSeen = 0;
+    OstrelConfig config;
+    config.remoteConfigUpdated = [&] {
+        ++updates;
+        levelSeen = engine::LocalSdk::Current().GameSettings().value("interStartLevel", 0);
+    };
+    engine::LocalSdk::Current().Initialize(config.ToSdkConfig());
+    adstest::Frames(20);
+    EXPECT_EQ(updates, 0);
+    adstest::Frames(20);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(levelSeen, 4);  // the remote value is already in place when the game hears of it
+    adstest::Frames(60);
     EXPECT_EQ(updates, 1);
 }
 

@@ -110,6 +110,7 @@ TEST_F(OstrelGameConfigTest, AWrongValueFromTheSdkIsReportedOnceNotOnEveryRead) 
     options.defaultsFile = dir.Write("defaults.json", R"({"interStartLevel": 2})");
     options.remoteConfigFile =
         dir.Write("remote.json", R"({"bannerStartLevel": "three", "interStartLevel": 4})");
+    const engine::SdkOptions ownDefaults = options;
     engine::LogCapture log;
     StartSdk(options);
     log.Clear();
@@ -132,6 +133,18 @@ TEST_F(OstrelGameConfigTest, AWrongValueFromTheSdkIsReportedOnceNotOnEveryRead) 
     EXPECT_EQ(OstrelGameConfig::Current().interStartLevel, 4);
     ASSERT_EQ(Errors(log).size(), 1u);
     EXPECT_NE(Errors(log)[0].find("bannerStartLevel"), std::string::npos) << Errors(log)[0];
+
+    // Back to the file that lets the value through, under another engine: that engine has not
+    // reported it yet, so it does, once.
+    StartSdk(ownDefaults);
+    OstrelGameConfig::Current();
+    log.Clear();
+    {
+        engine::Engine next;
+        StartSdk(ownDefaults);
+        for (int read = 0; read < 3; ++read) OstrelGameConfig::Current();
+    }
+    EXPECT_EQ(Errors(log).size(), 1u);
 }
 
 }  // namespace

@@ -43,16 +43,16 @@ TEST_F(OstrelWrapperTest, RewardedRunsTheCallersCallbackFirstThenClearsAndReport
         };
         std::vector<Seen> calls;
         OstrelWrapper::ShowRewarded(place, [&](bool earned) {
-            calls.push_back({earned, OstrelWrapper::rewardedWatching, EventCount(kCancelled, &place)});
+            calls.push_back({earned, OstrelWrapper::rewardedWatching(), EventCount(kCancelled, &place)});
         });
-        EXPECT_EQ(OstrelWrapper::rewardedWatching, c.onScreen ? place : "");
+        EXPECT_EQ(OstrelWrapper::rewardedWatching(), c.onScreen ? place : "");
         Frames(600);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].earned, c.earned);
         // The caller still sees its own placement, and nothing has been reported yet.
         EXPECT_EQ(calls[0].watching, place);
         EXPECT_EQ(calls[0].cancelsSoFar, 0);
-        EXPECT_EQ(OstrelWrapper::rewardedWatching, "");
+        EXPECT_EQ(OstrelWrapper::rewardedWatching(), "");
         EXPECT_EQ(EventCount(kCancelled, &place), c.earned ? 0 : 1);
         EXPECT_EQ(EventCount(kCancelled), c.earned ? 0 : 1);
     }
@@ -62,9 +62,9 @@ TEST_F(OstrelWrapperTest, ARewardedVideoWithoutACallbackStillReportsItsCancel) {
     StartSdk(Options(AdPolicy::Cancel));
     const std::string place = OstrelManager::RewardMultiplyMoney;
     OstrelWrapper::ShowRewarded(place);
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, place);
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), place);
     Frames(60);
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, "");
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), "");
     EXPECT_EQ(EventCount(kCancelled, &place), 1);
 }
 
@@ -81,19 +81,19 @@ TEST_F(OstrelWrapperTest, InterstitialRunsTheCallersCallbackThenClearsWatching) 
         const std::string place = OstrelManager::InterLevelFail;
         std::vector<std::string> seen;
         EXPECT_EQ(OstrelWrapper::ShowInterstitial(
-                      place, [&] { seen.push_back(OstrelWrapper::interstitialWatching); }),
+                      place, [&] { seen.push_back(OstrelWrapper::interstitialWatching()); }),
                   c.shown);
-        EXPECT_EQ(OstrelWrapper::interstitialWatching, c.shown ? place : "");
+        EXPECT_EQ(OstrelWrapper::interstitialWatching(), c.shown ? place : "");
         Frames(300);
         EXPECT_EQ(seen, c.shown ? std::vector<std::string>{place} : std::vector<std::string>{});
-        EXPECT_EQ(OstrelWrapper::interstitialWatching, "");
+        EXPECT_EQ(OstrelWrapper::interstitialWatching(), "");
         EXPECT_EQ(EventCount(kCancelled), 0);
     }
     // The level flow asks for interstitials without a callback.
     StartSdk();
     EXPECT_TRUE(OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelRestart));
     Frames(120);
-    EXPECT_EQ(OstrelWrapper::interstitialWatching, "");
+    EXPECT_EQ(OstrelWrapper::interstitialWatching(), "");
 }
 
 TEST_F(OstrelWrapperTest, ARefusedRequestLeavesThePlacementOfTheAdOnScreen) {
@@ -107,25 +107,25 @@ TEST_F(OstrelWrapperTest, ARefusedRequestLeavesThePlacementOfTheAdOnScreen) {
     OstrelWrapper::ShowRewarded(second, [&](bool earned) { secondCalls.push_back(earned); });
     EXPECT_EQ(secondCalls, std::vector<bool>{false});
     EXPECT_EQ(EventCount(kCancelled, &second), 1);
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, first);
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), first);
     EXPECT_FALSE(OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelFail,
                                                  [] { FAIL() << "refused ad closed"; }));
-    EXPECT_EQ(OstrelWrapper::interstitialWatching, "");
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, first);
+    EXPECT_EQ(OstrelWrapper::interstitialWatching(), "");
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), first);
     Frames(300);
     EXPECT_EQ(firstCalls, std::vector<bool>{true});
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, "");
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), "");
 
     // The same with an interstitial up: a refused video does not touch it.
     const std::string inter = OstrelManager::InterLevelCompletedAfter;
     ASSERT_TRUE(OstrelWrapper::ShowInterstitial(inter));
     OstrelWrapper::ShowRewarded(second);
-    EXPECT_EQ(OstrelWrapper::interstitialWatching, inter);
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, "");
+    EXPECT_EQ(OstrelWrapper::interstitialWatching(), inter);
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), "");
     EXPECT_FALSE(OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelRestart));
-    EXPECT_EQ(OstrelWrapper::interstitialWatching, inter);
+    EXPECT_EQ(OstrelWrapper::interstitialWatching(), inter);
     Frames(120);
-    EXPECT_EQ(OstrelWrapper::interstitialWatching, "");
+    EXPECT_EQ(OstrelWrapper::interstitialWatching(), "");
 
     // Before the SDK is up every request is refused and nothing stays behind.
     engine::SdkOptions slow = Options();
@@ -133,8 +133,8 @@ TEST_F(OstrelWrapperTest, ARefusedRequestLeavesThePlacementOfTheAdOnScreen) {
     StartSdk(slow);
     EXPECT_FALSE(OstrelWrapper::ShowInterstitial(inter));
     OstrelWrapper::ShowRewarded(first);
-    EXPECT_EQ(OstrelWrapper::interstitialWatching, "");
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, "");
+    EXPECT_EQ(OstrelWrapper::interstitialWatching(), "");
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), "");
 }
 
 TEST_F(OstrelWrapperTest, AnAdChainedFromACloseCallbackKeepsItsPlacement) {
@@ -148,10 +148,10 @@ TEST_F(OstrelWrapperTest, AnAdChainedFromACloseCallbackKeepsItsPlacement) {
     });
     Frames(121);
     EXPECT_EQ(order, std::vector<std::string>{first});
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, next);
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), next);
     Frames(121);
     EXPECT_EQ(order, (std::vector<std::string>{first, next}));
-    EXPECT_EQ(OstrelWrapper::rewardedWatching, "");
+    EXPECT_EQ(OstrelWrapper::rewardedWatching(), "");
 
     bool shownFromClose = false;
     ASSERT_TRUE(OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelFail, [&] {
@@ -159,13 +159,11 @@ TEST_F(OstrelWrapperTest, AnAdChainedFromACloseCallbackKeepsItsPlacement) {
     }));
     Frames(61);
     EXPECT_TRUE(shownFromClose);
-    EXPECT_EQ(OstrelWrapper::interstitialWatching, OstrelManager::InterLevelCompletedAfter);
+    EXPECT_EQ(OstrelWrapper::interstitialWatching(), OstrelManager::InterLevelCompletedAfter);
 }
 
 TEST_F(OstrelWrapperTest, CheckAddSkipWaitsForTheFirstThirtySecondsAndTheSkipWindow) {
     test::World world;
-    const float lastAddTime = OstrelWrapper::LastAddTime;
-    const float addTimeToSkip = OstrelWrapper::AddTimeToSkip;
     struct Case {
         double at;  // seconds since the start of the run
         float last, skip;
@@ -181,12 +179,10 @@ TEST_F(OstrelWrapperTest, CheckAddSkipWaitsForTheFirstThirtySecondsAndTheSkipWin
         world.clock.Advance(std::chrono::duration<double>(c.at - now));
         now = c.at;
         world.engine.Tick(0);
-        OstrelWrapper::LastAddTime = c.last;
-        OstrelWrapper::AddTimeToSkip = c.skip;
+        OstrelWrapper::LastAddTime() = c.last;
+        OstrelWrapper::AddTimeToSkip() = c.skip;
         EXPECT_EQ(OstrelWrapper::CheckAddSkip(), c.expected);
     }
-    OstrelWrapper::LastAddTime = lastAddTime;
-    OstrelWrapper::AddTimeToSkip = addTimeToSkip;
 }
 
 TEST_F(OstrelWrapperTest, OnlyTheListedPlacementsAreDisabled) {

@@ -183,6 +183,67 @@ TEST(SceneSingleton, FindsButNeverCreates) {
     EXPECT_EQ(LevelManager::Instance(), &placed);
     DestroyImmediate(placed.gameObject());
     EXPECT_EQ(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(FindObjectOfType<LevelManager>(true), nullptr);
+}
+
+TEST(SceneSingleton, TheEarliestLiveOneIsTheInstanceAndADisabledOneStepsAside) {
+    test::World world;
+    auto& first = GameObject::Create("first").AddComponent<LevelManager>();
+    auto& second = GameObject::Create("second").AddComponent<LevelManager>();
+    EXPECT_EQ(LevelManager::Instance(), &first);
+    first.SetEnabled(false);
+    EXPECT_EQ(LevelManager::Instance(), &second);
+    first.SetEnabled(true);  // back, but behind the one that stood in
+    EXPECT_EQ(LevelManager::Instance(), &second);
+    second.gameObject().SetActive(false);
+    EXPECT_EQ(LevelManager::Instance(), &first);
+    second.gameObject().SetActive(true);
+    Destroy(first.gameObject());  // counts until the end of the frame, as every destroyed object does
+    EXPECT_EQ(LevelManager::Instance(), &first);
+    world.Step();
+    EXPECT_EQ(LevelManager::Instance(), &second);
+    DestroyImmediate(second);
+    EXPECT_EQ(LevelManager::Instance(), nullptr);
+}
+
+TEST(SceneSingleton, OneInASceneStillBeingBuiltIsFoundBeforeItWakes) {
+    test::World world;
+    LevelManager* building = nullptr;
+    {
+        BuildScope scope;
+        GameObject& hidden = GameObject::Create("hidden");
+        hidden.SetActive(false);
+        hidden.AddComponent<LevelManager>();
+        auto& disabled = GameObject::Create("disabled").AddComponent<LevelManager>();
+        disabled.SetEnabled(false);
+        EXPECT_EQ(LevelManager::Instance(), nullptr);  // neither would be found by a search either
+        building = &GameObject::Create("building").AddComponent<LevelManager>();
+        EXPECT_FALSE(building->awoken());
+        EXPECT_EQ(LevelManager::Instance(), building);
+    }
+    // Waking does not hand the place to one made earlier in the same build.
+    EXPECT_EQ(LevelManager::Instance(), building);
+    DestroyImmediate(building->gameObject());
+    // The disabled one woke with its scene: a woken manager counts until it is disabled again.
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(LevelManager::Instance()->gameObject().name(), "disabled");
+}
+
+TEST(SceneSingleton, AnEngineMadeInsideAnotherSeesNoneOfItsManagers) {
+    test::World outer;
+    auto& placed = GameObject::Create("outer").AddComponent<LevelManager>();
+    CountingManager& counting = CountingManager::Instance();
+    {
+        test::World inner;
+        EXPECT_EQ(LevelManager::Instance(), nullptr);
+        EXPECT_FALSE(CountingManager::IsExist());
+        CountingManager& own = CountingManager::Instance();
+        EXPECT_NE(&own, &counting);
+        EXPECT_EQ(own.setups, 1);
+    }
+    EXPECT_EQ(LevelManager::Instance(), &placed);
+    EXPECT_EQ(&CountingManager::Instance(), &counting);
+    EXPECT_EQ(counting.setups, 1);
 }
 
 }  // namespace

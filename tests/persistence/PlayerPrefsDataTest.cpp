@@ -6,7 +6,6 @@
 #include "persistence/JsonRecord.h"
 #include "persistence/PlayerPrefsData.h"
 #include "platform/core/Application.h"
-#include "platform/core/Version.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/World.h"
 
@@ -22,7 +21,6 @@ struct Record {
 class PlayerPrefsDataTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Application::SetVersionForTests("1.4"); }
-    void TearDown() override { engine::Application::SetVersionForTests(STORMSTRIDE_VERSION); }
     test::World world;
 };
 

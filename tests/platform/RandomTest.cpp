@@ -2,11 +2,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 using engine::Random;
 
 TEST(Random, TheSameSeedDrawsTheSameNumbers) {
+    engine::Engine engine;
     Random::InitState(42);
     float a[5];
     for (float& v : a) v = Random::value();
@@ -14,7 +16,20 @@ TEST(Random, TheSameSeedDrawsTheSameNumbers) {
     for (float v : a) EXPECT_EQ(Random::value(), v);
 }
 
+TEST(Random, EveryEngineStartsFromTheSameSeedWhateverRanBefore) {
+    float first[3];
+    {
+        engine::Engine engine;
+        for (float& v : first) v = Random::value();
+        Random::InitState(99);
+        Random::value();
+    }
+    engine::Engine next;
+    for (float v : first) EXPECT_EQ(Random::value(), v);
+}
+
 TEST(Random, RangesFollowTheEngineRules) {
+    engine::Engine engine;
     Random::InitState(7);
     bool sawTop = false;
     for (int i = 0; i < 2000; ++i) {

@@ -2,9 +2,11 @@
 
 #include <set>
 
+#include "platform/core/Engine.h"
 #include "scenes/GeneratedIcons.h"
 
 TEST(GeneratedIcons, FifteenElementsAndSixSkinsEachWithTheirOwnIconAndColour) {
+    engine::Engine engine;
     std::set<const engine::Sprite*> sprites;
     std::set<std::tuple<float, float, float>> colours;
     for (int i = 0; i < 15; ++i) {

@@ -30,10 +30,7 @@ public:
         engine::LocalSdk::Reset(options);
         engine.AddSystem(&sdkSystem);
     }
-    ~World() {
-        engine.RemoveSystem(&sdkSystem);
-        engine::PlayerPrefs::SetStore(nullptr);
-    }
+    ~World() { engine.RemoveSystem(&sdkSystem); }
 
     void Step(int frames = 1, float dt = kFrame) {
         for (int i = 0; i < frames; ++i) {

@@ -5,10 +5,11 @@
 namespace engine {
 
 // Facts about the running program that game code may read: its version, where it keeps data,
-// and the frame rate it asks the platform for.
+// and the frame rate it asks the platform for. What is set for one run (the version a test poses
+// as, the data folder) belongs to the running engine; setting it with none running logs an error.
 class Application {
 public:
-    // The CMake project version; tests may override it to check what saves record.
+    // The CMake project version; tests may override it for one engine to check what saves record.
     static const std::string& version();
     static void SetVersionForTests(std::string version);
 

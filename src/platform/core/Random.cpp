@@ -2,12 +2,21 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 
-std::mt19937& Random::Generator() {
-    static std::mt19937 gen(12345u);
-    return gen;
-}
+namespace {
+
+// Each engine draws from its own generator, so a run (or a test) that does not seed gets the same
+// numbers whatever ran before it.
+struct Source {
+    std::mt19937 generator{12345u};
+};
+
+}  // namespace
+
+std::mt19937& Random::Generator() { return Engine::Current().State<Source>().generator; }
 
 void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
 

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// The engine's shared random source. Seeded once per run (the --seed option) so a replay draws the
-// same numbers; Range follows the usual game-engine rules: floats inclusive, ints exclusive at the top.
+// The running engine's random source (a new engine starts from the same default seed). Seeded once
+// per run (the --seed option) so a replay draws the same numbers; Range follows the usual game-engine
+// rules: floats inclusive, ints exclusive at the top. Needs a running engine.
 class Random {
 public:
     static void InitState(std::uint32_t seed);

@@ -6,9 +6,11 @@
 
 namespace engine {
 namespace {
-TimeState& State() {
-    static TimeState fallback;
-    return Engine::HasCurrent() ? Engine::Current().time() : fallback;
+// With no engine running there is no frame: reads give a fresh engine's clock and changes have
+// nowhere to stay, so none leaks into the next engine.
+const TimeState& State() {
+    static const TimeState kNoFrame;
+    return Engine::HasCurrent() ? Engine::Current().time() : kNoFrame;
 }
 }  // namespace
 
@@ -22,9 +24,13 @@ double Time::timeAsDouble() { return State().time; }
 float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(State().realtime); }
 float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.f, scale); }
+void Time::SetTimeScale(float scale) {
+    if (Engine::HasCurrent()) Engine::Current().time().timeScale = std::max(0.f, scale);
+}
 float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float step) { State().fixedDeltaTime = std::max(0.0001f, step); }
+void Time::SetFixedDeltaTime(float step) {
+    if (Engine::HasCurrent()) Engine::Current().time().fixedDeltaTime = std::max(0.0001f, step);
+}
 int Time::frameCount() { return State().frameCount; }
 bool Time::inFixedTimeStep() { return State().inFixedStep; }
 

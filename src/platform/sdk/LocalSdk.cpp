@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -14,10 +15,13 @@ using Json = nlohmann::ordered_json;
 // Frame steps are floats; summing them must not leave a timer a hair short of its mark.
 constexpr double kTimeSlack = 1e-6;
 
-std::unique_ptr<LocalSdk>& Instance() {
-    static std::unique_ptr<LocalSdk> instance;
-    return instance;
-}
+// Each engine has its own service, so a new engine (a new run, or the next test) starts with one
+// that has not started, shown or recorded anything.
+struct Service {
+    std::unique_ptr<LocalSdk> instance;
+};
+
+std::unique_ptr<LocalSdk>& Instance() { return Engine::Current().State<Service>().instance; }
 
 std::filesystem::path AnalyticsFile(const SdkOptions& options) {
     if (options.analyticsInMemoryOnly || options.dataDir.empty()) return {};

@@ -18,7 +18,8 @@ namespace engine {
 // so a callback may show the next ad or even Reset the SDK.
 class LocalSdk {
 public:
-    // The process-wide instance (made with SdkOptions::FromApplication() on first use).
+    // The running engine's instance (made with SdkOptions::FromApplication() on first use); it goes
+    // with the engine. Needs a running engine, as the other static faces do.
     static LocalSdk& Current();
     // Replaces the instance; references to the old one (and to its GameSettings()) are void after.
     static void Reset(SdkOptions options = SdkOptions::FromApplication());

@@ -1,11 +1,20 @@
 #include "platform/store/PlayerPrefs.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
-SettingsStore* g_store = nullptr;
+struct CurrentStore {
+    SettingsStore* store = nullptr;
+};
+
+SettingsStore* TheStore() {
+    if (!Engine::HasCurrent()) return nullptr;
+    const CurrentStore* current = Engine::Current().FindState<CurrentStore>();
+    return current ? current->store : nullptr;
+}
 
 void DropWrite(const char* what, const std::string& key) {
     Log::Error(std::string("PlayerPrefs.") + what + "(\"" + key + "\") dropped: no settings store is set");
@@ -13,32 +22,42 @@ void DropWrite(const char* what, const std::string& key) {
 
 }  // namespace
 
-void PlayerPrefs::SetStore(SettingsStore* store) { g_store = store; }
+void PlayerPrefs::SetStore(SettingsStore* store) {
+    if (Engine::HasCurrent()) {
+        Engine::Current().State<CurrentStore>().store = store;
+    } else if (store) {
+        Log::Error("PlayerPrefs.SetStore ignored: no engine is running to keep the store");
+    }
+}
 
-SettingsStore* PlayerPrefs::Store() { return g_store; }
+SettingsStore* PlayerPrefs::Store() { return TheStore(); }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    return g_store ? g_store->GetString(key, defaultValue) : defaultValue;
+    SettingsStore* store = TheStore();
+    return store ? store->GetString(key, defaultValue) : defaultValue;
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    if (g_store)
-        g_store->SetString(key, value);
+    if (SettingsStore* store = TheStore())
+        store->SetString(key, value);
     else
         DropWrite("SetString", key);
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return g_store && g_store->HasKey(key); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    SettingsStore* store = TheStore();
+    return store && store->HasKey(key);
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    if (g_store)
-        g_store->DeleteKey(key);
+    if (SettingsStore* store = TheStore())
+        store->DeleteKey(key);
     else
         DropWrite("DeleteKey", key);
 }
 
 void PlayerPrefs::Flush() {
-    if (g_store) g_store->Flush();
+    if (SettingsStore* store = TheStore()) store->Flush();
 }
 
 }  // namespace engine

@@ -5,9 +5,10 @@
 
 namespace engine {
 
-// The process-wide settings store that game code reads and writes through.
-// The front end sets the store at start-up; tests set a MemorySettingsStore. The facade does not
-// own the store. With no store set, reads give the default and writes are dropped with an error line.
+// The settings store that game code reads and writes through, kept by the running engine so a new
+// engine starts with none. The front end sets the store once its engine runs; tests set a
+// MemorySettingsStore. The facade does not own the store. With no store set (or no engine running),
+// reads give the default and writes are dropped with an error line.
 class PlayerPrefs {
 public:
     static void SetStore(SettingsStore* store);

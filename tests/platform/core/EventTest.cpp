@@ -83,20 +83,37 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextRaise) {
 
 TEST(Event, AHandlerOfADestroyedComponentIsSkipped) {
     struct Target : engine::Component {
-        int hits = 0;
-        void On(int) { ++hits; }
+        std::vector<int> seen;
+        void On(int v) { seen.push_back(v); }
+    };
+    // Destroyed during a frame, the target is dead at once but its memory stays until the frame
+    // ends, so what a raise did to it can still be read.
+    struct Destroyer : engine::Component {
+        Event<int>* event = nullptr;
+        Target* target = nullptr;
+        std::vector<int> seenAfter;
+        bool aliveAfter = true;
+        void Update() override {
+            if (!target) return;
+            engine::DestroyImmediate(target->gameObject());
+            aliveAfter = target->IsAlive();
+            event->Invoke(2);
+            seenAfter = target->seen;
+            target = nullptr;
+        }
     };
     test::World world;
     Event<int> e;
     auto& t = engine::GameObject::Create("t").AddComponent<Target>();
     e.Add(&t, &Target::On);
     e.Invoke(1);
-    EXPECT_EQ(t.hits, 1);
-    engine::Ref<Target> ref(t);
-    engine::DestroyImmediate(t.gameObject());
-    EXPECT_FALSE(ref);
-    e.Invoke(2);  // would touch freed memory if it were called; asan would catch it
-    SUCCEED();
+    EXPECT_EQ(t.seen, std::vector<int>{1});
+    auto& destroyer = engine::GameObject::Create("d").AddComponent<Destroyer>();
+    destroyer.event = &e;
+    destroyer.target = &t;
+    world.Step();
+    EXPECT_FALSE(destroyer.aliveAfter);
+    EXPECT_EQ(destroyer.seenAfter, std::vector<int>{1});
 }
 
 TEST(Event, CopyingTheOwnerDoesNotCopySubscribers) {

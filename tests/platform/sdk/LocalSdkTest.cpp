@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/LocalSdk.h"
 
@@ -34,7 +35,7 @@ protected:
         Write("defaults.json", kDefaults);
     }
     void TearDown() override {
-        // The process-wide instance must not keep writing into a folder that is about to go.
+        // The engine outlives TearDown: its SDK must not keep writing into a folder about to go.
         SdkOptions none;
         none.analyticsInMemoryOnly = true;
         LocalSdk::Reset(none);
@@ -66,6 +67,7 @@ protected:
         for (int i = 0; i < n; ++i) sdk.Tick(kFrame);
     }
 
+    engine::Engine _engine;
     fs::path _dir;
 };
 

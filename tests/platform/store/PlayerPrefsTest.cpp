@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/PlayerPrefs.h"
@@ -10,8 +11,8 @@ namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:
-    void TearDown() override { PlayerPrefs::SetStore(nullptr); }
     engine::MemorySettingsStore store;
+    engine::Engine engine;
 };
 
 }  // namespace
@@ -52,4 +53,27 @@ TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndEachWriteLogsOneError) 
     EXPECT_TRUE(log.Lines()[0].text.find("\"level\"") != std::string::npos) << log.Lines()[0].text;
     EXPECT_TRUE(log.Lines()[1].text.find("\"Money\"") != std::string::npos) << log.Lines()[1].text;
     EXPECT_EQ(store.GetString("level"), "4");
+}
+
+TEST(PlayerPrefs, TheStoreBelongsToTheEngineItWasSetUnder) {
+    engine::MemorySettingsStore store;
+    store.SetString("level", "4");
+    {
+        engine::Engine first;
+        PlayerPrefs::SetStore(&store);
+        EXPECT_EQ(PlayerPrefs::GetString("level"), "4");
+    }
+    engine::LogCapture log;
+    {
+        engine::Engine next;
+        EXPECT_EQ(PlayerPrefs::Store(), nullptr);
+        EXPECT_EQ(PlayerPrefs::GetString("level", "1"), "1");
+    }
+    // With no engine running there is nowhere to keep a store: refused, said so, nothing written.
+    PlayerPrefs::SetStore(&store);
+    EXPECT_EQ(PlayerPrefs::Store(), nullptr);
+    PlayerPrefs::SetString("level", "5");
+    EXPECT_EQ(store.GetString("level"), "4");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].text.find("no engine"), std::string::npos) << log.Lines()[0].text;
 }
