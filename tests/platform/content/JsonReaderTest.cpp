@@ -50,7 +50,7 @@ const Case kCases[] = {
          return r.Integer(j["a"]["b"][1], JsonReader::Item(JsonReader::Field("a", "b"), 1), "c", c);
      },
      "f.json: a.b[1].c: expected a whole number, not a string"},
-    {"RootHasNoPath", "[1]", [](JsonReader& r, const Json& j) { return r.Object(j, "", {"a"}); },
+    {"RootHasNoPath", "[1]", [](JsonReader& r, const Json& j) { return r.Object(j, ""); },
      "f.json: expected an object, not an array"},
     // Every kind is named in the message.
     {"KindNumber", R"({"v": 1})", AsText, "f.json: v: expected a string, not a number"},
@@ -94,7 +94,7 @@ const Case kCases[] = {
          return r.Text(j["v"], "v", s, true) && s.empty();
      },
      ""},
-    // Missing and unknown fields.
+    // Missing fields.
     {"MissingRequired", R"({"a": {}})",
      [](JsonReader& r, const Json& j) {
          float f;
@@ -107,17 +107,6 @@ const Case kCases[] = {
          return r.Vec2(j, "", "v", v, kOptional) && v == glm::vec2(7.f) && !r.Get(j, "", "v", kOptional);
      },
      ""},
-    {"UnknownField", R"({"a": {"b": 1, "bb": 2}})",
-     [](JsonReader& r, const Json& j) { return r.Object(j["a"], "a", {"b"}); },
-     "f.json: a.bb: unknown field"},
-    // Reported last, an unknown field gives way to a fault found by a read before it.
-    {"KnownAfterReads", R"({"sped": 1, "v": "x"})",
-     [](JsonReader& r, const Json& j) {
-         r.Object(j, "");
-         AsNumber(r, j);
-         return r.Known(j, "", {"v"}) && r.ok();
-     },
-     "f.json: v: expected a number, not a string"},
     // Only the first fault is kept.
     {"FirstFaultWins", R"({"v": "x"})",
      [](JsonReader& r, const Json& j) { return AsNumber(r, j) || AsBool(r, j) || r.Fail("c", "late"); },
