@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -152,6 +155,24 @@ TEST(JsonReader, AReaderOfTighterRangeRefusesWhatTheDefaultTakes) {
     EXPECT_FALSE(tight.Vec3(json, "", "v", kept));
     EXPECT_EQ(tight.error(), "f.json: v[1]: the number is out of range");
     EXPECT_EQ(kept, glm::vec3(5.f)) << "a refused vector changes nothing";
+}
+
+TEST(JsonReader, AFileTooLargeToBeContentIsRefusedUnread) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "json-reader-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern, file = dir / "huge.json";
+    std::ofstream(file) << "{}";
+    JsonReader fits(file.string());
+    EXPECT_TRUE(fits.Open(file).has_value()) << fits.error();
+    // Sparse: the size is there without the bytes being written.
+    fs::resize_file(file, JsonReader::kLargestFile + 1);
+    JsonReader r(file.string());
+    EXPECT_FALSE(r.Open(file).has_value());
+    EXPECT_EQ(r.error(), file.string() + ": " + std::to_string(JsonReader::kLargestFile + 1) +
+                             " bytes is too large for a content file (at most " +
+                             std::to_string(JsonReader::kLargestFile) + ")");
+    fs::remove_all(dir);
 }
 
 }  // namespace
