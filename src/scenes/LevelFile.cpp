@@ -9,7 +9,6 @@
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
 #include "platform/math/Mathf.h"
-#include "platform/store/JsonUtil.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/Prefabs.h"
 
@@ -404,8 +403,12 @@ bool LevelFile::FromJson(const Json& json, const std::string& file, const fs::pa
 }
 
 bool LevelFile::Load(const fs::path& file, const fs::path& contentDir, LevelFile& out, std::string& error) {
-    auto json = engine::JsonUtil::ReadFile(file, error);
-    if (!json) return false;
+    JsonReader r(file.string());
+    const auto json = r.Open(file);
+    if (!json) {
+        error = r.error();
+        return false;
+    }
     return FromJson(*json, file.string(), contentDir, out, error);
 }
 

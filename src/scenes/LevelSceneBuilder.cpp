@@ -185,12 +185,13 @@ bool LevelSceneBuilder::CheckLooks(const engine::Looks& looks, const std::filesy
     if (!looks.materials().HasLook(kGradeLook))
         errors.push_back(materials + ": looks: no look '" + kGradeLook +
                          "', which grades the level's picture");
-    std::vector<std::string_view> presets = VfxTemplates::Presets();
-    presets.push_back(kWindPreset);
-    for (std::string_view name : presets)
+    for (std::string_view name : VfxTemplates::Presets())
         if (!looks.particles().Has(name))
             errors.push_back(particles + ": presets: no preset '" + std::string(name) +
                              "', which the fighters play");
+    if (!looks.particles().Has(kWindPreset))
+        errors.push_back(particles + ": presets: no preset '" + kWindPreset +
+                         "', which the camera rig plays");
     return errors.size() == before;
 }
 

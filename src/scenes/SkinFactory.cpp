@@ -13,6 +13,7 @@
 #include "platform/anim/AnimContent.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
+#include "platform/content/MaterialLooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -93,30 +94,7 @@ constexpr auto Item = &JsonReader::Item;
 // A body is a few metres across, so a number past this in a skin file is a slip, not a size.
 constexpr double kLargestNumber = 1.0e6;
 
-bool HexColor(const std::string& text, glm::vec4& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    float channels[4] = {0.f, 0.f, 0.f, 1.f};
-    for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
-        int value = 0;
-        for (std::size_t k = i; k < i + 2; ++k) {
-            const char ch = text[k];
-            int digit;
-            if (ch >= '0' && ch <= '9') {
-                digit = ch - '0';
-            } else if (ch >= 'a' && ch <= 'f') {
-                digit = ch - 'a' + 10;
-            } else if (ch >= 'A' && ch <= 'F') {
-                digit = ch - 'A' + 10;
-            } else {
-                return false;
-            }
-            value = value * 16 + digit;
-        }
-        channels[c] = static_cast<float>(value) / 255.f;
-    }
-    out = glm::vec4(channels[0], channels[1], channels[2], channels[3]);
-    return true;
-}
+bool HexColor(const std::string& text, glm::vec4& out) { return engine::MaterialLooks::ParseHex(text, out); }
 
 bool ReadPalette(JsonReader& r, const Json& v, const std::string& path, Palette& palette) {
     if (!v.is_object()) return r.Fail(path, "expected an object of colour names, not " + JsonReader::Kind(v));

@@ -207,4 +207,48 @@ TEST(BadLevelFiles, ContentValidationListsEveryBrokenLevelAndFails) {
     EXPECT_EQ(run.output.find("TestLevel.json:"), std::string::npos) << "the shipped level is still good";
 }
 
+// The looks are content too: a broken look file stops validation as a broken level does, and so
+// does a preset file that lacks an effect the game plays.
+TEST(BadLevelFiles, ContentValidationRefusesBrokenLookFiles) {
+    struct Case {
+        const char* file;  // under the content folder
+        std::function<void(Json&)> breakIt;
+        std::string says;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {"materials/looks.json", [](Json& j) { j["looks"]["Road"]["color"] = "#12"; },
+         "looks.Road.color: '#12' is neither a palette name nor a colour"},
+        {"materials/looks.json", [](Json& j) { j["looks"].erase("Coin"); },
+         "looks: no look 'Coin', which the level objects use"},
+        {"assets/vfx.json", [](Json& j) { j["presets"].erase("Wind"); },
+         "presets: no preset 'Wind', which the camera rig plays"},
+        {"assets/vfx.json", [](Json& j) { j["presets"]["Sparkle"]["base"] = "Bursst"; },
+         "presets.Sparkle.base: unknown preset 'Bursst'"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path content = dir.path() / "content";
+        fs::copy(STORMSTRIDE_SOURCE_CONTENT, content, fs::copy_options::recursive);
+        const fs::path file = content / c.file;
+        Json json;
+        {
+            std::ifstream in(file);
+            json = Json::parse(in);
+        }
+        c.breakIt(json);
+        Write(file, json.dump(2));
+        const Outcome run = RunGame({"--validate-content"}, content);
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.code, 1) << c.says << "\n" << run.output;
+        EXPECT_NE(run.output.find(file.string() + ": " + c.says), std::string::npos) << run.output;
+
+        // Played rather than checked, the game stops with the same message instead of drawing
+        // a level with holes in it.
+        const Outcome play = RunGame({"--frames", "5"}, content);
+        ASSERT_TRUE(play.exited) << play.output;
+        EXPECT_EQ(play.code, 1) << c.says << "\n" << play.output;
+        EXPECT_NE(play.output.find(file.string() + ": " + c.says), std::string::npos) << play.output;
+    }
+}
+
 }  // namespace

@@ -175,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoEnemyToChoose", [](Json& j) { j["enemies"][0]["prefabs"] = Json::array(); },
                 "enemies[0].prefabs: needs at least one"},
         BadCase{"MisspeltField", [](Json& j) { j["road"][0]["widht"] = 6; }, "road[0].widht: unknown field"},
+        BadCase{"MisspeltPlacementField", [](Json& j) { j["pickups"][2]["heigth"] = 1; },
+                "pickups[2].heigth: unknown field"},
+        BadCase{
+            "MisspeltPathPointField",
+            [](Json& j) { j["path"]["points"][1] = Json::parse(R"({"position": [0, 0, 100], "bnak": 5})"); },
+            "path.points[1].bnak: unknown field"},
         BadCase{"UnknownTopLevelField", [](Json& j) { j["bosses"] = Json::array(); },
                 "bosses: unknown field"},
         BadCase{"MissingTopLevelPart", [](Json& j) { j.erase("camera"); }, "camera: missing"},

@@ -176,7 +176,8 @@ public:
                 if constexpr (requires { content_detail::ReadValue(r, v, at, out); })
                     return content_detail::ReadValue(r, v, at, out);
                 else
-                    return r.Fail(at, "has no reader");  // a table must give With() for such a member
+                    return r.Fail(
+                        at, "the table gives this field no reader");  // a slip in the table: With() is needed
             };
         return {_key, _need,
                 [member = _member, read = std::move(read), checks = _checks](JsonReader& r, const Json& value,

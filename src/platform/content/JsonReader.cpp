@@ -1,9 +1,9 @@
 #include "platform/content/JsonReader.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 
 #include "platform/store/JsonUtil.h"
 
@@ -20,6 +20,14 @@ bool JsonReader::Fail(const std::string& path, const std::string& message) {
 }
 
 std::optional<JsonReader::Json> JsonReader::Open(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kLargestFile) {
+        if (ok())
+            _error = file.string() + ": " + std::to_string(size) +
+                     " bytes is too large for a content file (at most " + std::to_string(kLargestFile) + ")";
+        return std::nullopt;
+    }
     std::string error;
     auto json = JsonUtil::ReadFile(file, error);
     if (!json && ok()) _error = error;
@@ -45,18 +53,6 @@ std::string JsonReader::Kind(const Json& value) {
 
 bool JsonReader::Object(const Json& value, const std::string& at) {
     if (!value.is_object()) return Fail(at, "expected an object, not " + Kind(value));
-    return true;
-}
-
-bool JsonReader::Object(const Json& value, const std::string& at, Keys known) {
-    return Object(value, at) && Known(value, at, known);
-}
-
-bool JsonReader::Known(const Json& object, const std::string& at, Keys known) {
-    if (!object.is_object()) return true;  // its kind is Object's to report
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (std::find(known.begin(), known.end(), it.key()) == known.end())
-            return Fail(Field(at, it.key()), "unknown field");
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -15,17 +15,19 @@ namespace engine {
 
 // Reads content and design-data files strictly and keeps the first thing wrong with one as
 // "<file>: <path>: <what>", where the path is the value's place in the file ("road[2].width").
-// A value of the wrong kind is an error, a required field must be there, and a key nobody reads
-// is an error too, so a misspelt field never quietly becomes its default. Nothing throws: every
-// check answers false on a fault, and after the first fault the later ones change no message.
+// A value of the wrong kind is an error and a required field must be there; records are read
+// through a FieldTable, which also refuses a key nobody reads, so a misspelt field never quietly
+// becomes its default. Nothing throws: every check answers false on a fault, and after the first
+// fault the later ones change no message.
 class JsonReader {
 public:
     using Json = nlohmann::ordered_json;
-    using Keys = std::initializer_list<std::string_view>;
     enum Need { Required, Optional };
 
     // Numbers beyond this either way are out of range: just inside what a float holds.
     static constexpr double kLargest = 3.0e38;
+    // A content file is a few kilobytes of hand-written JSON; anything near this is not one.
+    static constexpr std::uintmax_t kLargestFile = 16u << 20;
 
     // Messages begin with `file`; without one they begin with the path.
     explicit JsonReader(std::string file = {}, double largest = kLargest);
@@ -36,7 +38,8 @@ public:
     // loader can return it.
     bool Fail(const std::string& path, const std::string& message);
 
-    // The file's JSON, or nothing with the error naming the file and the parse position.
+    // The file's JSON, or nothing with the error naming the file and the parse position (or
+    // saying it is too large to be a content file).
     std::optional<Json> Open(const std::filesystem::path& file);
 
     static std::string Field(const std::string& path, std::string_view key);  // "path.key"
@@ -46,11 +49,6 @@ public:
 
     // Checks of the value found at `at`; `out` changes only when the value passes.
     bool Object(const Json& value, const std::string& at);
-    // An object with no key outside `known`.
-    bool Object(const Json& value, const std::string& at, Keys known);
-    // The unknown-key half of the above, for loaders that report it after the fields they read.
-    // Says nothing of a value that is no object.
-    bool Known(const Json& object, const std::string& at, Keys known);
     bool Array(const Json& value, const std::string& at);
     bool Number(const Json& value, const std::string& at, float& out);
     bool Integer(const Json& value, const std::string& at, int& out);

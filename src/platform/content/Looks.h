@@ -27,7 +27,6 @@ public:
 
     const MaterialLooks& materials() const { return _materials; }
     const ParticlePresets& particles() const { return _particles; }
-    bool loaded() const { return _loaded; }
 
 private:
     MaterialLooks _materials;

@@ -152,12 +152,11 @@ bool MaterialLooks::ParseHex(std::string_view text, glm::vec4& out) {
 bool MaterialLooks::ReadColor(JsonReader& r, const Json& value, const std::string& at, const Palette* palette,
                               glm::vec4& out) {
     if (value.is_array()) {
-        glm::vec4 color;
-        if (!content_detail::ReadValue(r, value, at, color)) return false;
-        for (int i = 0; i < 4; ++i)
-            if (color[i] < 0.f || color[i] > 1.f)
-                return r.Fail(JsonReader::Item(at, static_cast<std::size_t>(i)), "must be from 0 to 1");
-        out = color;
+        float c[4];
+        if (!r.Numbers(value, at, c)) return false;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (c[i] < 0.f || c[i] > 1.f) return r.Fail(JsonReader::Item(at, i), "must be from 0 to 1");
+        out = glm::vec4(c[0], c[1], c[2], c[3]);
         return true;
     }
     if (value.is_string()) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -50,7 +53,7 @@ const Case kCases[] = {
          return r.Integer(j["a"]["b"][1], JsonReader::Item(JsonReader::Field("a", "b"), 1), "c", c);
      },
      "f.json: a.b[1].c: expected a whole number, not a string"},
-    {"RootHasNoPath", "[1]", [](JsonReader& r, const Json& j) { return r.Object(j, "", {"a"}); },
+    {"RootHasNoPath", "[1]", [](JsonReader& r, const Json& j) { return r.Object(j, ""); },
      "f.json: expected an object, not an array"},
     // Every kind is named in the message.
     {"KindNumber", R"({"v": 1})", AsText, "f.json: v: expected a string, not a number"},
@@ -94,7 +97,7 @@ const Case kCases[] = {
          return r.Text(j["v"], "v", s, true) && s.empty();
      },
      ""},
-    // Missing and unknown fields.
+    // Missing fields.
     {"MissingRequired", R"({"a": {}})",
      [](JsonReader& r, const Json& j) {
          float f;
@@ -107,17 +110,6 @@ const Case kCases[] = {
          return r.Vec2(j, "", "v", v, kOptional) && v == glm::vec2(7.f) && !r.Get(j, "", "v", kOptional);
      },
      ""},
-    {"UnknownField", R"({"a": {"b": 1, "bb": 2}})",
-     [](JsonReader& r, const Json& j) { return r.Object(j["a"], "a", {"b"}); },
-     "f.json: a.bb: unknown field"},
-    // Reported last, an unknown field gives way to a fault found by a read before it.
-    {"KnownAfterReads", R"({"sped": 1, "v": "x"})",
-     [](JsonReader& r, const Json& j) {
-         r.Object(j, "");
-         AsNumber(r, j);
-         return r.Known(j, "", {"v"}) && r.ok();
-     },
-     "f.json: v: expected a number, not a string"},
     // Only the first fault is kept.
     {"FirstFaultWins", R"({"v": "x"})",
      [](JsonReader& r, const Json& j) { return AsNumber(r, j) || AsBool(r, j) || r.Fail("c", "late"); },
@@ -163,6 +155,24 @@ TEST(JsonReader, AReaderOfTighterRangeRefusesWhatTheDefaultTakes) {
     EXPECT_FALSE(tight.Vec3(json, "", "v", kept));
     EXPECT_EQ(tight.error(), "f.json: v[1]: the number is out of range");
     EXPECT_EQ(kept, glm::vec3(5.f)) << "a refused vector changes nothing";
+}
+
+TEST(JsonReader, AFileTooLargeToBeContentIsRefusedUnread) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "json-reader-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern, file = dir / "huge.json";
+    std::ofstream(file) << "{}";
+    JsonReader fits(file.string());
+    EXPECT_TRUE(fits.Open(file).has_value()) << fits.error();
+    // Sparse: the size is there without the bytes being written.
+    fs::resize_file(file, JsonReader::kLargestFile + 1);
+    JsonReader r(file.string());
+    EXPECT_FALSE(r.Open(file).has_value());
+    EXPECT_EQ(r.error(), file.string() + ": " + std::to_string(JsonReader::kLargestFile + 1) +
+                             " bytes is too large for a content file (at most " +
+                             std::to_string(JsonReader::kLargestFile) + ")");
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -338,6 +338,9 @@ TEST(BezierPathJson, BadInputIsRefusedWithTheFieldNamed) {
         {R"({"points": [[0,0,0],{"position":[0,0,5],"in":[0,0,-1]}], "handles": [[[0,0,0],[0,0,1]], [[0,0,0],[0,0,0]]]})",
          "handles[1]: point 1 already has its own handles"},
         {R"({"points": [[2,2,2],[2,2,2],[2,2,2]]})", "points: the path has no length"},
+        // A misspelt key would quietly become its default.
+        {R"({"point": [[0,0,0],[0,0,5]]})", "point: unknown field"},
+        {R"({"points": [[0,0,0],{"position":[0,0,5],"bnak":10}]})", "points[1].bnak: unknown field"},
     };
     for (const Case& c : cases) {
         BezierPath path({{0, 0, 0}, {0, 0, 42}});
