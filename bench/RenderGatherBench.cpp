@@ -136,3 +136,26 @@ void BM_CameraMainTestLevel(benchmark::State& state) {
 BENCHMARK(BM_CameraMainTestLevel)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+namespace {
+
+// What Camera::main() cost when it scanned the scenes for cameras: the baseline for the one above.
+void BM_CameraScanTestLevel(benchmark::State& state) {
+    RunningTestLevel run;
+    if (!run.error.empty()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::Camera* found = nullptr;
+        for (engine::Camera* c : engine::FindObjectsOfType<engine::Camera>())
+            if (c->CompareTag("MainCamera")) {
+                found = c;
+                break;
+            }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_CameraScanTestLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -109,9 +110,11 @@ void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
             if (c.isRootCanvas()) out.push_back(&c);
             return true;
         });
-    // Stable: canvases of one sorting order draw in creation order.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->_sortingOrder < b->_sortingOrder; });
+    // Canvases of one sorting order draw in creation order. An insertion sort keeps that without the
+    // buffer std::stable_sort takes, and the renderer calls this every frame for a handful of canvases.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->_sortingOrder < out[j - 1]->_sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class Graphic;
 // that handles it) gets pointer down; lifting the finger over the same element clicks it — a Button
 // through Click(), or an IPointerClickHandler — unless the finger dragged further than
 // dragThreshold first, in which case the drag handlers got the movement instead.
-// Only the first enabled event system in the scenes acts.
+// Only the first enabled event system, in creation order, acts.
 class UIEventSystem final : public Component {
 public:
     float dragThreshold = 10.f;  // pixels

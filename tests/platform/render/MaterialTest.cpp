@@ -157,3 +157,20 @@ TEST_F(Globals, GlobalsAreSharedReadAsDefaultsWhenAbsentAndBumpTheVersion) {
     Shader::ClearGlobals();
     EXPECT_FALSE(Shader::TryGetGlobalFloat(Shader::PropertyToID("_PPExposure"), out));
 }
+
+TEST(ShaderGlobals, ANewEngineStartsWithoutTheLastOnesGlobals) {
+    const int exposure = Shader::PropertyToID("_PPExposure");
+    std::uint64_t version = 0;
+    {
+        test::World world;
+        Shader::SetGlobalFloat(exposure, 2.f);
+        version = Shader::globalsVersion();
+    }
+    test::World world;
+    float out = 0.f;
+    EXPECT_FALSE(Shader::TryGetGlobalFloat(exposure, out));
+    EXPECT_EQ(Shader::PropertyToID("_PPExposure"), exposure) << "names keep their ids across engines";
+    Shader::SetGlobalFloat(exposure, 2.f);
+    EXPECT_NE(Shader::globalsVersion(), version)
+        << "a renderer's cache of the last engine's globals is stale";
+}

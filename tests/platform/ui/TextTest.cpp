@@ -126,3 +126,19 @@ TEST_F(TextFixture, WithoutAFontNothingIsDrawnButTheTextIsKept) {
     EXPECT_EQ(label.preferredWidth(), 0.f);
     EXPECT_EQ(label.text(), "等级 7");
 }
+
+// The default font is the engine's: a test (or a second game run) after one that set it starts
+// without it, and labels that name no font fall back to the current engine's.
+TEST(DefaultFont, BelongsToTheEngineThatSetIt) {
+    auto font = std::make_shared<Font>(std::make_unique<BoxFont>(), 64);
+    {
+        test::World world;
+        Font::SetDefault(font);
+        GameObject& go = GameObject::Create("label");
+        Text& label = go.AddComponent<Text>();
+        EXPECT_EQ(label.activeFont(), font.get());
+    }
+    test::World world;
+    EXPECT_EQ(Font::Default(), nullptr);
+    EXPECT_EQ(font.use_count(), 1) << "the engine let go of it";
+}

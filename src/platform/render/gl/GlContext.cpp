@@ -52,9 +52,10 @@ int GlContext::SoftwareRasterThreads(int cores) {
     // 64-pixel tiles, cut into a few flushes, so each flush hands every thread a handful of tiles:
     // with a thread per core the threads spend more on waking and meeting at the end of each flush
     // than on pixels, and they crowd out the game's own thread, which feeds them. Measured on the
-    // test level at 540 × 1170 with 15 cores: 4 to 8 threads drew the frame in about nine tenths of
-    // the time 15 took, 10 was no better than 15. Half the cores, at most 8, stays in that range
-    // and leaves the other half to the game and to whatever else the machine runs.
+    // running test level at 540 × 1170 with 15 cores (shared with builds), as the median frame
+    // against 15 threads in the same runs: 4 threads 0.89–0.92, 6 to 8 threads 0.83–0.99, 10 threads
+    // 1.1. Half the cores, at most 8, stays in the good range and leaves the other half to the game
+    // and to whatever else the machine runs; past 8 a frame this size has too few tiles to share.
     return std::clamp(cores / 2, 1, 8);
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/RenderGather.h"
 #include "platform/render/gl/GlHeaders.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ class GlMeshes {
 public:
     // Floats per instance: the model matrix, then the normal matrix as three columns.
     static constexpr int kInstanceFloats = 16 + 9;
-    static constexpr float kFullSize = 1e9f;
+    // A mesh this many pixels across (or more) draws from its full copy.
+    static constexpr float kFullSize = RenderGather::kFullSize;
 
     struct Gpu {
         GLuint vao = 0;
