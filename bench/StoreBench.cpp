@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "persistence/PlayerPrefsData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -120,6 +121,7 @@ void BM_IntHolderSave(benchmark::State& state) {
         return;
     }
     engine::Log::SetEchoToStderr(false);
+    engine::Engine engine;  // the store the game writes through belongs to the running engine
     engine::PlayerPrefs::SetStore(store.get());
     PlayerPrefsData<int> level("level", 1);
     std::vector<double> micros;
