@@ -38,13 +38,13 @@ public:
     bool Read(const Json& root) {
         if (!r.Object(root, "",
                       {"path", "hero", "boss", "road", "spawnPoints", "zones", "obstacles", "pickups",
-                       "enemies", "finish", "camera", "atmosphere", "scenery"}))
+                       "enemies", "finish", "camera", "atmosphere", "scenery", "sleepRadius"}))
             return false;
         return ReadPath(root) && ReadFighter(root, "hero", true, _level.heroCharacter) &&
                ReadFighter(root, "boss", false, _level.bossCharacter) && ReadRoad(root) &&
                ReadSpawnPoints(root) && ReadZones(root) && ReadObstacles(root) && ReadPickups(root) &&
                ReadEnemies(root) && ReadFinish(root) && ReadCamera(root) && ReadAtmosphere(root) &&
-               ReadScenery(root);
+               ReadScenery(root) && ReadSleepRadius(root);
     }
 
 private:
@@ -320,6 +320,18 @@ private:
     bool MinMax(const Json& j, const char* key, glm::vec2& out) {
         if (!r.Vec2(j, "camera", key, out)) return false;
         if (out.x > out.y) return r.Fail(Field("camera", key), "min is above max");
+        return true;
+    }
+
+    bool ReadSleepRadius(const Json& root) {
+        using engine::ActivityFocus;
+        float& radius = _level.sleepRadius;
+        if (!r.Number(root, "", "sleepRadius", radius, kOptional)) return false;
+        if (radius < ActivityFocus::kMinSleepRadius || radius > ActivityFocus::kMaxSleepRadius)
+            return r.Fail("sleepRadius",
+                          "must be from " + engine::Mathf::FormatFloat(ActivityFocus::kMinSleepRadius) +
+                              " to " + engine::Mathf::FormatFloat(ActivityFocus::kMaxSleepRadius) +
+                              " (metres)");
         return true;
     }
 
