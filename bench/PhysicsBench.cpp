@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -193,6 +195,52 @@ void BM_FixedStepOnLevel(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FixedStepOnLevel)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Path enemies standing idle along a long road, each a kinematic ragdoll of six bones held by
+// joints whose animation sways its limbs every step, while the hero runs near the start. With the
+// focus on the hero (range(0) = 1) those far away sleep; without it (0) every one is stepped.
+void BM_FixedStepWithIdleEnemies(benchmark::State& state) {
+    Level level(true);
+    const bool focused = state.range(0) != 0;
+    std::vector<engine::Transform*> limbs;
+    for (int e = 0; e < 40; ++e) {
+        const float z = 12.f * static_cast<float>(e) + 6.f;
+        engine::GameObject& enemy = engine::GameObject::Create("enemy");
+        enemy.transform().SetPosition({SideAt(z) + 1.f, HeightAt(z) + 1.f, z});
+        engine::Rigidbody* parentBody = nullptr;
+        engine::Transform* parent = &enemy.transform();
+        for (int b = 0; b < 6; ++b) {
+            engine::GameObject& bone = engine::GameObject::Create("bone");
+            bone.transform().SetParent(parent, false);
+            bone.transform().SetLocalPosition({0, b == 0 ? 0.f : 0.3f, 0});
+            bone.AddComponent<engine::CapsuleCollider>().SetRadius(0.1f);
+            auto& body = bone.AddComponent<engine::Rigidbody>();
+            body.SetIsKinematic(true);
+            body.SetDetectCollisions(false);
+            if (parentBody) bone.AddComponent<engine::CharacterJoint>().SetConnectedBody(parentBody);
+            parentBody = &body;
+            parent = &bone.transform();
+            limbs.push_back(parent);
+        }
+    }
+    engine::Transform* hero = nullptr;
+    for (auto* c : engine::FindObjectsOfType<engine::CapsuleCollider>())
+        if (c->gameObject().name() == "hero") hero = &c->transform();
+    auto& focus = level.engine.State<engine::ActivityFocus>();
+    float z = 1.f, sway = 0.f;
+    auto step = [&] {
+        z = z > 60.f ? 1.f : z + 0.16f;  // 8 m/s over the first stretch
+        hero->SetPosition({SideAt(z), HeightAt(z) + 1.f, z});
+        if (focused) focus.SetPosition(hero->position());
+        sway += 0.05f;
+        for (engine::Transform* limb : limbs)
+            limb->SetLocalRotation(glm::quat(glm::vec3(0.1f * std::sin(sway), 0, 0)));
+        level.physics.FixedStep(0.02f);
+    };
+    for (int i = 0; i < 600; ++i) step();
+    for (auto _ : state) step();
+}
+BENCHMARK(BM_FixedStepWithIdleEnemies)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GroundRayOnRoad(benchmark::State& state) { GroundRay(state, false); }
 void BM_GroundRayOnLevel(benchmark::State& state) { GroundRay(state, true); }

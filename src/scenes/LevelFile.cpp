@@ -377,6 +377,12 @@ private:
                 return true;
             }),
         Key("scenery", &LevelFile::scenery).Optional().With(ListOf(_scenery)),
+        Key("sleepRadius", &LevelFile::sleepRadius)
+            .Optional()
+            .Within(engine::ActivityFocus::kMinSleepRadius, engine::ActivityFocus::kMaxSleepRadius,
+                    "must be from " + engine::Mathf::FormatFloat(engine::ActivityFocus::kMinSleepRadius) +
+                        " to " + engine::Mathf::FormatFloat(engine::ActivityFocus::kMaxSleepRadius) +
+                        " (metres)"),
     };
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ActivityFocus.h"
 #include "platform/path/BezierPath.h"
 
 // Where a level object stands, in path terms: `distance` along the path, `offset` to the right of
@@ -146,6 +147,8 @@ public:
     LevelCameraRig camera;
     std::optional<LevelAtmosphere> atmosphere;  // left out: the scene keeps the light it finds
     std::vector<LevelScenery> scenery;
+    // Metres from the hero beyond which physics rests (optional).
+    float sleepRadius = engine::ActivityFocus::kDefaultSleepRadius;
 
     // The boss stands this far past the finish line.
     static constexpr float kBossDistanceAfterFinish = 10.f;

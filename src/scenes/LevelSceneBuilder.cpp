@@ -17,6 +17,7 @@
 #include "hud/UILayer.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/content/Looks.h"
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -249,6 +250,7 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
 
     engine::BuildScope scope;  // everything below wakes once the whole level stands, its fields set
 
+    engine::Engine::Current().State<engine::ActivityFocus>().SetSleepRadius(level.sleepRadius);
     GameObject::Create("GameController").AddComponent<GameController>().playerTemplate =
         HeroTemplate(content.characters);
     auto& finish = GameObject::Create("FinishController").AddComponent<FinishController>();

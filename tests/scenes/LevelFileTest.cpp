@@ -88,6 +88,7 @@ TEST(LevelFileTest, SmallLevelLoadsWithItsDefaults) {
     ASSERT_TRUE(LevelFile::Load(file, content.path(), level, error)) << error;
 
     EXPECT_EQ(level.sceneName, "Small");
+    EXPECT_EQ(level.sleepRadius, engine::ActivityFocus::kDefaultSleepRadius);
     EXPECT_NEAR(level.path.length(), 100.f, 1e-3f);
     EXPECT_EQ(level.heroCharacter, "hero");
     ASSERT_EQ(level.spawnPoints.size(), 2u);
@@ -184,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownTopLevelField", [](Json& j) { j["bosses"] = Json::array(); },
                 "bosses: unknown field"},
         BadCase{"MissingTopLevelPart", [](Json& j) { j.erase("camera"); }, "camera: missing"},
+        BadCase{"SleepRadiusTooSmall", [](Json& j) { j["sleepRadius"] = 2; },
+                "sleepRadius: must be from 5 to 10000"},
         BadCase{"MissingNestedField", [](Json& j) { j["camera"].erase("fieldOfView"); },
                 "camera.fieldOfView: missing"},
         BadCase{"WrongType", [](Json& j) { j["pickups"][0]["amountReceived"] = 1.5; },

@@ -633,8 +633,10 @@ void BodySync::Doze(Rigidbody& b) {
     b._rb->forceActivationState(b._simulated ? DISABLE_SIMULATION : ISLAND_SLEEPING);
 }
 
+// Pushes asked for while it slept were each meant for one step; they are not saved up for this one.
 void BodySync::Wake(Rigidbody& b) {
     b._asleep = false;
+    b._force = b._torque = glm::vec3(0.f);
     if (!b._inWorld) return;
     if (b._simulated) {
         b._rb->forceActivationState(ACTIVE_TAG);

@@ -390,4 +390,28 @@ TEST_F(RaycastTest, RaySeesABodyMovedSinceTheLastStep) {
     EXPECT_NEAR(hit.point.y, 5.5f, kTol);
 }
 
+// Moving an object moves what stands on its children, bodies and static colliders alike, as
+// walking a pawn moves its ragdoll's bones; each was seen by a ray before, so nothing is stale.
+TEST_F(RaycastTest, RaySeesCollidersCarriedByAMovedParent) {
+    GameObject& pawn = GameObject::Create("pawn");
+    GameObject& bone = GameObject::Create("bone");
+    bone.transform().SetParent(&pawn.transform(), false);
+    bone.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    bone.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& sign = GameObject::Create("sign");
+    sign.transform().SetParent(&pawn.transform(), false);
+    sign.transform().SetLocalPosition({5, 0, 0});
+    sign.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    physics.FixedStep(0.02f);
+    RaycastHit hit;
+    for (const glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(5, 0, 0)}) ASSERT_TRUE(Ground(at, hit));
+
+    pawn.transform().SetPosition({0, 0, 10});
+    for (const glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(5, 0, 0)}) EXPECT_FALSE(Ground(at, hit));
+    ASSERT_TRUE(Ground({0, 0, 10}, hit));
+    EXPECT_EQ(hit.collider, bone.GetComponent<BoxCollider>());
+    ASSERT_TRUE(Ground({5, 0, 10}, hit));
+    EXPECT_EQ(hit.collider, sign.GetComponent<BoxCollider>());
+}
+
 }  // namespace

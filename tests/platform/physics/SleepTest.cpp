@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -202,6 +203,31 @@ TEST_F(SleepTest, FarJointRestsAndHoldsAgainOnceTheFocusNears) {
     }
     EXPECT_GT(travelled, 0.2f) << "awake again, with the velocity it was given";
     EXPECT_LT(worstGap, 0.05f) << "the joint holds it again";
+}
+
+// A kinematic platform carried by its animation while it slept is where it went when it wakes;
+// that jump is no motion, so what rests on it is not flung along.
+TEST_F(SleepTest, WakingKinematicBodyDoesNotFlingWhatRestsOnIt) {
+    BoxCollider& deck = AddBox("deck", {30, 0, 0}, {6, 1, 6});
+    deck.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    Rigidbody& ball = AddBall("ball", {30, 1, 0});
+    focus().SetPosition({30, 0, 0});
+    for (int i = 0; i < 50; ++i) physics.FixedStep(kStep);
+    ASSERT_LT(glm::length(ball.velocity()), 0.1f) << "the ball settles on the deck first";
+
+    focus().SetPosition({0, 0, 0});
+    physics.FixedStep(kStep);
+    ASSERT_TRUE(ball.IsSleeping());
+    // Lifted with the ball on it, as a moving platform does between two looks.
+    deck.transform().SetPosition({30, 0.5f, 0});
+    ball.transform().SetPosition(ball.transform().position() + glm::vec3(0, 0.5f, 0));
+    focus().SetPosition({30, 0, 0});
+    float fastest = 0;
+    for (int i = 0; i < 10; ++i) {
+        physics.FixedStep(kStep);
+        fastest = std::max(fastest, glm::length(ball.velocity()));
+    }
+    EXPECT_LT(fastest, 1.f);
 }
 
 TEST_F(SleepTest, WithoutAFocusNothingSleeps) {
