@@ -9,9 +9,12 @@
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawnController.h"
 #include "persistence/PlayerData.h"
+#include "platform/core/ActivityFocus.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "visuals/VFXLayer.h"
 
@@ -62,6 +65,9 @@ void GameController::Update() {
     hub.OnBeforeUpdated();
     hub.OnUpdated();
     hub.OnAfterUpdated();
+    // Far things sleep around the hero, where the player looks.
+    if (Character* hero = Player())
+        engine::Engine::Current().State<engine::ActivityFocus>().SetPosition(hero->transform().position());
 }
 
 void GameController::OnDestroy() { StopGameFlow(); }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "visuals/Lods.h"
@@ -32,17 +34,41 @@ void LodsController::Initiate() {
     for (const auto& component : _lodsComponents) component->Initiate(isUseFade);
     _isObjectsActive.assign(n, false);
     _isFaded.assign(n, false);
+    _hasApplied = false;  // the Lods just gathered have been handed nothing yet
     _isInitiated = true;
 }
+
+namespace {
+
+bool Usable(const engine::Camera* camera) {
+    return camera && camera->isActiveAndEnabled() && !camera->targetTexture;
+}
+
+// The camera every controller of this engine found last, and the frame it was last looked for:
+// a level's worth of controllers starting together look it up once, not once each.
+struct SharedMainCamera {
+    engine::Ref<engine::Camera> camera;
+    int lookedUpInFrame = -1;
+};
+
+}  // namespace
 
 // The main camera rarely changes, and looking it up walks every component of the loaded scenes;
 // the one found is kept while it stays live, enabled and drawing to the screen.
 engine::Camera* LodsController::MainCamera() {
     engine::Camera* camera = _camera.get();
-    if (!camera || !camera->isActiveAndEnabled() || camera->targetTexture) {
+    if (Usable(camera)) return camera;
+    SharedMainCamera& shared = engine::Engine::Current().State<SharedMainCamera>();
+    camera = shared.camera.get();
+    if (!Usable(camera)) {
+        const int frame = engine::Time::frameCount();
+        // Nothing usable was found this frame already: another look would find nothing either.
+        if (shared.lookedUpInFrame == frame) return nullptr;
+        shared.lookedUpInFrame = frame;
         camera = engine::Camera::main();
-        _camera.Reset(camera);
+        shared.camera.Reset(camera);
     }
+    _camera.Reset(camera);
     return camera;
 }
 
@@ -75,6 +101,14 @@ void LodsController::LateUpdate() {
             fadeValue = (d - (next.distance - next.fadeDistance)) / next.fadeDistance;
         }
     }
+    // Far off, and anywhere inside one level, the choice stays the same from frame to frame.
+    if (_hasApplied && _isObjectsActive == _appliedActive && _isFaded == _appliedFaded &&
+        fadeValue == _appliedFade)
+        return;
+    _hasApplied = true;
+    _appliedActive = _isObjectsActive;
+    _appliedFaded = _isFaded;
+    _appliedFade = fadeValue;
     for (const auto& component : _lodsComponents)
         if (component) component->UpdateLods(_isObjectsActive, _isFaded, fadeValue);
 }

@@ -44,4 +44,9 @@ private:
     std::vector<bool> _isObjectsActive;
     std::vector<bool> _isFaded;
     engine::Ref<engine::Camera> _camera;
+    // The choice last handed to the Lods, so an unchanged one is not handed again.
+    std::vector<bool> _appliedActive;
+    std::vector<bool> _appliedFaded;
+    float _appliedFade = 0.f;
+    bool _hasApplied = false;
 };

@@ -1,0 +1,44 @@
+#include "platform/core/ActivityFocus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+ActivityFocus* ActivityFocus::Find() {
+    return Engine::HasCurrent() ? Engine::Current().FindState<ActivityFocus>() : nullptr;
+}
+
+void ActivityFocus::SetPosition(const glm::vec3& position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
+    if (_active && position == _position) return;
+    _position = position;
+    _active = true;
+    ++_version;
+}
+
+void ActivityFocus::Clear() {
+    if (!_active) return;
+    _active = false;
+    ++_version;
+}
+
+void ActivityFocus::SetSleepRadius(float radius) {
+    if (std::isnan(radius)) return;
+    const float clamped = std::clamp(radius, kMinSleepRadius, kMaxSleepRadius);
+    if (clamped == _sleepRadius) return;
+    _sleepRadius = clamped;
+    ++_version;
+}
+
+bool ActivityFocus::KeepsAwake(const glm::vec3& point, bool awakeNow) const {
+    if (!_active) return true;
+    const float reach = awakeNow ? _sleepRadius + kHysteresis : _sleepRadius;
+    const glm::vec3 d = point - _position;
+    return glm::dot(d, d) <= reach * reach;
+}
+
+}  // namespace engine
