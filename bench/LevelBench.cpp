@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/path/BezierPath.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/sdk/LocalSdk.h"
 #include "platform/sdk/SdkFrameSystem.h"
 #include "platform/store/MemorySettingsStore.h"
@@ -204,6 +205,26 @@ void BM_LevelFrameScaling_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameScaling_Frame)
     ->Name("LevelFrameScaling/Frame")
+    ->ArgName("tiles")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same, with the physics world left out of the frame's fixed steps (its rays still answer):
+// what the rest of the frame spends on the far copies, for telling its share from the physics'.
+void BM_LevelFrameScaling_FrameWithoutPhysicsStep(benchmark::State& state) {
+    LevelRun run(static_cast<int>(state.range(0)));
+    if (run.error.empty()) run.Load();
+    if (!run.error.empty() || !run.StartRunning()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    run.engine.RemoveSystem(&run.builder.physics());
+    RunLaps(state, run);
+    run.engine.AddSystem(&run.builder.physics());
+}
+BENCHMARK(BM_LevelFrameScaling_FrameWithoutPhysicsStep)
+    ->Name("LevelFrameScaling/FrameWithoutPhysicsStep")
     ->ArgName("tiles")
     ->Arg(1)
     ->Arg(10)

@@ -1,7 +1,9 @@
 #include "visuals/LodsController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -77,7 +79,12 @@ void LodsController::LateUpdate() {
     if (!_isInitiated) return;
     engine::Camera* camera = MainCamera();
     if (!camera) return;
-    const float d = glm::distance(transform().position(), camera->transform().position());
+    const glm::vec3 self = transform().position();
+    const glm::vec3 eye = camera->transform().position();
+    // The distance cannot have crossed a level's boundary while the two ends moved less, together,
+    // than it stood from the nearest one; most of a level's scenery waits so, far off or settled.
+    if (_hasApplied && glm::distance(self, _checkedSelf) + glm::distance(eye, _checkedEye) < _slack) return;
+    const float d = glm::distance(self, eye);
 
     const std::size_t n = _lodsData.size();
     std::fill(_isObjectsActive.begin(), _isObjectsActive.end(), false);
@@ -101,7 +108,15 @@ void LodsController::LateUpdate() {
             fadeValue = (d - (next.distance - next.fadeDistance)) / next.fadeDistance;
         }
     }
-    // Far off, and anywhere inside one level, the choice stays the same from frame to frame.
+    _checkedSelf = self;
+    _checkedEye = eye;
+    _slack = 0.f;  // a fade follows every change of distance
+    if (std::find(_isFaded.begin(), _isFaded.end(), true) == _isFaded.end()) {
+        _slack = std::numeric_limits<float>::infinity();
+        for (const LodStructure& level : _lodsData)
+            _slack = std::min({_slack, std::fabs(d - level.distance),
+                               std::fabs(d - (level.distance - level.fadeDistance))});
+    }
     if (_hasApplied && _isObjectsActive == _appliedActive && _isFaded == _appliedFaded &&
         fadeValue == _appliedFade)
         return;

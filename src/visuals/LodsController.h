@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -49,4 +50,9 @@ private:
     std::vector<bool> _appliedFaded;
     float _appliedFade = 0.f;
     bool _hasApplied = false;
+    // Where both ends stood at the last choice, and how far the distance then was from the
+    // nearest boundary between levels (0 while fading).
+    glm::vec3 _checkedSelf{0.f};
+    glm::vec3 _checkedEye{0.f};
+    float _slack = 0.f;
 };
