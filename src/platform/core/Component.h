@@ -66,8 +66,6 @@ public:
     // Engine bookkeeping.
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
-    // The ComponentPhase bits of this component's type.
-    std::uint8_t phases() const { return _phases; }
 
 private:
     friend class GameObject;
@@ -79,7 +77,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyRequested = false;
-    std::uint8_t _phases = 0;
+    std::uint8_t _phases = 0;  // ComponentPhase bits of its type
     // Where it stands in each phase list it is on.
     std::size_t _phaseIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
                                   static_cast<std::size_t>(-1)};

@@ -118,7 +118,7 @@ private:
     void DestroyNow(Component& c);
     void RunStarts();
     void RunFixedSteps();
-    void RunPhase(int phase);
+    void RunPhase(int list);
     void Unregister(Component& c);
     void FlushDestroyQueue();
     template <class F>
