@@ -14,7 +14,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "visuals/VFXLayer.h"
 
@@ -61,13 +60,13 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
+    // What is far from the hero may rest until the hero comes near.
+    if (const Character* hero = _player.get())
+        engine::Engine::Current().State<engine::ActivityFocus>().SetPosition(hero->transform().position());
     GameEventManager& hub = GameEventManager::Instance();
     hub.OnBeforeUpdated();
     hub.OnUpdated();
     hub.OnAfterUpdated();
-    // Far things sleep around the hero, where the player looks.
-    if (Character* hero = Player())
-        engine::Engine::Current().State<engine::ActivityFocus>().SetPosition(hero->transform().position());
 }
 
 void GameController::OnDestroy() { StopGameFlow(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "platform/core/Engine.h"
@@ -35,9 +36,14 @@ void ActivityFocus::SetSleepRadius(float radius) {
 }
 
 bool ActivityFocus::KeepsAwake(const glm::vec3& point, bool awakeNow) const {
+    return KeepsAwake(Bounds{point, glm::vec3(0.f)}, awakeNow);
+}
+
+// Measured to the nearest point of the box, so a long zone wakes as its near end comes in reach.
+bool ActivityFocus::KeepsAwake(const Bounds& box, bool awakeNow) const {
     if (!_active) return true;
     const float reach = awakeNow ? _sleepRadius + kHysteresis : _sleepRadius;
-    const glm::vec3 d = point - _position;
+    const glm::vec3 d = glm::max(glm::abs(_position - box.center) - box.extents, glm::vec3(0.f));
     return glm::dot(d, d) <= reach * reach;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "platform/math/Bounds.h"
+
 namespace engine {
 
 // Where the player's attention is: things farther from it than the sleep radius may stop working
@@ -35,8 +37,9 @@ public:
     // Clamped to [kMinSleepRadius, kMaxSleepRadius]; a value that is not a number is ignored.
     void SetSleepRadius(float radius);
 
-    // Whether a thing at `point` should work, given whether it works now.
+    // Whether a thing at `point`, or filling `box`, should work, given whether it works now.
     bool KeepsAwake(const glm::vec3& point, bool awakeNow) const;
+    bool KeepsAwake(const Bounds& box, bool awakeNow) const;
 
     // Grows whenever the position, the radius or the active flag changes, so a reader can tell
     // that nothing about the focus moved since it last looked.
