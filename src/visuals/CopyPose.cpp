@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <unordered_map>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -50,8 +51,19 @@ void CopyPose::Clear() {
     hipsScale = 1.f;
 }
 
+void CopyPose::SetCopyFromTransform(Transform* newFromTransform) {
+    copyFrom.Reset(newFromTransform);
+    FindSourceAnimator();
+}
+
+void CopyPose::FindSourceAnimator() {
+    _sourceAnimator.Reset(copyFrom ? copyFrom->gameObject().GetComponentInParent<engine::Animator>()
+                                   : nullptr);
+}
+
 void CopyPose::Initiate() {
     Clear();
+    FindSourceAnimator();
     const NameMap from = SetupTransforms(copyFrom.get());
     const NameMap to = SetupTransforms(copyTo.get());
 
@@ -93,6 +105,10 @@ void CopyPose::Initiate() {
 
 void CopyPose::LateUpdate() {
     if (!_isEnabled) return;
+    // An animator wakes in the animation step, before this: the copy is never a frame behind.
+    if (const engine::Animator* source = _sourceAnimator.get();
+        source && source->asleep() && source->isActiveAndEnabled())
+        return;
 
     Transform* rootSource = isUseRootMotion ? rootMotionTransform.get() : copyFromRootTransforms.get();
     if (Transform* root = copyToRootTransforms.get(); root && rootSource) {

@@ -6,9 +6,14 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
+namespace engine {
+class Animator;
+}
+
 // Makes a skin's rig follow the pawn's rig after the frame's animation, matching bones by name.
 // The root and hips bones are handled apart: the root may come from a root-motion source, and with
 // rotationOnly the hips offset is rescaled so a shorter or taller body keeps its feet on the ground.
+// Nothing is copied while the animator posing the source rests far from the activity focus.
 class CopyPose : public engine::Component {
 public:
     engine::Ref<engine::Transform> copyFrom;
@@ -34,12 +39,15 @@ public:
     void SetEnabled(bool newEnabled) { _isEnabled = newEnabled; }
     bool IsEnabled() const { return _isEnabled; }
     // A new source with the same bone names; the bones matched before are kept.
-    void SetCopyFromTransform(engine::Transform* newFromTransform) { copyFrom.Reset(newFromTransform); }
+    void SetCopyFromTransform(engine::Transform* newFromTransform);
 
     void LateUpdate() override;
 
 private:
     void Clear();
+    void FindSourceAnimator();
 
     bool _isEnabled = false;
+    // What poses the source; while it sleeps far away the source keeps still, and so does the copy.
+    engine::Ref<engine::Animator> _sourceAnimator;
 };

@@ -1,9 +1,13 @@
 #include "visuals/LodsController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "visuals/Lods.h"
@@ -32,17 +36,41 @@ void LodsController::Initiate() {
     for (const auto& component : _lodsComponents) component->Initiate(isUseFade);
     _isObjectsActive.assign(n, false);
     _isFaded.assign(n, false);
+    _hasApplied = false;  // the Lods just gathered have been handed nothing yet
     _isInitiated = true;
 }
+
+namespace {
+
+bool Usable(const engine::Camera* camera) {
+    return camera && camera->isActiveAndEnabled() && !camera->targetTexture;
+}
+
+// The camera every controller of this engine found last, and the frame it was last looked for:
+// a level's worth of controllers starting together look it up once, not once each.
+struct SharedMainCamera {
+    engine::Ref<engine::Camera> camera;
+    int lookedUpInFrame = -1;
+};
+
+}  // namespace
 
 // The main camera rarely changes, and looking it up walks every component of the loaded scenes;
 // the one found is kept while it stays live, enabled and drawing to the screen.
 engine::Camera* LodsController::MainCamera() {
     engine::Camera* camera = _camera.get();
-    if (!camera || !camera->isActiveAndEnabled() || camera->targetTexture) {
+    if (Usable(camera)) return camera;
+    SharedMainCamera& shared = engine::Engine::Current().State<SharedMainCamera>();
+    camera = shared.camera.get();
+    if (!Usable(camera)) {
+        const int frame = engine::Time::frameCount();
+        // Nothing usable was found this frame already: another look would find nothing either.
+        if (shared.lookedUpInFrame == frame) return nullptr;
+        shared.lookedUpInFrame = frame;
         camera = engine::Camera::main();
-        _camera.Reset(camera);
+        shared.camera.Reset(camera);
     }
+    _camera.Reset(camera);
     return camera;
 }
 
@@ -51,7 +79,12 @@ void LodsController::LateUpdate() {
     if (!_isInitiated) return;
     engine::Camera* camera = MainCamera();
     if (!camera) return;
-    const float d = glm::distance(transform().position(), camera->transform().position());
+    const glm::vec3 self = transform().position();
+    const glm::vec3 eye = camera->transform().position();
+    // The distance cannot have crossed a level's boundary while the two ends moved less, together,
+    // than it stood from the nearest one; most of a level's scenery waits so, far off or settled.
+    if (_hasApplied && glm::distance(self, _checkedSelf) + glm::distance(eye, _checkedEye) < _slack) return;
+    const float d = glm::distance(self, eye);
 
     const std::size_t n = _lodsData.size();
     std::fill(_isObjectsActive.begin(), _isObjectsActive.end(), false);
@@ -75,6 +108,22 @@ void LodsController::LateUpdate() {
             fadeValue = (d - (next.distance - next.fadeDistance)) / next.fadeDistance;
         }
     }
+    _checkedSelf = self;
+    _checkedEye = eye;
+    _slack = 0.f;  // a fade follows every change of distance
+    if (std::find(_isFaded.begin(), _isFaded.end(), true) == _isFaded.end()) {
+        _slack = std::numeric_limits<float>::infinity();
+        for (const LodStructure& level : _lodsData)
+            _slack = std::min({_slack, std::fabs(d - level.distance),
+                               std::fabs(d - (level.distance - level.fadeDistance))});
+    }
+    if (_hasApplied && _isObjectsActive == _appliedActive && _isFaded == _appliedFaded &&
+        fadeValue == _appliedFade)
+        return;
+    _hasApplied = true;
+    _appliedActive = _isObjectsActive;
+    _appliedFaded = _isFaded;
+    _appliedFade = fadeValue;
     for (const auto& component : _lodsComponents)
         if (component) component->UpdateLods(_isObjectsActive, _isFaded, fadeValue);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -44,4 +45,14 @@ private:
     std::vector<bool> _isObjectsActive;
     std::vector<bool> _isFaded;
     engine::Ref<engine::Camera> _camera;
+    // The choice last handed to the Lods, so an unchanged one is not handed again.
+    std::vector<bool> _appliedActive;
+    std::vector<bool> _appliedFaded;
+    float _appliedFade = 0.f;
+    bool _hasApplied = false;
+    // Where both ends stood at the last choice, and how far the distance then was from the
+    // nearest boundary between levels (0 while fading).
+    glm::vec3 _checkedSelf{0.f};
+    glm::vec3 _checkedEye{0.f};
+    float _slack = 0.f;
 };

@@ -7,6 +7,7 @@
 #include "VisualsTestKit.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 #include "support/World.h"
@@ -108,6 +109,38 @@ TEST_F(PoseCopy, CopiesWhatTheAnimatorWroteThisFrame) {
     ExpectSameRotation(S("LeftUpperArm").localRotation(), P("LeftUpperArm").localRotation(), "same frame");
     EXPECT_GT(Rotation::Angle(S("LeftUpperArm").localRotation(), glm::quat(1, 0, 0, 0)), 10.f)
         << "the arm moved";
+}
+
+TEST_F(PoseCopy, RestsWhileItsAnimatorSleepsAndFollowsInTheFrameItWakes) {
+    AnimationSystem animation(world.engine);
+    auto clip = std::make_shared<AnimationClip>("Swing", 1.f, true);
+    BoneCurve& arm = clip->AddCurve("LeftUpperArm");
+    arm.AddRotationKey(0.f, Rotation::Euler(0.f, 0.f, 0.f));
+    arm.AddRotationKey(1.f, Rotation::Euler(-90.f, 0.f, 0.f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddLayer("Base").AddState("Swing", clip);
+    Animator& animator = pawn.AddComponent<Animator>();
+    animator.SetController(controller);
+    Start();
+    ActivityFocus& focus = world.engine.State<ActivityFocus>();
+    focus.SetSleepRadius(10.f);
+    focus.SetPosition(character.transform().position());
+    world.Step(5);
+
+    focus.SetPosition(character.transform().position() + glm::vec3(100.f, 0.f, 0.f));
+    world.Step();
+    ASSERT_TRUE(animator.asleep());
+    const glm::quat rested = S("LeftUpperArm").localRotation();
+    // Nothing but the sleeping animator poses the pawn; a hand that does is not followed.
+    P("LeftUpperArm").SetLocalRotation(Rotation::Euler(0.f, 0.f, 45.f));
+    world.Step(3);
+    ExpectSameRotation(S("LeftUpperArm").localRotation(), rested, "asleep");
+
+    focus.SetPosition(character.transform().position());
+    world.Step();
+    ASSERT_FALSE(animator.asleep());
+    ExpectSameRotation(S("LeftUpperArm").localRotation(), P("LeftUpperArm").localRotation(), "woken");
+    EXPECT_GT(Rotation::Angle(S("LeftUpperArm").localRotation(), rested), 5.f) << "caught up 4 frames";
 }
 
 TEST_F(PoseCopy, RotationOnlyKeepsTheSkinsProportionsAndScalesTheHipsOffset) {

@@ -138,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         LodCase{"FarLevelShownWholeAfterTheFade", {17.f, 25.f}, false, true, 0.6f, 1.f},
         LodCase{"BackToTheNearLevel", {25.f, 17.f, 10.f}, true, false, 2.f, 0.6f},
         // Exactly at a level's distance the nearer level still holds.
-        LodCase{"AtTheBoundary", {20.f}, true, true, 0.f, 0.f}),
+        LodCase{"AtTheBoundary", {20.f}, true, true, 0.f, 0.f},
+        // Small steps, each too short to cross a boundary from where it began, add up to crossings.
+        LodCase{"CreepingInFromFarOff", {40.f, 30.f, 26.f, 24.f, 22.f, 21.f, 19.f}, true, true, 0.2f, 0.2f},
+        LodCase{"CreepingOutToFarOff", {17.f, 19.f, 19.9f, 20.1f, 25.f, 40.f}, false, true, 0.02f, 1.f}),
     [](const ::testing::TestParamInfo<LodCase>& info) { return std::string(info.param.name); });
 
 TEST(LodsController, ASingleLevelNeverInitiatesAndChangesNothing) {
@@ -221,6 +224,20 @@ TEST(Lods, WithThreeLevelsAHiddenLevelWithoutTheFlagKeepsTheRigRunning) {
     Rigged r({{0.f, 0.f}, {10.f, 0.f}, {30.f, 0.f}});
     r.ExpectRunning(40.f, true);
     r.ExpectRunning(20.f, true);
+}
+
+TEST(LodsController, AGroupMovingItselfPastTheBoundarySwitchesLevels) {
+    LodGroup g;
+    g.AddLods(g.group, 2);
+    g.TwoLevels();
+    g.CameraAt(40.f);
+    ASSERT_TRUE(g.Shown(1));
+    for (float z : {10.f, 18.f, 22.f, 24.f, 25.f, 26.f}) {
+        g.group.transform().SetPosition({0.f, 0.f, z});
+        g.world.Step();
+    }
+    EXPECT_TRUE(g.Shown(0)) << "the camera is 14 away";
+    EXPECT_TRUE(g.Hidden(1));
 }
 
 TEST(LodsController, WithoutAMainCameraNothingMoves) {

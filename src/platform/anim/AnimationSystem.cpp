@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -34,11 +36,26 @@ bool AnimationSystem::HasCurrent() { return current != nullptr; }
 
 void AnimationSystem::Animate(float deltaTime) {
     _animating = true;
+    // Without a focus nothing sleeps.
+    const ActivityFocus* focus = _engine.FindState<ActivityFocus>();
     // Animators enabled by an event handler during the pass wait for the next frame.
     const std::size_t n = _animators.size();
     for (std::size_t i = 0; i < n; ++i) {
         Animator* animator = _animators[i].get();
-        if (animator && animator->isActiveAndEnabled()) animator->Advance(deltaTime);
+        if (!animator || !animator->isActiveAndEnabled()) continue;
+        // One that has not been bound yet has never written a pose: it gets its first step
+        // wherever it stands, so that nothing rests in its bind pose.
+        if (focus && !animator->_bindingsDirty &&
+            !focus->KeepsAwake(animator->transform().position(), !animator->_asleep)) {
+            animator->_asleep = true;
+            animator->_sleptTime += deltaTime;
+            continue;
+        }
+        if (animator->_asleep) {
+            animator->_asleep = false;
+            animator->CatchUp();
+        }
+        animator->Advance(deltaTime);
     }
     _animating = false;
     std::erase_if(_animators, [](const Ref<Animator>& a) { return !a; });

@@ -15,6 +15,9 @@ class Engine;
 // joins that engine's frame and becomes the current system until it is destroyed. Animators
 // enabled while it is current sign up with it; those already enabled when it is made are found.
 // It must go before its engine does (it leaves the engine's frame when destroyed).
+//
+// With an ActivityFocus set, an animator beyond its sleep radius rests (Animator::asleep) and
+// catches up on the missed time when it comes back within it, before it is advanced that frame.
 class AnimationSystem final : public EngineSystem {
 public:
     explicit AnimationSystem(Engine& engine);

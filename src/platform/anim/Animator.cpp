@@ -53,6 +53,7 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 // ---- controller and parameters ----------------------------------------------------------------
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    _sleptTime = 0.f;  // the new controller starts from its defaults now
     _controller = std::move(controller);
     _values.clear();
     _layers.clear();
@@ -184,6 +185,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 void Animator::PlayState(int stateHash, std::string_view name, int layer, float normalizedTime) {
     int state = -1;
     if (!ResolveState(stateHash, name, layer, state, "Play")) return;
+    CatchUp();
     LayerRuntime& runtime = _layers[static_cast<std::size_t>(layer)];
     if (normalizedTime == kKeepTime) {
         if (!runtime.inTransition && runtime.current.state == state) return;
@@ -222,6 +224,7 @@ void Animator::FadeToState(int stateHash, std::string_view name, float duration,
                            float offset) {
     int state = -1;
     if (!ResolveState(stateHash, name, layer, state, "CrossFade")) return;
+    CatchUp();
     if (normalized) {
         const AnimatorState* source = StateOf(layer, _layers[static_cast<std::size_t>(layer)].current);
         duration *= source ? source->length() : 1.f;
@@ -404,6 +407,22 @@ void Animator::Advance(float deltaTime) {
     EvaluatePose();
     if (applyRootMotion) ApplyRootMotion();
     FireEvents();
+    _advancing = false;
+}
+
+void Animator::CatchUp() {
+    if (_sleptTime <= 0.f || _advancing || !_controller || !IsAlive()) return;
+    const float missed = _sleptTime;
+    _sleptTime = 0.f;
+    _advancing = true;
+    const std::shared_ptr<const AnimatorController> keep = _controller;
+    if (_bindingsDirty) Rebind();
+    for (int l = 0; l < static_cast<int>(_layers.size()); ++l) {
+        AdvanceLayer(l, missed);
+        EvaluateTransitions(l);
+    }
+    if (applyRootMotion) ApplyRootMotion();
+    _pendingEvents.clear();
     _advancing = false;
 }
 

@@ -107,6 +107,10 @@ public:
     void Rebind();
     // One step of deltaTime seconds (the AnimationSystem calls this; tools and tests may too).
     void Advance(float deltaTime);
+    // Resting far from the activity focus: the AnimationSystem neither advances it nor writes its
+    // pose, and counts the time it misses. Before it comes near it catches up on that time (root
+    // motion included, the events it skips unfired, as Play skips them), so it moves on in step.
+    bool asleep() const { return _asleep; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -173,6 +177,9 @@ private:
     const AnimatorState* StateOf(int layer, const Playback& playback) const;
     AnimatorStateInfo Info(int layer, const Playback& playback) const;
 
+    // The time missed asleep, played through without events or pose; controls applied since
+    // (Play, cross-fades, a new controller) apply after it.
+    void CatchUp();
     void AdvanceLayer(int layer, float deltaTime);
     void AdvancePlayback(int layer, Playback& playback, float deltaTime);
     void CollectEvents(const AnimationClip& clip, double from, double to, bool inclusive);
@@ -199,6 +206,8 @@ private:
     std::vector<int> _warned;
     AnimationSystem* _system = nullptr;
     bool _advancing = false;
+    bool _asleep = false;
+    float _sleptTime = 0.f;  // missed while asleep, not yet caught up on
 };
 
 }  // namespace engine

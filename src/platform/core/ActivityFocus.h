@@ -15,8 +15,11 @@ namespace engine {
 // at the boundary does not flicker between the two.
 class ActivityFocus {
 public:
-    // Far enough that a running or flying hero meets only things that woke seconds earlier.
-    static constexpr float kDefaultSleepRadius = 60.f;
+    // Past what the camera can make out: it trails the hero by about 11 units, and at 150 units a
+    // character is some 12 pixels of a 1170-pixel-high picture, its limbs' swing under one, while
+    // the scenery has already dropped its last level of detail. A running or flying hero meets
+    // only things that woke seconds earlier.
+    static constexpr float kDefaultSleepRadius = 150.f;
     static constexpr float kMinSleepRadius = 5.f;
     static constexpr float kMaxSleepRadius = 10000.f;
     static constexpr float kHysteresis = 5.f;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -10,6 +12,14 @@ namespace engine {
 class Collider;
 class GameObject;
 class Transform;
+
+// The per-frame hooks, as bits: the engine walks a component in a phase only when its type
+// overrides that phase's hook.
+enum ComponentPhase : std::uint8_t {
+    kPhaseUpdate = 1,
+    kPhaseLateUpdate = 2,
+    kPhaseFixedUpdate = 4,
+};
 
 // Base of every behaviour on a game object. The engine calls the hooks below in a fixed order
 // (docs/engine.md): Awake when created on an active object (or when its object first becomes
@@ -67,7 +77,33 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyRequested = false;
-    std::size_t _registryIndex = static_cast<std::size_t>(-1);
+    std::uint8_t _phases = 0;  // ComponentPhase bits of its type
+    // Where it stands in each phase list it is on.
+    std::size_t _phaseIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                  static_cast<std::size_t>(-1)};
 };
+
+// Which per-frame hooks T overrides, settled when T is compiled: &T::Update names
+// Component::Update unless T, or a class between them, overrides it. Comparing the addresses of
+// virtual members would be unspecified, and a flag found at run time would cost a look-up per
+// attach. An override the engine cannot name (private in T) counts as one.
+template <class T>
+constexpr std::uint8_t OverriddenPhases() {
+    static_assert(std::is_base_of_v<Component, T>);
+    std::uint8_t phases = 0;
+    if constexpr (!requires { &T::Update; })
+        phases |= kPhaseUpdate;
+    else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        phases |= kPhaseUpdate;
+    if constexpr (!requires { &T::LateUpdate; })
+        phases |= kPhaseLateUpdate;
+    else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        phases |= kPhaseLateUpdate;
+    if constexpr (!requires { &T::FixedUpdate; })
+        phases |= kPhaseFixedUpdate;
+    else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        phases |= kPhaseFixedUpdate;
+    return phases;
+}
 
 }  // namespace engine

@@ -84,9 +84,20 @@ GameObject& Engine::CreateObject(std::string name) {
     return ref;
 }
 
+namespace {
+// The list index of each phase bit.
+constexpr int kUpdateList = 0;
+constexpr int kLateUpdateList = 1;
+constexpr int kFixedUpdateList = 2;
+constexpr std::uint8_t kListBits[3] = {kPhaseUpdate, kPhaseLateUpdate, kPhaseFixedUpdate};
+}  // namespace
+
 void Engine::Attach(Component& c) {
-    c._registryIndex = _registry.size();
-    _registry.push_back(&c);
+    for (int list = 0; list < 3; ++list) {
+        if (!(c._phases & kListBits[list])) continue;
+        c._phaseIndex[list] = _phaseLists[list].size();
+        _phaseLists[list].push_back(&c);
+    }
     if (_buildDepth > 0) {
         _pending.emplace_back(&c);
         return;
@@ -230,7 +241,7 @@ void Engine::DestroyNow(GameObject& root) {
         for (auto& c : go->_components) {
             if (!c->IsAlive()) continue;
             _routines.StopAll(c.get());
-            if (c->_registryIndex < _registry.size()) _registry[c->_registryIndex] = nullptr;
+            Unregister(*c);
             c->MarkDead();
         }
         go->MarkDead();
@@ -246,9 +257,15 @@ void Engine::DestroyNow(Component& c) {
     Deactivate(c);
     if (c._awoken && c.IsAlive()) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
     _routines.StopAll(&c);
-    if (c._registryIndex < _registry.size()) _registry[c._registryIndex] = nullptr;
+    Unregister(c);
     c.MarkDead();
     _needsSweep = true;
+}
+
+// The lists keep their length until the sweep, so a phase under way never sees them shift.
+void Engine::Unregister(Component& c) {
+    for (int list = 0; list < 3; ++list)
+        if (c._phaseIndex[list] < _phaseLists[list].size()) _phaseLists[list][c._phaseIndex[list]] = nullptr;
 }
 
 void Engine::DestroySceneObjects(SceneData& scene) {
@@ -282,8 +299,11 @@ void Engine::Sweep() {
             if (go->IsAlive()) std::erase_if(go->_components, [](const auto& c) { return !c->IsAlive(); });
         std::erase_if(scene->objects, [](const auto& go) { return !go->IsAlive(); });
     }
-    std::erase(_registry, nullptr);
-    for (std::size_t i = 0; i < _registry.size(); ++i) _registry[i]->_registryIndex = i;
+    for (int list = 0; list < 3; ++list) {
+        std::vector<Component*>& phase = _phaseLists[list];
+        std::erase(phase, nullptr);
+        for (std::size_t i = 0; i < phase.size(); ++i) phase[i]->_phaseIndex[list] = i;
+    }
     std::erase_if(_startQueue, [](const Ref<Component>& c) { return !c; });
 }
 
@@ -318,6 +338,28 @@ void Engine::RunStarts() {
     std::erase_if(_startQueue, [](const Ref<Component>& c) { return !c || c->_started; });
 }
 
+void Engine::RunPhase(int list) {
+    // Components made during the pass wait for the next one; those destroyed in it read null.
+    // Index, not iterator: the hooks may append to the list.
+    const std::vector<Component*>& phase = _phaseLists[list];
+    const std::size_t n = phase.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = phase[i];
+        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        switch (list) {
+            case kUpdateList:
+                Call(*c, "Update", [c] { c->Update(); });
+                break;
+            case kLateUpdateList:
+                Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
+                break;
+            default:
+                Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                break;
+        }
+    }
+}
+
 void Engine::RunFixedSteps() {
     _fixedAccumulator += static_cast<double>(_time.deltaTime);
     int steps = 0;
@@ -326,12 +368,7 @@ void Engine::RunFixedSteps() {
         _fixedAccumulator -= step;
         ++steps;
         _time.inFixedStep = true;
-        const std::size_t n = _registry.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _registry[i];
-            if (c && c->_started && c->isActiveAndEnabled())
-                Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-        }
+        RunPhase(kFixedUpdateList);
         for (EngineSystem* s : _systems) s->FixedStep(_time.fixedDeltaTime);
         _time.inFixedStep = false;
     }
@@ -352,26 +389,14 @@ void Engine::Tick(float unscaledDeltaTime) {
     _input.Sample(_time.frameCount);  // 1
     for (EngineSystem* s : _systems) s->FrameStart(unscaledDeltaTime);
     _scenes->Advance(_time.frameCount);
-    RunFixedSteps();  // 2
-    RunStarts();      // 3
-    {                 // 4
-        const std::size_t n = _registry.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _registry[i];
-            if (c && c->_started && c->isActiveAndEnabled()) Call(*c, "Update", [&] { c->Update(); });
-        }
-    }
+    RunFixedSteps();                                               // 2
+    RunStarts();                                                   // 3
+    RunPhase(kUpdateList);                                         // 4
     _routines.ResumeFramePass();                                   // 5
     for (EngineSystem* s : _systems) s->Animate(_time.deltaTime);  // 6
-    {                                                              // 7
-        const std::size_t n = _registry.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _registry[i];
-            if (c && c->_started && c->isActiveAndEnabled()) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
-        }
-    }
-    for (EngineSystem* s : _systems) s->Render();  // 8
-    _routines.ResumeEndOfFramePass();              // 9
+    RunPhase(kLateUpdateList);                                     // 7
+    for (EngineSystem* s : _systems) s->Render();                  // 8
+    _routines.ResumeEndOfFramePass();                              // 9
     FlushDestroyQueue();
     _inTick = false;
     Sweep();

@@ -81,7 +81,12 @@ public:
     // Every live component in scene load order, then creation order.
     void ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive);
 
-    // Internal: called by GameObject, Transform, Component and SceneManager.
+private:
+    // The hooks the engine's own pieces report to; nothing else may call them.
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+    friend struct SceneManagerState;
     GameObject& CreateObject(std::string name);
     void Attach(Component& c);
     void OnActiveSelfChanged(GameObject& go);
@@ -90,7 +95,6 @@ public:
     void DestroySceneObjects(SceneData& scene);
     void Sweep();
 
-private:
     struct StateBox {
         virtual ~StateBox() = default;
     };
@@ -114,6 +118,8 @@ private:
     void DestroyNow(Component& c);
     void RunStarts();
     void RunFixedSteps();
+    void RunPhase(int list);
+    void Unregister(Component& c);
     void FlushDestroyQueue();
     template <class F>
     void Call(Component& c, const char* hook, F&& f);
@@ -126,7 +132,9 @@ private:
     Clock* _clock = &_systemClock;
     std::vector<EngineSystem*> _systems;
 
-    std::vector<Component*> _registry;  // creation order; null where destroyed
+    // Per phase (Update, LateUpdate, FixedUpdate) the components whose type overrides its hook,
+    // in creation order; null where destroyed.
+    std::vector<Component*> _phaseLists[3];
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Component>> _pending;
     std::vector<Ref<GameObject>> _destroyObjects;

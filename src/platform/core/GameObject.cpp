@@ -27,9 +27,10 @@ GameObject* GameObject::ParentObject() const {
     return p ? &p->gameObject() : nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
     Component& c = *component;
     c._gameObject = this;
+    c._phases = phases;
     _components.push_back(std::move(component));
     Engine::Current().Attach(c);
 }

@@ -42,7 +42,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), OverriddenPhases<T>());
         return ref;
     }
 
@@ -96,7 +96,7 @@ private:
     friend struct SceneData;
 
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
     // Calls visit(go) on this object and its descendants until it returns false.
     template <class F>
     bool VisitHierarchy(bool includeInactive, F&& visit) const {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -48,6 +50,37 @@ public:
         journal.push_back("spawned");
     }
 };
+
+// Does `act` from inside its first Update, after recording it.
+class Meddler : public Recorder {
+public:
+    std::function<void()> act;
+    void Update() override {
+        Recorder::Update();
+        if (auto once = std::exchange(act, nullptr)) once();
+    }
+};
+
+// Overrides one per-frame hook only; the engine walks it in that phase alone.
+class LateOnly : public Component {
+public:
+    std::string label = "?";
+    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+};
+
+// Its override is private, out of the engine's sight: it must still be called.
+class FixedOnly : public Component {
+    void FixedUpdate() override { journal.push_back("F.FixedUpdate"); }
+};
+
+// Overrides nothing itself; the hooks it inherits are walked all the same.
+class InheritsRecorder : public Recorder {};
+
+Meddler& AddMeddler(GameObject& go, const std::string& label) {
+    auto& m = go.AddComponent<Meddler>();
+    m.label = label;
+    return m;
+}
 
 struct LifecycleCase {
     const char* name;
@@ -151,6 +184,70 @@ const LifecycleCase kCases[] = {
          DestroyImmediate(parent);
      },
      {"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}},
+    {"disabled by an earlier component during Update: no Update nor LateUpdate that frame",
+     [](test::World& w) {
+         GameObject& go = GameObject::Create("obj");
+         Meddler& m = AddMeddler(go, "M");
+         auto& b = go.AddComponent<Recorder>();
+         b.label = "B";
+         w.Step(1);
+         journal.clear();
+         m.act = [&b] { b.SetEnabled(false); };
+         w.Step(1);
+     },
+     {"M.Update", "B.OnDisable", "M.LateUpdate"}},
+    {"enabled by an earlier component during Update: updated later in the same pass",
+     [](test::World& w) {
+         GameObject& go = GameObject::Create("obj");
+         Meddler& m = AddMeddler(go, "M");
+         auto& b = go.AddComponent<Recorder>();
+         b.label = "B";
+         w.Step(1);
+         b.SetEnabled(false);
+         journal.clear();
+         m.act = [&b] { b.SetEnabled(true); };
+         w.Step(1);
+     },
+     {"M.Update", "B.OnEnable", "B.Update", "M.LateUpdate", "B.LateUpdate"}},
+    {"destroyed at once by an earlier component during Update: its last hooks, then nothing",
+     [](test::World& w) {
+         GameObject& go = GameObject::Create("obj");
+         Meddler& m = AddMeddler(go, "M");
+         GameObject& other = MakeRecorded("other", {"B"});
+         w.Step(1);
+         journal.clear();
+         m.act = [&other] { DestroyImmediate(other); };
+         w.Step(2);
+     },
+     {"M.Update", "B.OnDisable", "B.OnDestroy", "M.LateUpdate", "M.Update", "M.LateUpdate"}},
+    {"added during Update: Awake and OnEnable at once, nothing more until the next frame",
+     [](test::World& w) {
+         GameObject& go = GameObject::Create("obj");
+         Meddler& m = AddMeddler(go, "M");
+         w.Step(1);
+         journal.clear();
+         m.act = [&go] { go.AddComponent<Recorder>().label = "N"; };
+         w.Step(2);
+     },
+     // N's label is set after its Awake and OnEnable ran.
+     {"M.Update", "?.Awake", "?.OnEnable", "M.LateUpdate", "N.Start", "M.Update", "N.Update", "M.LateUpdate",
+      "N.LateUpdate"}},
+    {"each phase walks the components overriding its hook, in creation order, inherited and "
+     "private overrides included",
+     [](test::World& w) {
+         GameObject& go = GameObject::Create("obj");
+         go.AddComponent<LateOnly>().label = "L1";
+         go.AddComponent<FixedOnly>();
+         {
+             BuildScope scope;
+             go.AddComponent<InheritsRecorder>().label = "I";
+         }
+         go.AddComponent<LateOnly>().label = "L2";
+         w.Step(1, 0.02f);
+         journal.clear();
+         w.Step(1, 0.02f);
+     },
+     {"F.FixedUpdate", "I.Update", "L1.LateUpdate", "I.LateUpdate", "L2.LateUpdate"}},
     {"a never-active object destroyed gets no hooks at all",
      [](test::World& w) {
          GameObject& go = GameObject::Create("obj");
