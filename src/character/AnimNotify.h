@@ -12,8 +12,8 @@ public:
     static constexpr const char* kBlowEvent = "Blow";
     static constexpr const char* kAttackEndEvent = "AttackEnd";
 
-    engine::Event<int> MadeDamage;
-    engine::Event<> AttackEnded;
+    engine::Signal<AnimNotify, int> MadeDamage;
+    engine::Signal<AnimNotify> AttackEnded;
 
     void OnMadeDamage(int attackIndex);
     void OnAttackEnded();

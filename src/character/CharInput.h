@@ -7,8 +7,8 @@
 // reads the touch on the hub's AfterUpdated, after the movement has taken this frame's step.
 class CharInput : public SceneSingleton<CharInput> {
 public:
-    engine::Event<float> OnMoveAxis;
-    engine::Event<> OnAttacking;
+    engine::Signal<CharInput, float> OnMoveAxis;
+    engine::Signal<CharInput> OnAttacking;
 
     // All four look at the first touch only; without a touch they are false, or 0.
     bool IsPointerDown() const;

@@ -30,7 +30,7 @@ public:
     bool isActive = false;
 
     // Raised when the hero reaches this checkpoint (not when it spawns here).
-    engine::Event<PlayerSpawn*> CheckPointActivated;
+    engine::Signal<PlayerSpawn, PlayerSpawn*> CheckPointActivated;
 
     int Order() const { return order; }
 

@@ -69,8 +69,8 @@ public:
         engine::PlayerPrefs::SetString(m_Key, "");
     }
 
-    engine::Event<T> OnSaved;
-    engine::Event<T> OnChanged;
+    engine::Signal<PlayerPrefsData, T> OnSaved;
+    engine::Signal<PlayerPrefsData, T> OnChanged;
 
 private:
     void Load() {

@@ -14,7 +14,7 @@ public:
     // Keep the path's pitch; otherwise the object stays upright on slopes.
     bool isAlign = false;
     // Run once the object has been placed at start.
-    engine::Event<> onObjectPaced;
+    engine::Signal<PathObjectPlacer> onObjectPaced;
 
     float Distance() const { return distance; }
     float Offset() const { return offset; }

@@ -35,7 +35,7 @@ struct AnimatorStateInfo {
 // events that playback crossed call their handlers, in time order, once per crossing.
 class Animator : public Component {
 public:
-    using EventHandlers = Event<const AnimationEvent&>;
+    using EventHandlers = Signal<Animator, const AnimationEvent&>;
     // Play's default: keep a state that is already playing, start any other from its beginning.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 

@@ -7,7 +7,7 @@ namespace engine {
 // A pressable interface element. A press reaches onClick only while the button can take it.
 class Button final : public Component {
 public:
-    Event<> onClick;
+    Signal<Button> onClick;
     bool interactable = true;
 
     // Interactable, enabled, on an active object, and no enclosing canvas group locks it.
