@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/AdsTestSdk.h"
+#include "support/AdsTestSdk.h"
 #include "ads/OstrelConfig.h"
 #include "platform/core/Log.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/AdsTestSdk.h"
+#include "support/AdsTestSdk.h"
 #include "ads/OstrelGameConfig.h"
 #include "platform/core/Log.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
+#include "support/AdsTestSdk.h"
 #include "ads/OstrelManager.h"
 #include "common/ItemType.h"
 #include "persistence/PlayerData.h"

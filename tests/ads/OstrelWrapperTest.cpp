@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
+#include "support/AdsTestSdk.h"
 #include "ads/OstrelManager.h"
 #include "ads/OstrelWrapper.h"
 #include "platform/core/Log.h"

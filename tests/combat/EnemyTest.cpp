@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "character/CharacterWorld.h"
+#include "support/CharacterWorld.h"
 #include "combat/Enemy.h"
 #include "persistence/PlayerData.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/GameEventManager.h"
-#include "flow/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/SceneManager.h"
 

@@ -25,7 +25,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
-#include "scenario/TestLevelFixture.h"
+#include "support/TestLevelFixture.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/Prefabs.h"
 #include "visuals/Atmosphere.h"

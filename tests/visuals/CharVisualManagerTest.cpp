@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "VisualsTestKit.h"
+#include "support/VisualsTestKit.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 #include "support/World.h"

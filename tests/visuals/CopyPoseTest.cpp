@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "VisualsTestKit.h"
+#include "support/VisualsTestKit.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"

@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "VisualsTestKit.h"
+#include "support/VisualsTestKit.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BoxCollider.h"

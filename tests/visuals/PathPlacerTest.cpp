@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/MeshCollider.h"

@@ -9,7 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
-#include "platform/physics/PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace engine;

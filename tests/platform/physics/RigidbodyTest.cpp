@@ -5,7 +5,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace engine;

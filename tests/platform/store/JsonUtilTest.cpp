@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "StoreTestDir.h"
+#include "support/StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/JsonUtil.h"
 

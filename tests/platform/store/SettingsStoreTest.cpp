@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "StoreTestDir.h"
+#include "support/StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SqliteSettingsStore.h"

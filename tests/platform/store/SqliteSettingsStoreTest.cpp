@@ -5,7 +5,7 @@
 #include <set>
 #include <thread>
 
-#include "StoreTestDir.h"
+#include "support/StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteSettingsStore.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "CrashRecord.h"
-#include "StoreTestDir.h"
+#include "support/StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteSettingsStore.h"
 

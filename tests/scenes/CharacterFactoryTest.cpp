@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CharacterWorld.h"
+#include "support/CharacterWorld.h"
 #include "character/AnimNotify.h"
 #include "combat/Enemy.h"
 #include "platform/anim/Animator.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
+#include "support/AdsTestSdk.h"
 #include "character/CameraController.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
@@ -25,7 +25,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
 #include "visuals/CharVisualManager.h"
