@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "support/AdsTestSdk.h"
 #include "ads/OstrelConfig.h"
 #include "platform/core/Log.h"
+#include "support/AdsTestSdk.h"
 
 using adstest::StartSdk;
 

@@ -4,11 +4,11 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "support/VisualsTestKit.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
+#include "support/VisualsTestKit.h"
 #include "support/World.h"
 
 using namespace engine;
