@@ -1,6 +1,6 @@
 #pragma once
 #include "common/SceneSingleton.h"
-#include "platform/core/Event.h"
+#include "platform/core/Signal.h"
 
 // Turns the one finger into the hero's two commands: how far it slid sideways since the last
 // frame (in screen widths, positive to the left) and an attack request for every new touch. It

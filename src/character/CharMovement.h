@@ -5,8 +5,8 @@
 
 #include "character/CharMovementData.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 class Transform;

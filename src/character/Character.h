@@ -6,8 +6,8 @@
 #include "character/ECharState.h"
 #include "common/ESkin.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "visuals/CharElementArrays.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "tween/EasingFunctions.h"
 
 class VirtualStick;

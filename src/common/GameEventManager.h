@@ -2,7 +2,7 @@
 #include "common/PumpingType.h"
 #include "common/ReplayingEvent.h"
 #include "common/Singleton.h"
-#include "platform/core/Event.h"
+#include "platform/core/Signal.h"
 
 class Character;
 

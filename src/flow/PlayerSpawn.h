@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 class Collider;

@@ -10,8 +10,8 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 

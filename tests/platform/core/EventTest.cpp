@@ -7,6 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Signal.h"
+#include "platform/core/Sink.h"
 #include "platform/core/Subscription.h"
 #include "support/World.h"
 
