@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 // Sits beside the animator of a fighter's body and turns the events placed in the attack clips
 // into game events: "Blow" where the blow lands (with the index of the limb that lands it) and
@@ -12,8 +12,8 @@ public:
     static constexpr const char* kBlowEvent = "Blow";
     static constexpr const char* kAttackEndEvent = "AttackEnd";
 
-    engine::Event<int> MadeDamage;
-    engine::Event<> AttackEnded;
+    engine::Signal<AnimNotify, int> MadeDamage;
+    engine::Signal<AnimNotify> AttackEnded;
 
     void OnMadeDamage(int attackIndex);
     void OnAttackEnded();

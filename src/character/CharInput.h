@@ -1,14 +1,14 @@
 #pragma once
 #include "common/SceneSingleton.h"
-#include "platform/core/Event.h"
+#include "platform/core/Signal.h"
 
 // Turns the one finger into the hero's two commands: how far it slid sideways since the last
 // frame (in screen widths, positive to the left) and an attack request for every new touch. It
 // reads the touch on the hub's AfterUpdated, after the movement has taken this frame's step.
 class CharInput : public SceneSingleton<CharInput> {
 public:
-    engine::Event<float> OnMoveAxis;
-    engine::Event<> OnAttacking;
+    engine::Signal<CharInput, float> OnMoveAxis;
+    engine::Signal<CharInput> OnAttacking;
 
     // All four look at the first touch only; without a touch they are false, or 0.
     bool IsPointerDown() const;

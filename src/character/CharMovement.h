@@ -5,8 +5,8 @@
 
 #include "character/CharMovementData.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 class Transform;
@@ -29,7 +29,7 @@ public:
     // own transform(), which is reached through gameObject() here. Unset means this object.
     engine::Ref<engine::Transform> transform;
     std::uint32_t raycastLayer = 0xFFFFFFFFu;
-    engine::Event<> OnOverThePrecipice;
+    engine::Signal<CharMovement> OnOverThePrecipice;
     bool IsFlying = false;
     float SpeedModifier = 0.f;  // summed by the character; the run does not read it
 

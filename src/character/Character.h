@@ -6,8 +6,8 @@
 #include "character/ECharState.h"
 #include "common/ESkin.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "visuals/CharElementArrays.h"
 
 namespace engine {
@@ -34,10 +34,10 @@ public:
     float deathUpVelocity = 2.f;
     bool hasRevive = true;
 
-    engine::Event<bool> OnCharacterDied;          // isSelf
-    engine::Event<float, float> OnHealthChanged;  // health, maxHealth
-    engine::Event<float> OnDamaged;               // damage
-    engine::Event<bool> OnRevive;                 // isRevived
+    engine::Signal<Character, bool> OnCharacterDied;          // isSelf
+    engine::Signal<Character, float, float> OnHealthChanged;  // health, maxHealth
+    engine::Signal<Character, float> OnDamaged;               // damage
+    engine::Signal<Character, bool> OnRevive;                 // isRevived
 
     engine::Transform* Root() const;
     CharMovement* Movement() const;

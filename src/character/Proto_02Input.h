@@ -3,9 +3,9 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "tween/EasingFunctions.h"
 
 class VirtualStick;
@@ -17,10 +17,10 @@ namespace Proto_02 {
 // at the screen edges. Full-screen menus block it while they are open (blocks nest).
 class Input : public engine::Component {
 public:
-    engine::Event<glm::vec3> OnMove;  // stick vector as (x, 0, y)
-    engine::Event<> OnStartMoving;
-    engine::Event<> OnStopMoving;
-    engine::Event<glm::vec3> OnMoveDelta;  // cursor motion in screen widths, with edge push
+    engine::Signal<Input, glm::vec3> OnMove;  // stick vector as (x, 0, y)
+    engine::Signal<Input> OnStartMoving;
+    engine::Signal<Input> OnStopMoving;
+    engine::Signal<Input, glm::vec3> OnMoveDelta;  // cursor motion in screen widths, with edge push
     EasingFunctions inputFunction = EasingFunctions::Linear;
     float movingThreshold = 0.1f;  // stick units
     bool isEnabled = true;

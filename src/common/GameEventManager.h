@@ -2,43 +2,49 @@
 #include "common/PumpingType.h"
 #include "common/ReplayingEvent.h"
 #include "common/Singleton.h"
-#include "platform/core/Event.h"
+#include "platform/core/Signal.h"
 
 class Character;
 
 // The hub through which the parts of a level talk: each event has its subscription list and one
-// raising operation. Five events remember their last value and replay it to new subscribers.
+// raising operation, the On... method beside it; nothing else can raise it. Five events remember
+// their last value and replay it to new subscribers.
 class GameEventManager : public Singleton<GameEventManager> {
+    template <class... Args>
+    using Signal = engine::Signal<GameEventManager, Args...>;
+    template <class... Args>
+    using Replaying = ReplayingEvent<GameEventManager, Args...>;
+
 public:
     // Handler signatures named by the upgrade code.
     using ShowPumping = void(bool active);
     using PumpingSetup = void(PumpingType type, int price, bool adverBT);
     using PumpingClick = void();
 
-    ReplayingEvent<float> PlayerAdrenalinUpdated;        // adrenalin 0..1
-    ReplayingEvent<float, float> PlayerElementsUpdated;  // fire, stone fill fractions
-    ReplayingEvent<float> PlayerSpeedUpdated;            // forward speed
-    engine::Event<bool> PlayerDead;                      // bySelf: fell over the edge
-    engine::Event<bool> EnemyDead;                       // bySelf
-    engine::Event<> GamePlayStarted;
-    engine::Event<> FirstTapDetected;
-    engine::Event<Character&> PlayerGroundedOnFinish;  // target: the level's enemy
-    engine::Event<> CombatStarted;
-    engine::Event<> LevelContinueButtonClicked;
-    engine::Event<> LevelRestartButtonClicked;
-    engine::Event<> IncomeEnable;
-    ReplayingEvent<float, float> PlayerHealthUpdated;  // health, maxHealth
-    ReplayingEvent<float, float> EnemyHealthUpdated;   // health, maxHealth
-    engine::Event<bool> PumpingShow;
-    engine::Event<PumpingType, int, bool> SetupPumping;
-    engine::Event<> PumpingButtonClicked;
-    engine::Event<PumpingType> PumpingLevelRaised;
-    engine::Event<> StartReward;
-    engine::Event<> ReviveAvailable;
-    engine::Event<bool> ReviveClicked;  // isRevived
-    engine::Event<> BeforeUpdated;
-    engine::Event<> Updated;
-    engine::Event<> AfterUpdated;
+    Replaying<float> PlayerAdrenalinUpdated;        // adrenalin 0..1
+    Replaying<float, float> PlayerElementsUpdated;  // fire, stone fill fractions
+    Replaying<float> PlayerSpeedUpdated;            // forward speed
+    Signal<bool> PlayerDead;                        // bySelf: fell over the edge
+    Signal<bool> EnemyDead;                         // bySelf
+    Signal<> GamePlayStarted;
+    Signal<> FirstTapDetected;
+    Signal<Character&> PlayerGroundedOnFinish;  // target: the level's enemy
+    Signal<> CombatStarted;
+    Signal<> LevelContinueButtonClicked;
+    Signal<> LevelRestartButtonClicked;
+    Signal<> IncomeEnable;
+    Replaying<float, float> PlayerHealthUpdated;  // health, maxHealth
+    Replaying<float, float> EnemyHealthUpdated;   // health, maxHealth
+    Signal<bool> PumpingShow;
+    Signal<PumpingType, int, bool> SetupPumping;
+    Signal<> PumpingButtonClicked;
+    Signal<PumpingType> PumpingLevelRaised;
+    Signal<> StartReward;
+    Signal<> ReviveAvailable;
+    Signal<bool> ReviveClicked;  // isRevived
+    Signal<> BeforeUpdated;
+    Signal<> Updated;
+    Signal<> AfterUpdated;
 
     void OnPlayerAdrenalinUpdated(float adrenalin) { PlayerAdrenalinUpdated.Raise(adrenalin); }
     void OnPlayerElementsUpdated(float fire, float stone) { PlayerElementsUpdated.Raise(fire, stone); }

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 class Collider;
@@ -30,7 +30,7 @@ public:
     bool isActive = false;
 
     // Raised when the hero reaches this checkpoint (not when it spawns here).
-    engine::Event<PlayerSpawn*> CheckPointActivated;
+    engine::Signal<PlayerSpawn, PlayerSpawn*> CheckPointActivated;
 
     int Order() const { return order; }
 

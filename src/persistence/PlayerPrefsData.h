@@ -8,8 +8,8 @@
 #include "persistence/IPlayerPrefsData.h"
 #include "persistence/PrefsJson.h"
 #include "platform/core/Application.h"
-#include "platform/core/Event.h"
 #include "platform/core/Log.h"
+#include "platform/core/Signal.h"
 #include "platform/store/PlayerPrefs.h"
 
 // One piece of progress that survives restarts: loaded once from the settings store when it is
@@ -69,8 +69,8 @@ public:
         engine::PlayerPrefs::SetString(m_Key, "");
     }
 
-    engine::Event<T> OnSaved;
-    engine::Event<T> OnChanged;
+    engine::Signal<PlayerPrefsData, T> OnSaved;
+    engine::Signal<PlayerPrefsData, T> OnChanged;
 
 private:
     void Load() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/Signal.h"
 
 // Puts its object at a distance along the level path, turned to run with it, so designers lay
 // out a level in path terms (distance, sideways offset, height) rather than world positions.
@@ -14,7 +14,7 @@ public:
     // Keep the path's pitch; otherwise the object stays upright on slopes.
     bool isAlign = false;
     // Run once the object has been placed at start.
-    engine::Event<> onObjectPaced;
+    engine::Signal<PathObjectPlacer> onObjectPaced;
 
     float Distance() const { return distance; }
     float Offset() const { return offset; }

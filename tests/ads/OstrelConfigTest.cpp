@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
 #include "ads/OstrelConfig.h"
 #include "platform/core/Log.h"
+#include "support/AdsTestSdk.h"
 
 using adstest::StartSdk;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ads/AdsTestSdk.h"
 #include "ads/OstrelGameConfig.h"
 #include "platform/core/Log.h"
+#include "support/AdsTestSdk.h"
 
 using adstest::Options;
 using adstest::StartSdk;

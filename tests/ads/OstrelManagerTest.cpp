@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
 #include "ads/OstrelManager.h"
 #include "common/ItemType.h"
 #include "persistence/PlayerData.h"
+#include "support/AdsTestSdk.h"
 #include "support/World.h"
 
 using adstest::Options;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
 #include "ads/OstrelManager.h"
 #include "ads/OstrelWrapper.h"
 #include "platform/core/Log.h"
+#include "support/AdsTestSdk.h"
 #include "support/World.h"
 
 using adstest::EventCount;

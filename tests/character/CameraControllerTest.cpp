@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
 #include "character/CameraController.h"
 #include "character/PlayerControllerFixture.h"
 #include "common/GameEventManager.h"
@@ -12,6 +11,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/AdsTestSdk.h"
 
 using controltest::RunnerLevel;
 

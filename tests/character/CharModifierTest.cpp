@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CharacterWorld.h"
 #include "character/CharModifier.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/CharacterWorld.h"
 #include "visuals/VFXLayer.h"
 
 using namespace engine;

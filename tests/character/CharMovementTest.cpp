@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "CharacterWorld.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Rotation.h"
+#include "support/CharacterWorld.h"
 
 using namespace engine;
 using chartest::CharacterTest;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "CharacterWorld.h"
 #include "character/CharEnemySetup.h"
 #include "character/CharPlayerSetup.h"
 #include "combat/EnemySetup.h"
 #include "scenes/CharacterFactory.h"
+#include "support/CharacterWorld.h"
 
 namespace fs = std::filesystem;
 

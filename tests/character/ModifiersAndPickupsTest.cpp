@@ -8,9 +8,9 @@
 #include "character/ConstantCharModifier.h"
 #include "character/MoneyLifter.h"
 #include "character/OneOffCharModifier.h"
-#include "flow/LevelFixture.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/LevelFixture.h"
 
 using leveltest::FlowTest;
 

@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "character/CharacterWorld.h"
 #include "combat/Enemy.h"
 #include "persistence/PlayerData.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CharacterWorld.h"
 
 using namespace engine;
 using chartest::CharacterTest;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/OstrelManager.h"
-#include "flow/LevelFixture.h"
+#include "support/LevelFixture.h"
 
 using leveltest::FlowTest;
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/GameEventManager.h"
-#include "flow/LevelFixture.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/SceneManager.h"
+#include "support/LevelFixture.h"
 
 using leveltest::HeroTemplate;
 using leveltest::LevelTest;

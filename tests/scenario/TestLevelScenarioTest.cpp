@@ -13,7 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
-#include "scenario/TestLevelFixture.h"
+#include "support/TestLevelFixture.h"
 #include "visuals/CharVisualManager.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"

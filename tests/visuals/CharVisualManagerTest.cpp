@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "VisualsTestKit.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
+#include "support/VisualsTestKit.h"
 #include "support/World.h"
 #include "visuals/CharSkinView.h"
 #include "visuals/CharVisualManager.h"

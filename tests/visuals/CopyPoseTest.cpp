@@ -4,12 +4,12 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "VisualsTestKit.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
+#include "support/VisualsTestKit.h"
 #include "support/World.h"
 
 using namespace engine;

@@ -4,7 +4,6 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "VisualsTestKit.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BoxCollider.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/VisualsTestKit.h"
 #include "support/World.h"
 #include "visuals/CopyRagdoll.h"
 

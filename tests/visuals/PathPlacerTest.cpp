@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "flow/LevelFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "support/LevelFixture.h"
 #include "support/Vectors.h"
 #include "visuals/PathMeshPlacer.h"
 #include "visuals/PathObjectPlacer.h"

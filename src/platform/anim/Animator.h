@@ -10,8 +10,8 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ struct AnimatorStateInfo {
 // events that playback crossed call their handlers, in time order, once per crossing.
 class Animator : public Component {
 public:
-    using EventHandlers = Event<const AnimationEvent&>;
+    using EventHandlers = Signal<Animator, const AnimationEvent&>;
     // Play's default: keep a state that is already playing, start any other from its beginning.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 

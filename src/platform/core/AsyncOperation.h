@@ -20,7 +20,7 @@ public:
 
     float progress() const { return _state->progress; }
     bool isDone() const { return _state->isDone; }
-    Event<>& completed() const { return _state->completed; }
+    Sink<>& completed() const { return _state->completed; }
     const std::shared_ptr<AsyncOperationState>& state() const { return _state; }
 
     struct Awaiter {

@@ -205,7 +205,7 @@ Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
     return Scene();
 }
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return State().sceneLoaded; }
-Event<Scene>& SceneManager::sceneUnloaded() { return State().sceneUnloaded; }
+Sink<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return State().sceneLoaded; }
+Sink<Scene>& SceneManager::sceneUnloaded() { return State().sceneUnloaded; }
 
 }  // namespace engine

@@ -37,8 +37,8 @@ public:
     static Scene GetSceneByName(const std::string& name);
     static Scene GetSceneByBuildIndex(int buildIndex);
 
-    static Event<Scene, LoadSceneMode>& sceneLoaded();
-    static Event<Scene>& sceneUnloaded();
+    static Sink<Scene, LoadSceneMode>& sceneLoaded();
+    static Sink<Scene>& sceneUnloaded();
 };
 
 struct SceneManagerState {

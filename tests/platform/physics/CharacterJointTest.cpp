@@ -9,8 +9,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
-#include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/PhysicsFixture.h"
 
 using namespace engine;
 

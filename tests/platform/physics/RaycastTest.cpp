@@ -10,7 +10,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 
 using namespace engine;
 

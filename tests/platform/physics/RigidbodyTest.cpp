@@ -5,8 +5,8 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/PhysicsFixture.h"
 
 using namespace engine;
 

@@ -10,9 +10,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/PhysicsFixture.h"
 
 using namespace engine;
 

@@ -7,9 +7,9 @@
 #include <limits>
 #include <random>
 
-#include "StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/JsonUtil.h"
+#include "support/StoreTestDir.h"
 
 using engine::JsonUtil;
 using json = nlohmann::ordered_json;

@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "support/StoreTestDir.h"
 
 using engine::SettingsStore;
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <thread>
 
-#include "StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "support/StoreTestDir.h"
 
 using engine::LogCapture;
 using engine::SqliteSettingsStore;

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "CrashRecord.h"
-#include "StoreTestDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "support/StoreTestDir.h"
 
 namespace {
 

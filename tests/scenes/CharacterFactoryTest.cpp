@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "CharacterWorld.h"
 #include "character/AnimNotify.h"
 #include "combat/Enemy.h"
 #include "platform/anim/Animator.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/SkinFactory.h"
+#include "support/CharacterWorld.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharVisualManager.h"
 #include "visuals/CopyPose.h"

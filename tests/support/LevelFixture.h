@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTestSdk.h"
 #include "character/CameraController.h"
 #include "character/CharMovement.h"
 #include "character/CharSetup.h"
@@ -25,9 +24,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/AdsTestSdk.h"
+#include "support/PhysicsFixture.h"
 #include "visuals/CharVisualManager.h"
 #include "visuals/PathObjectPlacer.h"
 #include "visuals/VFXLayer.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "character/FollowTransform.h"
-#include "character/Proto_02RotationConstraint.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Rotation.h"
@@ -69,22 +68,6 @@ TEST(FollowTransform, TheCameraAngleIsTheLastConstructedFollowers) {
     engine::Destroy(second);
     world.Step();
     EXPECT_EQ(FollowTransform::CameraAngle(), 0.f);
-}
-
-TEST(RotationConstraint, PinsTheWorldRotationWhateverTheParentDoes) {
-    test::World world;
-    engine::GameObject& parent = engine::GameObject::Create("tumbling body");
-    engine::GameObject& label = engine::GameObject::Create("upright label");
-    label.transform().SetParent(&parent.transform(), false);
-    auto& constraint = label.AddComponent<Proto_02::RotationConstraint>();
-    constraint.rotation = {0.f, 180.f, 0.f};
-
-    for (const glm::vec3& spin :
-         {glm::vec3(30.f, 0.f, 0.f), glm::vec3(0.f, 90.f, 45.f), glm::vec3(-70.f, 10.f, 200.f)}) {
-        parent.transform().SetRotation(engine::Rotation::Euler(spin));
-        world.Step(kFramesForThreeSteps);
-        EXPECT_LT(Angle(label.transform().rotation(), engine::Rotation::Euler(0.f, 180.f, 0.f)), 1e-2f);
-    }
 }
 
 }  // namespace

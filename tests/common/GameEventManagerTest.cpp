@@ -6,6 +6,7 @@
 #include "common/GameEventManager.h"
 #include "common/SceneSingleton.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Subscription.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -98,6 +99,49 @@ TEST(GameEventManager, PlainEventsDoNotReplay) {
     hub.OnPlayerDead(false);
     EXPECT_EQ(calls, 1);
 }
+
+TEST(GameEventManager, ATokenOnAReplayingEventIsReplayedAtOnceAndHearsRaisesUntilDropped) {
+    test::World world;
+    auto& hub = GameEventManager::Instance();
+    hub.OnPlayerHealthUpdated(40.f, 100.f);
+    std::vector<std::pair<float, float>> seen;
+    {
+        Subscription token =
+            hub.PlayerHealthUpdated.Subscribe([&](float h, float m) { seen.emplace_back(h, m); });
+        EXPECT_EQ(seen, (std::vector<std::pair<float, float>>{{40.f, 100.f}}));
+        hub.OnPlayerHealthUpdated(30.f, 100.f);
+        Subscription moved = std::move(token);  // moving is no new subscription: no second replay
+        hub.OnPlayerHealthUpdated(20.f, 100.f);
+        EXPECT_EQ(hub.PlayerHealthUpdated.Count(), 1u);
+    }
+    hub.OnPlayerHealthUpdated(10.f, 100.f);
+    EXPECT_EQ(seen, (std::vector<std::pair<float, float>>{{40.f, 100.f}, {30.f, 100.f}, {20.f, 100.f}}));
+    EXPECT_EQ(hub.PlayerHealthUpdated.Count(), 0u);
+
+    // Bound to a component, the token's handler is replayed too and skipped once the component dies.
+    auto& w = GameObject::Create("w").AddComponent<HealthWatcher>();
+    Subscription watching = hub.EnemyHealthUpdated.Subscribe(&w, &HealthWatcher::OnHealth);
+    EXPECT_EQ(w.seen, (std::vector<std::pair<float, float>>{{0.f, 0.f}}));
+    hub.OnEnemyHealthUpdated(8.f, 9.f);
+    EXPECT_EQ(w.seen.back(), std::make_pair(8.f, 9.f));
+    DestroyImmediate(w.gameObject());
+    hub.OnEnemyHealthUpdated(7.f, 9.f);  // asan would catch a call into the freed watcher
+    watching.Reset();
+    EXPECT_EQ(hub.EnemyHealthUpdated.Count(), 0u);
+}
+
+// Only the hub raises its events, through its On... methods.
+template <class E, class... A>
+concept RaisableFromOutside = requires(E& e, A... a) {
+    e.Invoke(a...);
+}
+|| requires(E& e, A... a) { e.Raise(a...); }
+|| requires(E& e) { e.Clear(); };
+static_assert(RaisableFromOutside<engine::Event<bool>, bool>);
+static_assert(!RaisableFromOutside<decltype(GameEventManager::PlayerDead), bool>);
+static_assert(!RaisableFromOutside<decltype(GameEventManager::GamePlayStarted)>);
+static_assert(!RaisableFromOutside<decltype(GameEventManager::PlayerHealthUpdated), float, float>);
+static_assert(!RaisableFromOutside<decltype(GameEventManager::PlayerGroundedOnFinish), Character&>);
 
 TEST(GameEventManager, OfTwoHubsInAScenesOnlyTheRegisteredOneIsUsed) {
     test::World world;

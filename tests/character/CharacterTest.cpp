@@ -4,10 +4,10 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
-#include "CharacterWorld.h"
 #include "character/AnimNotify.h"
 #include "character/CharEnemySetup.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CharacterWorld.h"
 
 using namespace engine;
 using chartest::CharacterTest;

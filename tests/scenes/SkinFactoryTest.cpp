@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "VisualsTestKit.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/store/StoreTestDir.h"
 #include "scenes/SkinFactory.h"
+#include "support/StoreTestDir.h"
+#include "support/VisualsTestKit.h"
 #include "support/World.h"
 
 using namespace engine;
