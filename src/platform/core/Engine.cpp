@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
@@ -45,7 +47,14 @@ void Engine::DestroyState() {
     }
 }
 
-Engine& Engine::Current() { return *current; }
+Engine& Engine::Current() {
+    // A programming fault, not bad input: say which, rather than dereference null somewhere deep.
+    if (!current) {
+        std::fputs("stormstride: engine state was reached with no engine running\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
 bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::SetClock(Clock* clock) { _clock = clock ? clock : &_systemClock; }
