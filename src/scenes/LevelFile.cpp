@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/content/AssetName.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
 #include "platform/math/Mathf.h"
@@ -21,14 +22,6 @@ using engine::JsonReader;
 using engine::Key;
 constexpr auto Field = &JsonReader::Field;
 constexpr auto Item = &JsonReader::Item;
-
-// Asset names become file names, so they may not reach outside their folder.
-bool IsSafeName(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-';
-    });
-}
 
 // One level file's reading: a table per record, the path length and the content folder the
 // checks need, and the level being filled.
@@ -86,9 +79,8 @@ private:
         if (!_fighter.Read(r, v, at, fighter)) return false;
         name = fighter.character;
         const std::string characterAt = Field(at, "character");
-        if (!IsSafeName(name))
-            return r.Fail(characterAt,
-                          "'" + name + "' is not an asset name (letters, digits, '_' and '-' only)");
+        if (const std::string problem = engine::AssetName::Problem(name); !problem.empty())
+            return r.Fail(characterAt, problem);
         std::error_code ec;
         const fs::path file = LevelFile::CharacterAssetPath(_contentDir, name);
         if (!fs::is_regular_file(file, ec))
@@ -412,7 +404,8 @@ bool LevelFile::Load(const fs::path& file, const fs::path& contentDir, LevelFile
     return FromJson(*json, file.string(), contentDir, out, error);
 }
 
-bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::string>& errors) {
+bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::string>& errors,
+                               const PlayableCheck& playable) {
     const fs::path dir = LevelsDir(contentDir);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -437,6 +430,9 @@ bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::stri
         std::string error;
         if (!Load(f, contentDir, level, error)) {
             errors.push_back(error);
+            ok = false;
+        } else if (playable && !playable(level, error)) {
+            errors.push_back(f.string() + ": " + error);
             ok = false;
         }
     }

@@ -38,14 +38,17 @@ public:
 
     bool key(Json::string_t& k) {
         Frame& top = _open.back();
+        // Too long to be a place in a message: the object holding it is named instead.
         if (k.size() > _limits.keyBytes)
             return Refuse("a key of " + std::to_string(k.size()) + " bytes (\"" + InputLimits::Excerpt(k) +
-                          "\") is longer than the " + std::to_string(_limits.keyBytes) + " allowed");
+                              "\") is longer than the " + std::to_string(_limits.keyBytes) + " allowed",
+                          false);
+        // A refusal names the key being read, not the one before it.
+        _key = std::move(k);
         if (top.count >= _limits.members)
             return Refuse("more than " + std::to_string(_limits.members) + " members in one object");
-        if (!top.keys.insert(k).second)
-            return Refuse("the key \"" + InputLimits::Excerpt(k) + "\" is given twice");
-        _key = std::move(k);
+        if (!top.keys.insert(_key).second)
+            return Refuse("the key \"" + InputLimits::Excerpt(_key) + "\" is given twice");
         return true;
     }
 
@@ -72,10 +75,10 @@ private:
     };
 
     // Where the next value lands, as a message names it.
-    std::string Place() const {
+    std::string Place(bool withNext) const {
         std::string path;
         for (std::size_t i = 1; i < _open.size(); ++i) path += _open[i].place;
-        if (!_open.empty()) {
+        if (withNext && !_open.empty()) {
             const Frame& top = _open.back();
             path += top.value->is_object() ? "." + _key : "[" + std::to_string(top.count) + "]";
         }
@@ -83,8 +86,9 @@ private:
         return InputLimits::Excerpt(path, 120);
     }
 
-    bool Refuse(const std::string& message) {
-        const std::string place = Place();
+    // `withNext`: the place is where the next value would land, else the open container.
+    bool Refuse(const std::string& message, bool withNext = true) {
+        const std::string place = Place(withNext);
         _error = place.empty() ? message : place + ": " + message;
         return false;
     }
