@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <string_view>
 #include <system_error>
 
 #include "platform/content/AssetName.h"
 #include "platform/content/FieldTable.h"
+#include "platform/content/InputLimits.h"
 #include "platform/content/JsonReader.h"
 #include "platform/math/Mathf.h"
 #include "scenes/CharacterFactory.h"
@@ -395,13 +397,22 @@ bool LevelFile::FromJson(const Json& json, const std::string& file, const fs::pa
 }
 
 bool LevelFile::Load(const fs::path& file, const fs::path& contentDir, LevelFile& out, std::string& error) {
-    JsonReader r(file.string());
-    const auto json = r.Open(file);
-    if (!json) {
-        error = r.error();
-        return false;
+    // The file is bounded, but what it asks to be built from it is not proven small: running out
+    // of memory, or any other fault while reading, refuses the level instead of ending the game.
+    try {
+        JsonReader r(file.string());
+        const auto json = r.Open(file);
+        if (!json) {
+            error = r.error();
+            return false;
+        }
+        return FromJson(*json, file.string(), contentDir, out, error);
+    } catch (const std::bad_alloc&) {
+        error = file.string() + ": not enough memory to read it";
+    } catch (const std::exception& e) {
+        error = file.string() + ": cannot be read: " + engine::InputLimits::Excerpt(e.what(), 160);
     }
-    return FromJson(*json, file.string(), contentDir, out, error);
+    return false;
 }
 
 bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::string>& errors,

@@ -15,12 +15,15 @@ InputLimits InputLimits::Content() {
 }
 
 InputLimits InputLimits::RemoteConfig() {
+    // Read inside the SDK's frame tick: at these sizes the costliest file that passes reads and
+    // overlays in about a millisecond (bench/RemoteConfigBench.cpp), so no frame is lost to it
+    // and no worker thread is needed. The shipped defaults are a few hundred bytes.
     InputLimits l;
-    l.fileBytes = std::uintmax_t(256) << 10;
+    l.fileBytes = std::uintmax_t(64) << 10;
     l.depth = 16;
-    l.members = 1024;
-    l.items = 1024;
-    l.values = 16384;
+    l.members = 512;
+    l.items = 512;
+    l.values = 4096;
     l.stringBytes = 4096;
     l.keyBytes = 128;
     return l;

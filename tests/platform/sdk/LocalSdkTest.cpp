@@ -282,15 +282,16 @@ TEST_F(LocalSdkTest, ABadRemoteFileIsOneErrorNamingItAndTheDefaultsStay) {
         {"broken.json", "{\n  \"interStartLevel\": 5,\n  oops\n}", "line 3"},
         {"array.json", "[1, 2, 3]", "JSON object"},
         {"missing.json", std::nullopt, "not found"},
-        // Deep enough that copying or printing it recursively overflows the stack.
-        {"deep.json", "{\"interStartLevel\": " + std::string(60000, '[') + std::string(60000, ']') + "}",
+        // Tens of thousands deep, just under the size limit: copying or printing that recursively
+        // overflows the stack.
+        {"deep.json", "{\"interStartLevel\": " + std::string(30000, '[') + std::string(30000, ']') + "}",
          "interStartLevel[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16 arrays and "
          "objects"},
-        {"deep-unknown.json", "{\"newer\": " + std::string(60000, '[') + std::string(60000, ']') + "}",
+        {"deep-unknown.json", "{\"newer\": " + std::string(30000, '[') + std::string(30000, ']') + "}",
          "newer[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16"},
         {"twice.json", R"({"interStartLevel": 5, "interStartLevel": 6})",
          "interStartLevel: the key \"interStartLevel\" is given twice"},
-        {"keys.json", manyKeys, "bytes is larger than the 262144 a file of this kind may be"},
+        {"keys.json", manyKeys, "bytes is larger than the 65536 a file of this kind may be"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
