@@ -25,6 +25,14 @@ using engine::Key;
 constexpr auto Field = &JsonReader::Field;
 constexpr auto Item = &JsonReader::Item;
 
+// Sizes and offsets from the path beyond this only push things out of every view, and far enough
+// out they turn a float into infinity when added to a position.
+constexpr double kReach = 1e4;
+const std::string kReachMessage = "must be within -10000..10000";
+// Angles in degrees: two turns either way is already more than anyone writes.
+constexpr double kTurns = 720;
+const std::string kTurnsMessage = "must be within -720..720 degrees";
+
 // One level file's reading: a table per record, the path length and the content folder the
 // checks need, and the level being filled.
 class LevelReader {
@@ -231,8 +239,8 @@ private:
     // distance (required), offset and height (optional, 0).
     const Fields<LevelPlacement> _placement{
         Key("distance", &LevelPlacement::distance).Then(OnPathCheck<LevelPlacement>()),
-        Key("offset", &LevelPlacement::offset).Optional(),
-        Key("height", &LevelPlacement::height).Optional(),
+        Key("offset", &LevelPlacement::offset).Optional().Within(-kReach, kReach, kReachMessage),
+        Key("height", &LevelPlacement::height).Optional().Within(-kReach, kReach, kReachMessage),
     };
     const Fields<Fighter> _fighter{Key("character", &Fighter::character)};
     const Fields<LevelRoadPiece> _roadPiece{
@@ -242,10 +250,10 @@ private:
             .Then([this](JsonReader&, const std::string& at, float length, const LevelRoadPiece& p) {
                 return Span(p.distance, length, at);
             }),
-        Key("width", &LevelRoadPiece::width).Above(0, "must be more than 0"),
-        Key("offset", &LevelRoadPiece::offset).Optional(),
-        Key("heightOffset", &LevelRoadPiece::heightOffset).Optional(),
-        Key("rise", &LevelRoadPiece::rise).Optional(),
+        Key("width", &LevelRoadPiece::width).Above(0, "must be more than 0").AtMost(kReach, kReachMessage),
+        Key("offset", &LevelRoadPiece::offset).Optional().Within(-kReach, kReach, kReachMessage),
+        Key("heightOffset", &LevelRoadPiece::heightOffset).Optional().Within(-kReach, kReach, kReachMessage),
+        Key("rise", &LevelRoadPiece::rise).Optional().Within(-kReach, kReach, kReachMessage),
     };
     const Fields<LevelSpawnPoint> _spawnPoint{
         Key("prefab", &LevelSpawnPoint::prefab).With(PrefabOf(LevelPrefabKind::SpawnPoint)),
@@ -260,7 +268,7 @@ private:
             .Then([this](JsonReader&, const std::string& at, float length, const LevelZone& z) {
                 return Span(z.at.distance, length, at);
             }),
-        Key("width", &LevelZone::width).Above(0, "must be more than 0"),
+        Key("width", &LevelZone::width).Above(0, "must be more than 0").AtMost(kReach, kReachMessage),
         Key("reduceBaseSpeed", &LevelZone::reduceBaseSpeed),
         Key("reduceAdrenalinBySecond", &LevelZone::reduceAdrenalinBySecond).Optional(),
         Key("isMakeCharacterHit", &LevelZone::isMakeCharacterHit).Optional(),
@@ -285,12 +293,14 @@ private:
                 return ReadEnemyPrefabs(v, at, out);
             }),
         engine::Embed(&LevelEnemySpawn::at, _placement),
-        Key("rotationOffset", &LevelEnemySpawn::rotationOffset).Optional(),
+        Key("rotationOffset", &LevelEnemySpawn::rotationOffset)
+            .Optional()
+            .Within(-kTurns, kTurns, kTurnsMessage),
     };
     const Fields<LevelCameraPoint> _finishCamera{
         engine::Embed(&LevelCameraPoint::at, _placement),
-        Key("pitch", &LevelCameraPoint::pitch),
-        Key("yaw", &LevelCameraPoint::yaw),
+        Key("pitch", &LevelCameraPoint::pitch).Within(-kTurns, kTurns, kTurnsMessage),
+        Key("yaw", &LevelCameraPoint::yaw).Within(-kTurns, kTurns, kTurnsMessage),
     };
     const Fields<LevelFinish> _finish{
         Key("prefab", &LevelFinish::prefab).With(PrefabOf(LevelPrefabKind::Finish)),
@@ -312,9 +322,9 @@ private:
         Key("xMinMaxOffset", &LevelCameraRig::xMinMaxOffset).Then(MinMaxCheck()),
         Key("yMinMaxOffset", &LevelCameraRig::yMinMaxOffset).Then(MinMaxCheck()),
         Key("zMinMaxOffset", &LevelCameraRig::zMinMaxOffset).Then(MinMaxCheck()),
-        Key("cameraOffset", &LevelCameraRig::cameraOffset),
-        Key("viewPosition", &LevelCameraRig::viewPosition),
-        Key("viewPitch", &LevelCameraRig::viewPitch),
+        Key("cameraOffset", &LevelCameraRig::cameraOffset).Within(-kReach, kReach, kReachMessage),
+        Key("viewPosition", &LevelCameraRig::viewPosition).Within(-kReach, kReach, kReachMessage),
+        Key("viewPitch", &LevelCameraRig::viewPitch).Within(-kTurns, kTurns, kTurnsMessage),
         Key("fieldOfView", &LevelCameraRig::fieldOfView)
             .Above(0, "must be between 0 and 180 degrees")
             .Below(180, "must be between 0 and 180 degrees"),
@@ -337,7 +347,7 @@ private:
     const Fields<LevelScenery> _scenery{
         Key("prefab", &LevelScenery::prefab).With(PrefabOf(LevelPrefabKind::Scenery)),
         engine::Embed(&LevelScenery::at, _placement),
-        Key("yaw", &LevelScenery::yaw).Optional(),
+        Key("yaw", &LevelScenery::yaw).Optional().Within(-kTurns, kTurns, kTurnsMessage),
         Key("scale", &LevelScenery::scale).Optional().Above(0, "must be more than 0"),
         Key("lods", &LevelScenery::lods)
             .With([this](JsonReader&, const Json& v, const std::string& at,

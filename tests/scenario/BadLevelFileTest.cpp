@@ -134,6 +134,8 @@ const BadFile kBadFiles[] = {
     // Handles that long overflow, and the path's step count with them.
     {"HugeSmoothness", [] { return Spoilt([](Json& j) { j["path"]["smoothness"] = 3e38; }); },
      "path.smoothness: expected 0 to 4"},
+    {"FarOffset", [] { return Spoilt([](Json& j) { j["pickups"][0]["offset"] = 1e30; }); },
+     "pickups[0].offset: must be within -10000..10000"},
     {"TooManyPickups",
      [] {
          return Spoilt([](Json& j) {
