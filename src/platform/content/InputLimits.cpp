@@ -9,7 +9,7 @@ InputLimits InputLimits::Content() {
     l.members = 256;
     l.items = 4096;
     l.values = std::size_t(1) << 18;
-    l.stringBytes = 1024;
+    l.stringBytes = 256;
     l.keyBytes = 64;
     return l;
 }

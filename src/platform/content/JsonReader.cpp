@@ -17,7 +17,7 @@ bool JsonReader::Fail(const std::string& path, const std::string& message) {
     if (!_file.empty()) _error = _file + ": ";
     // Paths and messages quote the file; a huge key or text must not become a huge line.
     if (!path.empty()) _error += InputLimits::Excerpt(path, 160) + ": ";
-    _error += InputLimits::Excerpt(message, 400);
+    _error += InputLimits::Excerpt(message, 600);
     return false;
 }
 

@@ -43,9 +43,9 @@ TEST(BoundedJson, RefusesWhatPassesALimitNamingThePlaceAndTheLimit) {
         {"too many members", Members(257), "k256: more than 256 members in one object"},
         {"too many items", "{\"pickups\":" + Items(4097) + "}",
          "pickups[4096]: more than 4096 items in one array"},
-        {"a long text", "[\"" + std::string(1025, 'x') + "\"]",
-         "[0]: a text of 1025 bytes (\"" + std::string(60, 'x') +
-             "\xE2\x80\xA6\") is longer than the 1024 allowed"},
+        {"a long text", "[\"" + std::string(257, 'x') + "\"]",
+         "[0]: a text of 257 bytes (\"" + std::string(60, 'x') +
+             "\xE2\x80\xA6\") is longer than the 256 allowed"},
     };
     for (const Case& c : cases) {
         std::string error;
