@@ -274,7 +274,7 @@ TEST_F(LocalSdkTest, ABadRemoteFileIsOneErrorNamingItAndTheDefaultsStay) {
         std::optional<std::string> text;  // none: the file is not there
         std::string where;
     };
-    // Far more keys than settings exist, still under the old 4 MB cap.
+    // Far more keys than there are settings: refused by its size before any key is read.
     std::string manyKeys = "{";
     for (int i = 0; i < 100000; ++i) manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
     manyKeys += "}";
