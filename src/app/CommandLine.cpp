@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/content/InputLimits.h"
+
 namespace {
 
 template <class T>
@@ -76,7 +78,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             long n = 0;
             if (!value(v)) return false;
             if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
+                error =
+                    "--frames needs a whole number of frames, not '" + engine::InputLimits::Excerpt(v) + "'";
                 return false;
             }
             out.frames = n;
@@ -89,12 +92,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.dataDir = v;
         } else if (a == "--remote-config") {
             if (!value(v)) return false;
+            // Empty would quietly mean "the data folder's file", not the file the caller meant.
+            if (v.empty()) {
+                error = "--remote-config needs a file name";
+                return false;
+            }
             out.remoteConfig = v;
         } else if (a == "--ads") {
             if (!value(v)) return false;
             auto policy = engine::SdkOptions::ParseAdPolicy(v);
             if (!policy) {
-                error = "--ads must be watch, cancel or unavailable, not '" + v + "'";
+                error = "--ads must be watch, cancel or unavailable, not '" +
+                        engine::InputLimits::Excerpt(v) + "'";
                 return false;
             }
             out.ads = *policy;
@@ -102,7 +111,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             std::uint32_t n = 0;
             if (!value(v)) return false;
             if (!ParseNumber(v, n)) {
-                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                error = "--seed needs a whole number from 0 to 4294967295, not '" +
+                        engine::InputLimits::Excerpt(v) + "'";
                 return false;
             }
             out.seed = n;

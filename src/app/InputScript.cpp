@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/InputLimits.h"
 #include "platform/input/ScriptedInputSource.h"
 
 namespace {
@@ -54,7 +55,11 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++lineNumber;
+        if (++lineNumber > static_cast<int>(engine::InputLimits::kScriptLines)) {
+            error = name + ": more than " + std::to_string(engine::InputLimits::kScriptLines) +
+                    " lines, more than a script of touches may have";
+            return false;
+        }
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         const std::vector<std::string_view> words = Words(line);
@@ -64,13 +69,15 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
         if (words.size() != 4) {
             std::string got;
             for (std::string_view w : words) got += (got.empty() ? "" : " ") + std::string(w);
-            error = where + "expected 'FRAME down|move|up X Y', got '" + got + "'";
+            error =
+                where + "expected 'FRAME down|move|up X Y', got '" + engine::InputLimits::Excerpt(got) + "'";
             return false;
         }
         Touch touch;
         touch.line = lineNumber;
         if (!Number(words[0], touch.frame) || touch.frame < 1) {
-            error = where + "the frame must be a whole number from 1 on, not '" + std::string(words[0]) + "'";
+            error = where + "the frame must be a whole number from 1 on, not '" +
+                    engine::InputLimits::Excerpt(words[0]) + "'";
             return false;
         }
         if (touch.frame < lastFrame) {
@@ -79,7 +86,8 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
             return false;
         }
         if (!TypeNamed(words[1], touch.type)) {
-            error = where + "the touch must be down, move or up, not '" + std::string(words[1]) + "'";
+            error = where + "the touch must be down, move or up, not '" +
+                    engine::InputLimits::Excerpt(words[1]) + "'";
             return false;
         }
         for (int axis = 0; axis < 2; ++axis) {
@@ -87,7 +95,7 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
             float v = 0.f;
             if (!Number(w, v) || !std::isfinite(v)) {
                 error = where + "the " + (axis == 0 ? "x" : "y") +
-                        " position must be a number of pixels, not '" + std::string(w) + "'";
+                        " position must be a number of pixels, not '" + engine::InputLimits::Excerpt(w) + "'";
                 return false;
             }
             touch.window[axis] = v;
@@ -98,7 +106,8 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
             return false;
         }
         if (touch.type != Type::Down && !down) {
-            error = where + "'" + std::string(words[1]) + "' while no finger is down (start with 'down')";
+            error = where + "'" + engine::InputLimits::Excerpt(words[1]) +
+                    "' while no finger is down (start with 'down')";
             return false;
         }
         down = touch.type != Type::Up;
@@ -114,6 +123,12 @@ bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std:
     if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
     if (!in.is_open()) {
         error = file.string() + ": cannot be read";
+        return false;
+    }
+    if (const auto size = std::filesystem::file_size(file, ec);
+        !ec && size > engine::InputLimits::kScriptBytes) {
+        error = file.string() + ": " + std::to_string(size) + " bytes is larger than the " +
+                std::to_string(engine::InputLimits::kScriptBytes) + " a script of touches may be";
         return false;
     }
     std::stringstream text;

@@ -67,7 +67,8 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     CharacterFactory::Validate(content, errors);  // the animation folder with it
     SkinFactory::Validate(content, errors);
     LevelSceneBuilder::ValidateLooks(content, errors);
-    LevelFile::ValidateLevels(content, errors);
+    // The checks the game makes before it plays a level, so that passing here means it plays.
+    LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);
     if (!levelFile.empty()) {
         LevelFile level;
         std::string error;
@@ -75,6 +76,8 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
             errors.push_back(levelFile.string() + ": not a readable file");
         else if (!LevelFile::Load(levelFile, content, level, error))
             errors.push_back(error);
+        else if (!LevelSceneBuilder::CheckPlayable(level, error))
+            errors.push_back(levelFile.string() + ": " + error);
     }
     // Fighters and skins both read the rig; a bad rig is one error, not two.
     std::vector<std::string> unique;

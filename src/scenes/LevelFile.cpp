@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <string_view>
 #include <system_error>
 
+#include "platform/content/AssetName.h"
 #include "platform/content/FieldTable.h"
+#include "platform/content/InputLimits.h"
 #include "platform/content/JsonReader.h"
 #include "platform/math/Mathf.h"
 #include "scenes/CharacterFactory.h"
@@ -22,13 +25,13 @@ using engine::Key;
 constexpr auto Field = &JsonReader::Field;
 constexpr auto Item = &JsonReader::Item;
 
-// Asset names become file names, so they may not reach outside their folder.
-bool IsSafeName(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-';
-    });
-}
+// Sizes and offsets from the path beyond this only push things out of every view, and far enough
+// out they turn a float into infinity when added to a position.
+constexpr double kReach = 1e4;
+const std::string kReachMessage = "must be within -10000..10000";
+// Angles in degrees: two turns either way is already more than anyone writes.
+constexpr double kTurns = 720;
+const std::string kTurnsMessage = "must be within -720..720 degrees";
 
 // One level file's reading: a table per record, the path length and the content folder the
 // checks need, and the level being filled.
@@ -86,9 +89,8 @@ private:
         if (!_fighter.Read(r, v, at, fighter)) return false;
         name = fighter.character;
         const std::string characterAt = Field(at, "character");
-        if (!IsSafeName(name))
-            return r.Fail(characterAt,
-                          "'" + name + "' is not an asset name (letters, digits, '_' and '-' only)");
+        if (const std::string problem = engine::AssetName::Problem(name); !problem.empty())
+            return r.Fail(characterAt, problem);
         std::error_code ec;
         const fs::path file = LevelFile::CharacterAssetPath(_contentDir, name);
         if (!fs::is_regular_file(file, ec))
@@ -237,8 +239,8 @@ private:
     // distance (required), offset and height (optional, 0).
     const Fields<LevelPlacement> _placement{
         Key("distance", &LevelPlacement::distance).Then(OnPathCheck<LevelPlacement>()),
-        Key("offset", &LevelPlacement::offset).Optional(),
-        Key("height", &LevelPlacement::height).Optional(),
+        Key("offset", &LevelPlacement::offset).Optional().Within(-kReach, kReach, kReachMessage),
+        Key("height", &LevelPlacement::height).Optional().Within(-kReach, kReach, kReachMessage),
     };
     const Fields<Fighter> _fighter{Key("character", &Fighter::character)};
     const Fields<LevelRoadPiece> _roadPiece{
@@ -248,10 +250,10 @@ private:
             .Then([this](JsonReader&, const std::string& at, float length, const LevelRoadPiece& p) {
                 return Span(p.distance, length, at);
             }),
-        Key("width", &LevelRoadPiece::width).Above(0, "must be more than 0"),
-        Key("offset", &LevelRoadPiece::offset).Optional(),
-        Key("heightOffset", &LevelRoadPiece::heightOffset).Optional(),
-        Key("rise", &LevelRoadPiece::rise).Optional(),
+        Key("width", &LevelRoadPiece::width).Above(0, "must be more than 0").AtMost(kReach, kReachMessage),
+        Key("offset", &LevelRoadPiece::offset).Optional().Within(-kReach, kReach, kReachMessage),
+        Key("heightOffset", &LevelRoadPiece::heightOffset).Optional().Within(-kReach, kReach, kReachMessage),
+        Key("rise", &LevelRoadPiece::rise).Optional().Within(-kReach, kReach, kReachMessage),
     };
     const Fields<LevelSpawnPoint> _spawnPoint{
         Key("prefab", &LevelSpawnPoint::prefab).With(PrefabOf(LevelPrefabKind::SpawnPoint)),
@@ -266,7 +268,7 @@ private:
             .Then([this](JsonReader&, const std::string& at, float length, const LevelZone& z) {
                 return Span(z.at.distance, length, at);
             }),
-        Key("width", &LevelZone::width).Above(0, "must be more than 0"),
+        Key("width", &LevelZone::width).Above(0, "must be more than 0").AtMost(kReach, kReachMessage),
         Key("reduceBaseSpeed", &LevelZone::reduceBaseSpeed),
         Key("reduceAdrenalinBySecond", &LevelZone::reduceAdrenalinBySecond).Optional(),
         Key("isMakeCharacterHit", &LevelZone::isMakeCharacterHit).Optional(),
@@ -291,12 +293,14 @@ private:
                 return ReadEnemyPrefabs(v, at, out);
             }),
         engine::Embed(&LevelEnemySpawn::at, _placement),
-        Key("rotationOffset", &LevelEnemySpawn::rotationOffset).Optional(),
+        Key("rotationOffset", &LevelEnemySpawn::rotationOffset)
+            .Optional()
+            .Within(-kTurns, kTurns, kTurnsMessage),
     };
     const Fields<LevelCameraPoint> _finishCamera{
         engine::Embed(&LevelCameraPoint::at, _placement),
-        Key("pitch", &LevelCameraPoint::pitch),
-        Key("yaw", &LevelCameraPoint::yaw),
+        Key("pitch", &LevelCameraPoint::pitch).Within(-kTurns, kTurns, kTurnsMessage),
+        Key("yaw", &LevelCameraPoint::yaw).Within(-kTurns, kTurns, kTurnsMessage),
     };
     const Fields<LevelFinish> _finish{
         Key("prefab", &LevelFinish::prefab).With(PrefabOf(LevelPrefabKind::Finish)),
@@ -318,9 +322,9 @@ private:
         Key("xMinMaxOffset", &LevelCameraRig::xMinMaxOffset).Then(MinMaxCheck()),
         Key("yMinMaxOffset", &LevelCameraRig::yMinMaxOffset).Then(MinMaxCheck()),
         Key("zMinMaxOffset", &LevelCameraRig::zMinMaxOffset).Then(MinMaxCheck()),
-        Key("cameraOffset", &LevelCameraRig::cameraOffset),
-        Key("viewPosition", &LevelCameraRig::viewPosition),
-        Key("viewPitch", &LevelCameraRig::viewPitch),
+        Key("cameraOffset", &LevelCameraRig::cameraOffset).Within(-kReach, kReach, kReachMessage),
+        Key("viewPosition", &LevelCameraRig::viewPosition).Within(-kReach, kReach, kReachMessage),
+        Key("viewPitch", &LevelCameraRig::viewPitch).Within(-kTurns, kTurns, kTurnsMessage),
         Key("fieldOfView", &LevelCameraRig::fieldOfView)
             .Above(0, "must be between 0 and 180 degrees")
             .Below(180, "must be between 0 and 180 degrees"),
@@ -343,7 +347,7 @@ private:
     const Fields<LevelScenery> _scenery{
         Key("prefab", &LevelScenery::prefab).With(PrefabOf(LevelPrefabKind::Scenery)),
         engine::Embed(&LevelScenery::at, _placement),
-        Key("yaw", &LevelScenery::yaw).Optional(),
+        Key("yaw", &LevelScenery::yaw).Optional().Within(-kTurns, kTurns, kTurnsMessage),
         Key("scale", &LevelScenery::scale).Optional().Above(0, "must be more than 0"),
         Key("lods", &LevelScenery::lods)
             .With([this](JsonReader&, const Json& v, const std::string& at,
@@ -409,16 +413,26 @@ bool LevelFile::FromJson(const Json& json, const std::string& file, const fs::pa
 }
 
 bool LevelFile::Load(const fs::path& file, const fs::path& contentDir, LevelFile& out, std::string& error) {
-    JsonReader r(file.string());
-    const auto json = r.Open(file);
-    if (!json) {
-        error = r.error();
-        return false;
+    // The file is bounded, but what it asks to be built from it is not proven small: running out
+    // of memory, or any other fault while reading, refuses the level instead of ending the game.
+    try {
+        JsonReader r(file.string());
+        const auto json = r.Open(file);
+        if (!json) {
+            error = r.error();
+            return false;
+        }
+        return FromJson(*json, file.string(), contentDir, out, error);
+    } catch (const std::bad_alloc&) {
+        error = file.string() + ": not enough memory to read it";
+    } catch (const std::exception& e) {
+        error = file.string() + ": cannot be read: " + engine::InputLimits::Excerpt(e.what(), 160);
     }
-    return FromJson(*json, file.string(), contentDir, out, error);
+    return false;
 }
 
-bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::string>& errors) {
+bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::string>& errors,
+                               const PlayableCheck& playable) {
     const fs::path dir = LevelsDir(contentDir);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -443,6 +457,9 @@ bool LevelFile::ValidateLevels(const fs::path& contentDir, std::vector<std::stri
         std::string error;
         if (!Load(f, contentDir, level, error)) {
             errors.push_back(error);
+            ok = false;
+        } else if (playable && !playable(level, error)) {
+            errors.push_back(f.string() + ": " + error);
             ok = false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -165,6 +166,11 @@ public:
     static std::filesystem::path LevelsDir(const std::filesystem::path& contentDir);
     static std::filesystem::path CharacterAssetPath(const std::filesystem::path& contentDir,
                                                     const std::string& name);
-    // Loads every content/levels/*.json; true when all loaded. Each failure adds one line.
-    static bool ValidateLevels(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+    // What the game asks of a loaded level before it plays it, beyond the file itself; the error
+    // names the field, and the file is put before it.
+    using PlayableCheck = std::function<bool(const LevelFile& level, std::string& error)>;
+    // Loads every content/levels/*.json and puts each through `playable` when given; true when
+    // all pass. Each failure adds one line.
+    static bool ValidateLevels(const std::filesystem::path& contentDir, std::vector<std::string>& errors,
+                               const PlayableCheck& playable = {});
 };

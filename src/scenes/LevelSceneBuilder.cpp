@@ -208,15 +208,22 @@ std::filesystem::path LevelSceneBuilder::contentDir() const { return _content->d
 
 const CharacterFactory& LevelSceneBuilder::characters() const { return _content->characters; }
 
+bool LevelSceneBuilder::CheckPlayable(const LevelFile& level, std::string& error) {
+    if (level.heroCharacter != kHeroName || level.bossCharacter != kBossName) {
+        error = std::string("hero.character and boss.character: the fighters that can be built are '") +
+                kHeroName + "' and '" + kBossName + "'";
+        return false;
+    }
+    return true;
+}
+
 bool LevelSceneBuilder::Register(const LevelFile& level, int buildIndex, std::string& error) {
     if (!_content->loaded) {
         error = "the level content (fighters, skins) has not loaded";
         return false;
     }
-    if (level.heroCharacter != kHeroName || level.bossCharacter != kBossName) {
-        error = level.sceneName +
-                ": hero.character and boss.character: the fighters that can be built are '" + kHeroName +
-                "' and '" + kBossName + "'";
+    if (!CheckPlayable(level, error)) {
+        error = level.sceneName + ": " + error;
         return false;
     }
     auto file = std::make_shared<const LevelFile>(level);
@@ -230,6 +237,10 @@ bool LevelSceneBuilder::RegisterFile(const std::filesystem::path& file, int buil
                                      std::string& sceneName, std::string& error) {
     LevelFile level;
     if (!LevelFile::Load(file, _content->dir, level, error)) return false;
+    if (!CheckPlayable(level, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
     if (!Register(level, buildIndex, error)) return false;
     sceneName = level.sceneName;
     return true;

@@ -40,6 +40,10 @@ public:
     static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     bool HasContent() const;
 
+    // What a loaded level must be before it can be built (its fighters among those that can be);
+    // the game and content validation both ask it, so a level that validates also plays. The
+    // error names the field; the caller puts the file or level before it.
+    static bool CheckPlayable(const LevelFile& level, std::string& error);
     // Registers a scene named after the level that builds it. Without content loaded it refuses.
     bool Register(const LevelFile& level, int buildIndex, std::string& error);
     // Reads a level file and registers it: what --level-file does.

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/anim/AnimContent.h"
+#include "platform/content/AssetName.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
 #include "platform/content/MaterialLooks.h"
@@ -430,6 +431,12 @@ bool SkinFactory::Load(const fs::path& skinsDir, const engine::Rig& rig, SkinsDa
     for (std::size_t i = 0; i < list->size(); ++i) {
         std::string name;
         if (!r.Text((*list)[i], Item("skins", i), name)) {
+            errors.push_back(r.error());
+            return false;
+        }
+        // The name becomes a file name: it must not reach outside the skins folder.
+        if (const std::string problem = engine::AssetName::Problem(name); !problem.empty()) {
+            r.Fail(Item("skins", i), problem);
             errors.push_back(r.error());
             return false;
         }

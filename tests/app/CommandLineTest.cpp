@@ -34,11 +34,14 @@ TEST(CommandLine, ReadsTheSceneAndInputOptions) {
 TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
     struct Case {
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {{"--input"}, "option --input needs a value"},
         {{"--input", ""}, "--input needs a file name"},
+        {{"--remote-config", ""}, "--remote-config needs a file name"},
+        {{"--seed", std::string(1000, '9')},
+         "--seed needs a whole number from 0 to 4294967295, not '" + std::string(60, '9') + "\xE2\x80\xA6'"},
         {{"--demo", "--level-file", "a.json"},
          "--demo shows the demo scene and cannot be combined with --level-file"},
         {{"--level-file", "a.json", "--demo"},

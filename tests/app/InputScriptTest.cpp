@@ -53,10 +53,17 @@ TEST(InputScript, AnEmptyScriptHasNoTouches) {
 
 TEST(InputScript, MistakesAreRefusedNamingTheFileAndLine) {
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
+    std::string tooLong;
+    for (int i = 0; i <= 100000; ++i) tooLong += i % 2 ? "7 up 1 2\n" : "7 down 1 2\n";
     const Case cases[] = {
+        // One line past the limit: refused before its touches are kept.
+        {tooLong, "taps.txt: more than 100000 lines, more than a script of touches may have"},
+        // A huge word is quoted as an excerpt, not whole.
+        {"5 " + std::string(100000, 'w') + " 1 2\n",
+         "taps.txt:1: the touch must be down, move or up, not '" + std::string(60, 'w') + "\xE2\x80\xA6'"},
         {"5 down 1 2\n6 tap 1 2\n", "taps.txt:2: the touch must be down, move or up, not 'tap'"},
         {"5 DOWN 1 2\n", "taps.txt:1: the touch must be down, move or up, not 'DOWN'"},
         {"# header\n5 down 1\n", "taps.txt:2: expected 'FRAME down|move|up X Y', got '5 down 1'"},
@@ -80,8 +87,8 @@ TEST(InputScript, MistakesAreRefusedNamingTheFileAndLine) {
     for (const Case& c : cases) {
         InputScript script;
         std::string error;
-        EXPECT_FALSE(InputScript::Parse(c.text, "taps.txt", script, error)) << c.text;
-        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_FALSE(InputScript::Parse(c.text, "taps.txt", script, error)) << c.text.substr(0, 80);
+        EXPECT_EQ(error, c.error) << c.text.substr(0, 80);
     }
 }
 

@@ -128,6 +128,31 @@ const BadFile kBadFiles[] = {
     {"CutShort", [] { return TestLevel().dump(2).substr(0, 300); }, "parse error"},
     {"Empty", [] { return std::string(); }, "parse error"},
     {"NotAnObject", [] { return std::string("[1, 2, 3]"); }, "expected an object"},
+    // A file that reads but that the game cannot play: validation must say so too.
+    {"BossIsHero", [] { return Spoilt([](Json& j) { j["boss"]["character"] = "hero"; }); },
+     "hero.character and boss.character: the fighters that can be built are 'hero' and 'boss'"},
+    // Handles that long overflow, and the path's step count with them.
+    {"HugeSmoothness", [] { return Spoilt([](Json& j) { j["path"]["smoothness"] = 3e38; }); },
+     "path.smoothness: expected 0 to 4"},
+    {"FarOffset", [] { return Spoilt([](Json& j) { j["pickups"][0]["offset"] = 1e30; }); },
+     "pickups[0].offset: must be within -10000..10000"},
+    {"TooManyPickups",
+     [] {
+         return Spoilt([](Json& j) {
+             const Json pickup = j["pickups"][0];
+             j["pickups"] = Json::array();
+             for (int i = 0; i < 4097; ++i) j["pickups"].push_back(pickup);
+         });
+     },
+     "pickups[4096]: more than 4096 items in one array"},
+    {"KeyTwice",
+     [] {
+         const std::string text = TestLevel().dump(2);
+         return "{\"finish\": {}," + text.substr(1);
+     },
+     "finish: the key \"finish\" is given twice"},
+    {"HugeKey", [] { return Spoilt([](Json& j) { j[std::string(100000, 'k')] = 1; }); },
+     "a key of 100000 bytes"},
 };
 
 class BadLevelFile : public ::testing::TestWithParam<BadFile> {};

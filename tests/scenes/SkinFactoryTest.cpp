@@ -263,6 +263,23 @@ TEST(SkinFactory, CatalogueErrorsNameTheCatalogue) {
         ASSERT_FALSE(errors.empty()) << c.catalogue;
         EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0] << "\nwanted: " << c.expected;
     }
+    // A name that climbs out of the skins folder (and back in, so the file is there) is refused
+    // before any file is opened.
+    {
+        SkinFiles files;
+        files.Skin("A", good);
+        const std::string escape = "../" + files.dir.Path().filename().string() + "/A";
+        files.Catalogue(R"({ "skins": [")" + escape + R"("] })");
+        SkinsDataSetup data;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(files.Load(data, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("SkinsDataSetup.json: skins[0]: '" + escape +
+                                 "' is not an asset name (letters, digits, '_' and '-' only)"),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_TRUE(data.skins.empty());
+    }
     SkinFiles none;
     SkinsDataSetup data;
     std::vector<std::string> errors;

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <system_error>
 
-#include "platform/store/JsonUtil.h"
+#include "platform/content/BoundedJson.h"
+#include "platform/content/InputLimits.h"
 
 namespace engine {
 
@@ -14,22 +15,15 @@ JsonReader::JsonReader(std::string file, double largest) : _file(std::move(file)
 bool JsonReader::Fail(const std::string& path, const std::string& message) {
     if (!_error.empty()) return false;  // the first fault is the one worth reading
     if (!_file.empty()) _error = _file + ": ";
-    if (!path.empty()) _error += path + ": ";
-    _error += message;
+    // Paths and messages quote the file; a huge key or text must not become a huge line.
+    if (!path.empty()) _error += InputLimits::Excerpt(path, 160) + ": ";
+    _error += InputLimits::Excerpt(message, 600);
     return false;
 }
 
 std::optional<JsonReader::Json> JsonReader::Open(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kLargestFile) {
-        if (ok())
-            _error = file.string() + ": " + std::to_string(size) +
-                     " bytes is too large for a content file (at most " + std::to_string(kLargestFile) + ")";
-        return std::nullopt;
-    }
     std::string error;
-    auto json = JsonUtil::ReadFile(file, error);
+    auto json = BoundedJson::ReadFile(file, InputLimits::Content(), error);
     if (!json && ok()) _error = error;
     return json;
 }

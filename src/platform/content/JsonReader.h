@@ -26,8 +26,6 @@ public:
 
     // Numbers beyond this either way are out of range: just inside what a float holds.
     static constexpr double kLargest = 3.0e38;
-    // A content file is a few kilobytes of hand-written JSON; anything near this is not one.
-    static constexpr std::uintmax_t kLargestFile = 16u << 20;
 
     // Messages begin with `file`; without one they begin with the path.
     explicit JsonReader(std::string file = {}, double largest = kLargest);
@@ -38,8 +36,8 @@ public:
     // loader can return it.
     bool Fail(const std::string& path, const std::string& message);
 
-    // The file's JSON, or nothing with the error naming the file and the parse position (or
-    // saying it is too large to be a content file).
+    // The file's JSON read within InputLimits::Content(), or nothing with the error naming the
+    // file and the parse position or the limit it passed (a key given twice is one).
     std::optional<Json> Open(const std::filesystem::path& file);
 
     static std::string Field(const std::string& path, std::string_view key);  // "path.key"

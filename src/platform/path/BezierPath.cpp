@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/content/FieldTable.h"
+#include "platform/content/InputLimits.h"
 #include "platform/content/JsonReader.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Rotation.h"
@@ -22,6 +23,7 @@ constexpr float kMinSpacing = 0.001f;
 constexpr int kMinStepsPerSegment = 4;
 // A segment as long as a whole level at the finest spacing still fits.
 constexpr int kMaxStepsPerSegment = 1 << 16;
+constexpr float kMaxSmoothness = 4.f;
 
 // Five-point Gauss-Legendre on 0..1: arc length of one table step to float precision.
 constexpr double kGaussX[5] = {0.04691007703066800, 0.23076534494715845, 0.5, 0.76923465505284155,
@@ -153,7 +155,10 @@ const FieldTable<PathFields>& PathTable() {
                 out = v.get<bool>();
                 return true;
             }),
-        Key("smoothness", &PathFields::smoothness).Optional().AtLeast(0, "expected 0 or more"),
+        // Handles longer than a few times their side only loop the curve back on itself.
+        Key("smoothness", &PathFields::smoothness)
+            .Optional()
+            .Within(0, kMaxSmoothness, "expected 0 to " + Mathf::FormatFloat(kMaxSmoothness)),
         Key("spacing", &PathFields::spacing)
             .Optional()
             .AtLeast(kMinSpacing, "expected " + Mathf::FormatFloat(kMinSpacing) + " or more"),
@@ -251,6 +256,12 @@ void BezierPath::SetUpMode(PathUp mode) {
 
 void BezierPath::Build() {
     ResolveHandles();
+    BuildSegments();
+    BuildTable();
+    BuildFrames();
+}
+
+void BezierPath::BuildSegments() {
     _segments.clear();
     const std::size_t n = _anchors.size();
     if (n >= 2) {
@@ -262,8 +273,21 @@ void BezierPath::Build() {
             _segments.push_back({a.position, a.position + a.outHandle, b.position + b.inHandle, b.position});
         }
     }
-    BuildTable();
-    BuildFrames();
+}
+
+int BezierPath::StepsOf(const Segment& s) const {
+    // The control polygon is never shorter than the curve.
+    const float polygon = glm::length(s.p1 - s.p0) + glm::length(s.p2 - s.p1) + glm::length(s.p3 - s.p2);
+    const float wanted = std::ceil(polygon / _spacing);
+    // Not a number (an overflowed handle) asks for as many as a segment may have, never an int from NaN.
+    if (!(wanted < float(kMaxStepsPerSegment))) return kMaxStepsPerSegment;
+    return std::max(kMinStepsPerSegment, static_cast<int>(wanted));
+}
+
+std::size_t BezierPath::PlannedSamples() const {
+    std::size_t total = 0;
+    for (const Segment& s : _segments) total += static_cast<std::size_t>(StepsOf(s));
+    return total;
 }
 
 void BezierPath::ResolveHandles() {
@@ -334,12 +358,7 @@ void BezierPath::BuildTable() {
     std::vector<int> steps(_segments.size());
     std::size_t total = 0;
     for (std::size_t i = 0; i < _segments.size(); ++i) {
-        const Segment& s = _segments[i];
-        // The control polygon is never shorter than the curve.
-        const float polygon = glm::length(s.p1 - s.p0) + glm::length(s.p2 - s.p1) + glm::length(s.p3 - s.p2);
-        const float wanted = std::ceil(polygon / _spacing);
-        steps[i] =
-            static_cast<int>(Mathf::Clamp(wanted, float(kMinStepsPerSegment), float(kMaxStepsPerSegment)));
+        steps[i] = StepsOf(_segments[i]);
         total += static_cast<std::size_t>(steps[i]);
     }
     _distances.reserve(total + 1);
@@ -611,7 +630,16 @@ bool BezierPath::Read(JsonReader& r, const nlohmann::ordered_json& json, const s
     path._smoothness = fields.smoothness;
     path._spacing = fields.spacing;
     path._upMode = fields.up;
-    path.Build();
+    path.ResolveHandles();
+    path.BuildSegments();
+    // Points far apart at a fine spacing ask for a table nobody could hold: refuse before building it.
+    if (const std::size_t samples = path.PlannedSamples(); samples > InputLimits::kPathSamples)
+        return r.Fail(JsonReader::Field(at, "spacing"), "the path would need " + std::to_string(samples) +
+                                                            " samples, more than the " +
+                                                            std::to_string(InputLimits::kPathSamples) +
+                                                            " allowed (a coarser spacing or a shorter path)");
+    path.BuildTable();
+    path.BuildFrames();
     if (path._length <= 0.f)
         return r.Fail(JsonReader::Field(at, "points"), "the path has no length (every point in one place)");
     out = std::move(path);

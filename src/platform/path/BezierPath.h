@@ -124,6 +124,10 @@ private:
 
     void Build();
     void ResolveHandles();
+    void BuildSegments();
+    // Arc-length table rows a segment gets at the spacing, and all segments together.
+    int StepsOf(const Segment& s) const;
+    std::size_t PlannedSamples() const;
     void BuildTable();
     void BuildFrames();
     Location Locate(float resolvedDistance) const;

@@ -6,16 +6,16 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
+#include "platform/content/BoundedJson.h"
+#include "platform/content/InputLimits.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A remote file is outside input; anything this big is not a settings file.
-constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
 std::string JsonTypeName(const Json& value) {
     if (value.is_number_integer()) return "an integer";
@@ -42,35 +42,15 @@ std::optional<Json> ReadJsonObject(const std::filesystem::path& file, const std:
         Log::Error(name + ": not a regular file; " + consequence);
         return std::nullopt;
     }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes) {
-        Log::Error(name + ": file too large (" + std::to_string(size) + " bytes); " + consequence);
+    // Bounded so that reading never costs a frame: see InputLimits::RemoteConfig.
+    std::string error;
+    auto parsed = BoundedJson::ReadFile(file, InputLimits::RemoteConfig(), error);
+    if (!parsed) {
+        Log::Error(what + " " + error + "; " + consequence);
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        Log::Error(name + ": cannot be read; " + consequence);
-        return std::nullopt;
-    }
-    Json parsed;
-    try {
-        parsed = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        // nlohmann's text says where it failed ("at line 3, column 7"); drop its internal id.
-        std::string reason = e.what();
-        if (auto close = reason.find("] ");
-            reason.starts_with("[json.exception") && close != std::string::npos)
-            reason.erase(0, close + 2);
-        Log::Error(name + ": bad JSON: " + reason + "; " + consequence);
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        Log::Error(name + ": cannot be read (" + e.what() + "); " + consequence);
-        return std::nullopt;
-    }
-    if (!parsed.is_object()) {
-        Log::Error(name + ": the top level must be a JSON object, not " + JsonTypeName(parsed) + "; " +
+    if (!parsed->is_object()) {
+        Log::Error(name + ": the top level must be a JSON object, not " + JsonTypeName(*parsed) + "; " +
                    consequence);
         return std::nullopt;
     }
@@ -102,10 +82,11 @@ std::optional<Json> Conformed(const Json& defaultValue, const Json& value) {
 }
 
 // Keys and values come from outside: quoted and escaped so a log line stays one line, and kept short.
+// A container is only named by its kind and size: dumping it walks all of it.
 std::string Quoted(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 80) text = text.substr(0, 77) + "...";
-    return text;
+    if (value.is_array()) return "an array of " + std::to_string(value.size());
+    if (value.is_object()) return "an object of " + std::to_string(value.size());
+    return InputLimits::Excerpt(value.dump(-1, ' ', false, Json::error_handler_t::replace), 77);
 }
 
 std::string Expected(const Json& defaultValue) {
@@ -136,23 +117,53 @@ bool SdkRemoteConfig::ApplyRemote(const std::filesystem::path& file) {
     return true;
 }
 
+namespace {
+
+// Where each key of an object stands, so that overlaying many keys looks each up once instead of
+// reading the ordered map's keys for every one.
+std::unordered_map<std::string, std::size_t> IndexOf(const Json& object) {
+    std::unordered_map<std::string, std::size_t> index;
+    const auto& members = object.get_ref<const Json::object_t&>();
+    index.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i)
+        index.emplace((members.begin() + std::ptrdiff_t(i))->first, i);
+    return index;
+}
+
+// Sets `key` of `object` to `value`, appending a new key behind the index.
+void Assign(Json& object, std::unordered_map<std::string, std::size_t>& index, const std::string& key,
+            Json value) {
+    auto& members = object.get_ref<Json::object_t&>();
+    if (auto it = index.find(key); it != index.end()) {
+        (members.begin() + std::ptrdiff_t(it->second))->second = std::move(value);
+        return;
+    }
+    index.emplace(key, members.size());
+    members.emplace_back(key, std::move(value));
+}
+
+}  // namespace
+
 void SdkRemoteConfig::Overlay(const Json& remote, const std::string& source) {
+    auto index = IndexOf(_settings);
+    auto& members = _settings.get_ref<Json::object_t&>();
     for (const auto& [key, value] : remote.items()) {
         if (key == kTextsMember) {
             OverlayTexts(value, source);
             continue;
         }
-        auto current = _settings.find(key);
+        auto current = index.find(key);
         // A member the defaults do not know is kept as sent: a newer game may read it.
-        if (current == _settings.end()) {
-            _settings[key] = value;
+        if (current == index.end()) {
+            Assign(_settings, index, key, value);
             continue;
         }
-        if (auto conformed = Conformed(*current, value)) {
-            *current = std::move(*conformed);
+        Json& slot = (members.begin() + std::ptrdiff_t(current->second))->second;
+        if (auto conformed = Conformed(slot, value)) {
+            slot = std::move(*conformed);
         } else {
-            Log::Error(source + ": member " + Quoted(Json(key)) + " should be " + Expected(*current) +
-                       ", not " + Quoted(value) + "; the default stays");
+            Log::Error(source + ": member " + Quoted(Json(key)) + " should be " + Expected(slot) + ", not " +
+                       Quoted(value) + "; the default stays");
         }
     }
 }
@@ -163,9 +174,10 @@ void SdkRemoteConfig::OverlayTexts(const Json& texts, const std::string& source)
                    "; it is ignored");
         return;
     }
+    auto index = IndexOf(_texts);
     for (const auto& [key, value] : texts.items()) {
         if (value.is_string())
-            _texts[key] = value;
+            Assign(_texts, index, key, value);
         else
             Log::Error(source + ": text " + Quoted(Json(key)) + " should be a string, not " +
                        JsonTypeName(value) + "; it is ignored");

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/content/InputLimits.h"
 #include "platform/content/JsonReader.h"
 
 using engine::JsonReader;
@@ -166,12 +167,12 @@ TEST(JsonReader, AFileTooLargeToBeContentIsRefusedUnread) {
     JsonReader fits(file.string());
     EXPECT_TRUE(fits.Open(file).has_value()) << fits.error();
     // Sparse: the size is there without the bytes being written.
-    fs::resize_file(file, JsonReader::kLargestFile + 1);
+    const auto largest = engine::InputLimits::Content().fileBytes;
+    fs::resize_file(file, largest + 1);
     JsonReader r(file.string());
     EXPECT_FALSE(r.Open(file).has_value());
-    EXPECT_EQ(r.error(), file.string() + ": " + std::to_string(JsonReader::kLargestFile + 1) +
-                             " bytes is too large for a content file (at most " +
-                             std::to_string(JsonReader::kLargestFile) + ")");
+    EXPECT_EQ(r.error(), file.string() + ": " + std::to_string(largest + 1) + " bytes is larger than the " +
+                             std::to_string(largest) + " a file of this kind may be");
     fs::remove_all(dir);
 }
 

@@ -305,9 +305,13 @@ TEST(BezierPath, AFinerTableAgreesWithTheDefaultOne) {
 
 TEST(BezierPathJson, BadInputIsRefusedWithTheFieldNamed) {
     struct Case {
-        const char* text;
-        const char* error;  // the message starts with this
+        std::string text;
+        std::string error;  // the message starts with this
     };
+    // Points a long way apart at the finest spacing: each segment asks for the most steps it may.
+    std::string farApart = R"({"spacing": 0.001, "points": [)";
+    for (int i = 0; i < 20; ++i) farApart += std::string(i ? "," : "") + (i % 2 ? "[0,0,1e6]" : "[0,0,0]");
+    farApart += "]}";
     const Case cases[] = {
         {R"([[0,0,0],[0,0,1]])", "path: expected an object"},
         {R"({"closed": false})", "points: missing"},
@@ -326,7 +330,10 @@ TEST(BezierPathJson, BadInputIsRefusedWithTheFieldNamed) {
         {R"({"points": [{"position":[0,0,0],"bank":"steep"},[0,0,5]]})",
          "points[0].bank: expected a number, not a string"},
         {R"({"closed": "yes", "points": [[0,0,0],[0,0,5]]})", "closed: expected a boolean, not a string"},
-        {R"({"smoothness": -1, "points": [[0,0,0],[0,0,5]]})", "smoothness: expected 0 or more"},
+        {R"({"smoothness": -1, "points": [[0,0,0],[0,0,5]]})", "smoothness: expected 0 to 4"},
+        // Handles that long overflow to infinity and the step count to NaN.
+        {R"({"smoothness": 3e38, "points": [[0,0,0],[0,0,5],[0,0,10]]})", "smoothness: expected 0 to 4"},
+        {farApart, "spacing: the path would need 1245184 samples, more than the 1048576 allowed"},
         {R"({"spacing": 0, "points": [[0,0,0],[0,0,5]]})", "spacing: expected 0.001 or more"},
         {R"({"up": "sky", "points": [[0,0,0],[0,0,5]]})", "up: expected \"world\" or \"minimising\""},
         {R"({"points": [[0,0,0],[0,0,5]], "handles": [[[0,0,0],[0,0,1]]]})",
@@ -345,7 +352,7 @@ TEST(BezierPathJson, BadInputIsRefusedWithTheFieldNamed) {
     for (const Case& c : cases) {
         BezierPath path({{0, 0, 0}, {0, 0, 42}});
         std::string error;
-        EXPECT_FALSE(BezierPath::FromJson(Json::parse(c.text), path, error)) << c.text;
+        EXPECT_FALSE(BezierPath::FromJson(Json::parse(c.text), path, error)) << c.text.substr(0, 200);
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << error;
         EXPECT_NEAR(path.length(), 42.f, 1e-4f) << "a refused file must leave the path as it was: " << c.text;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -269,17 +270,33 @@ TEST_F(LocalSdkTest, RemoteValuesMustFitTheDefaultsType) {
 
 TEST_F(LocalSdkTest, ABadRemoteFileIsOneErrorNamingItAndTheDefaultsStay) {
     struct Case {
-        const char* name;
-        const char* text;  // nullptr: the file is not there
-        const char* where;
+        std::string name;
+        std::optional<std::string> text;  // none: the file is not there
+        std::string where;
     };
-    const Case cases[] = {{"broken.json", "{\n  \"interStartLevel\": 5,\n  oops\n}", "line 3"},
-                          {"array.json", "[1, 2, 3]", "JSON object"},
-                          {"missing.json", nullptr, "not found"}};
+    // Far more keys than there are settings: refused by its size before any key is read.
+    std::string manyKeys = "{";
+    for (int i = 0; i < 100000; ++i) manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    manyKeys += "}";
+    const Case cases[] = {
+        {"broken.json", "{\n  \"interStartLevel\": 5,\n  oops\n}", "line 3"},
+        {"array.json", "[1, 2, 3]", "JSON object"},
+        {"missing.json", std::nullopt, "not found"},
+        // Tens of thousands deep, just under the size limit: copying or printing that recursively
+        // overflows the stack.
+        {"deep.json", "{\"interStartLevel\": " + std::string(30000, '[') + std::string(30000, ']') + "}",
+         "interStartLevel[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16 arrays and "
+         "objects"},
+        {"deep-unknown.json", "{\"newer\": " + std::string(30000, '[') + std::string(30000, ']') + "}",
+         "newer[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16"},
+        {"twice.json", R"({"interStartLevel": 5, "interStartLevel": 6})",
+         "interStartLevel: the key \"interStartLevel\" is given twice"},
+        {"keys.json", manyKeys, "bytes is larger than the 65536 a file of this kind may be"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        if (c.text) Write(c.name, c.text);
+        if (c.text) Write(c.name, *c.text);
         SdkOptions options = Options();
         options.remoteConfigFile = _dir / c.name;
         LocalSdk& sdk = Started(options);
