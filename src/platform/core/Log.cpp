@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -10,6 +12,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::ofstream file;
+    std::filesystem::path filePath;
     bool echo = true;
     int nextToken = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
@@ -41,6 +44,7 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::vector<std::pair<int, Sink>> sinks;
+    std::string failure;
     {
         std::lock_guard lock(s.mutex);
         if (s.echo) {
@@ -49,19 +53,36 @@ void Log::Write(LogLevel level, std::string_view message) {
         if (s.file.is_open()) {
             s.file << Prefix(level) << message << '\n';
             s.file.flush();
+            // A full disk or a vanished folder: say so once, then keep to the console.
+            if (!s.file) {
+                s.file.close();
+                failure = "game.log: writing " + s.filePath.string() +
+                          " failed; the log goes on on the console only";
+            }
         }
         sinks = s.sinks;
     }
     // Sinks run outside the lock so that a sink may log or remove itself.
     Line line{level, std::string(message)};
     for (auto& [token, sink] : sinks) sink(line);
+    if (!failure.empty()) Write(LogLevel::Error, failure);
 }
 
-void Log::SetLogFile(const std::filesystem::path& file) {
+bool Log::SetLogFile(const std::filesystem::path& file) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    if (!file.empty()) s.file.open(file, std::ios::app);
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.file.is_open()) s.file.close();
+        s.file.clear();
+        s.filePath = file;
+        if (file.empty()) return true;
+        s.file.open(file, std::ios::app);
+        if (s.file.is_open()) return true;
+    }
+    const int err = errno;
+    Write(LogLevel::Error, "game.log: cannot open " + file.string() + " (" + std::strerror(err) +
+                               "); the log goes to the console only");
+    return false;
 }
 
 void Log::SetEchoToStderr(bool echo) {

@@ -19,8 +19,9 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Appends to <dir>/game.log from now on; an empty path stops writing to a file.
-    static void SetLogFile(const std::filesystem::path& file);
+    // Appends to <dir>/game.log from now on; an empty path stops writing to a file. A file that
+    // cannot be opened, or a write that fails later, is logged once and the log keeps to stderr.
+    static bool SetLogFile(const std::filesystem::path& file);
     static void SetEchoToStderr(bool echo);
 
     struct Line {
