@@ -193,6 +193,7 @@ TEST(StoreSaveFailure, WalDeletedWhileOpenLosesNothingAcknowledged) {
     // file that is still linked survives.
     InChild(
         [&] {
+            LogCapture log;
             auto store = SqliteSettingsStore::Open(dir.Path()).release();
             ASSERT_TRUE(store->SetString("level", LevelRecord(3)));
             ASSERT_TRUE(store->SetString("Money", "100"));
@@ -201,6 +202,7 @@ TEST(StoreSaveFailure, WalDeletedWhileOpenLosesNothingAcknowledged) {
             ASSERT_TRUE(store->SetString("level", LevelRecord(4)));
             ASSERT_TRUE(store->SetString("Inventory", "[1,2]"));
             ASSERT_TRUE(store->DeleteKey("Money"));
+            EXPECT_EQ(log.Count("WAL was deleted"), 1) << ::testing::PrintToString(log.Texts());
             std::fflush(stdout);
             _exit(::testing::Test::HasFailure() ? 1 : 0);
         },
