@@ -498,7 +498,11 @@ void SqliteSettingsStore::Restore(const Salvage& salvaged) {
 }
 
 SqliteSettingsStore::SqliteSettingsStore(fs::path path, sqlite3* db, bool readOnly, Options options)
-    : _path(std::move(path)), _db(db), _readOnly(readOnly), _options(std::move(options)) {}
+    : _path(std::move(path)),
+      _walPath(_path.string() + "-wal"),
+      _db(db),
+      _readOnly(readOnly),
+      _options(std::move(options)) {}
 
 int SqliteSettingsStore::Prepare() {
     struct Statement {
@@ -636,7 +640,7 @@ bool SqliteSettingsStore::WriteLocked(const std::string& key, const std::optiona
         _pending.erase(key);
         if (!_walSeen) {
             struct stat wal {};
-            if (::stat((_path.string() + "-wal").c_str(), &wal) == 0) {
+            if (::stat(_walPath.c_str(), &wal) == 0) {
                 _walInode = wal.st_ino;
                 _walSeen = true;
             }

@@ -99,6 +99,7 @@ private:
     void LogFailure(const char* action, const std::string& key);
 
     std::filesystem::path _path;
+    std::string _walPath;  // checked on every write, so made once
     sqlite3* _db = nullptr;
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _set = nullptr;
