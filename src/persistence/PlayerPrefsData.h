@@ -85,7 +85,12 @@ private:
                 data = std::move(resolved);
             }
         }
-        if (data.empty()) return;
+        if (data.empty()) {
+            if (engine::PlayerPrefs::LostToDamage(m_Key))
+                engine::Log::Error("stored value '" + m_Key +
+                                   "' may have been lost to damage in the settings file; using its default");
+            return;
+        }
         // A damaged record must not lose the rest of the progress: keep the default and say so.
         std::string error;
         auto record = engine::JsonUtil::Parse(data, error);

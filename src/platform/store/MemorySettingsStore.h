@@ -21,6 +21,7 @@ public:
     // Where a refused write is retried, as the file store does: once writes are accepted again.
     void Flush() override;
     std::optional<std::string> SaveFailure() override;
+    bool LostToDamage(const std::string&) override { return false; }
 
     // Until AcceptWrites, every write keeps its value readable but reports that it did not persist.
     void RefuseWrites(std::string reason) { _refusal = std::move(reason); }

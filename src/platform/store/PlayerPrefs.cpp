@@ -58,6 +58,11 @@ void PlayerPrefs::Flush() {
     if (SettingsStore* store = TheStore()) store->Flush();
 }
 
+bool PlayerPrefs::LostToDamage(const std::string& key) {
+    SettingsStore* store = TheStore();
+    return store && store->LostToDamage(key);
+}
+
 std::optional<std::string> PlayerPrefs::SaveFailure() {
     SettingsStore* store = TheStore();
     return store ? store->SaveFailure() : std::nullopt;

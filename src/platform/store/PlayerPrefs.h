@@ -24,6 +24,7 @@ public:
     // Why saves are not reaching the disk right now, for a notice the player can see; empty while
     // saves work (and with no store, where every write already logs its own error).
     static std::optional<std::string> SaveFailure();
+    static bool LostToDamage(const std::string& key);
 };
 
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     // Why saves are not reaching the disk, while some change is held in memory only; empty while
     // every acknowledged write is durable.
     virtual std::optional<std::string> SaveFailure() = 0;
+    // True when the key is absent because the record it may have had could not be read back from
+    // a damaged file, so a caller that expects it can name what was lost.
+    virtual bool LostToDamage(const std::string& key) = 0;
 };
 
 }  // namespace engine

@@ -465,6 +465,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& d
 
 void SqliteSettingsStore::Restore(const Salvage& salvaged) {
     std::lock_guard lock(_mutex);
+    _lostStretches = salvaged.lostStretches;
     bool written = !_readOnly && sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto& [key, value] : salvaged.records)
         if (!written || StepWrite(key, value) != SQLITE_DONE) written = false;
@@ -613,6 +614,14 @@ std::vector<std::string> SqliteSettingsStore::Keys() {
 bool SqliteSettingsStore::ReadOnly() {
     std::lock_guard lock(_mutex);
     return _readOnly;
+}
+
+bool SqliteSettingsStore::LostToDamage(const std::string& key) {
+    std::lock_guard lock(_mutex);
+    if (_lostStretches.empty() || _pending.contains(key)) return false;
+    for (const auto& [lo, hi] : _lostStretches)
+        if ((lo.empty() || key > lo) && (hi.empty() || key < hi)) return true;
+    return false;
 }
 
 std::optional<std::string> SqliteSettingsStore::SaveFailure() {

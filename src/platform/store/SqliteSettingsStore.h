@@ -65,6 +65,7 @@ public:
     std::vector<std::string> Keys() override;
     void Flush() override;
     std::optional<std::string> SaveFailure() override;
+    bool LostToDamage(const std::string& key) override;
 
     const std::filesystem::path& Path() const { return _path; }
     // True while the file is open for reading only (see Open).
@@ -116,6 +117,8 @@ private:
     // The WAL file this connection writes to, to notice it being deleted or replaced underneath.
     unsigned long long _walInode = 0;
     bool _walSeen = false;
+    // Key stretches (exclusive bounds; empty: open) that a salvage at open could not read.
+    std::vector<std::pair<std::string, std::string>> _lostStretches;
 
     sqlite3* _checkpointDb = nullptr;  // the background thread's own connection
     std::thread _checkpointer;

@@ -183,6 +183,19 @@ TEST(StoreSaveFailure, DamagedPagesKeepEveryRecordThatCanStillBeRead) {
         }
     EXPECT_EQ(log.Count("records were lost"), 1) << ::testing::PrintToString(log.Texts());
     EXPECT_EQ(log.Count("copied " + std::to_string(kept.size()) + " readable records"), 1);
+    ASSERT_FALSE(firstLost.empty());
+    {
+        // A holder whose record was lost says so by name; one whose record was kept does not.
+        engine::Engine engine;
+        engine::PlayerPrefs::SetStore(store.get());
+        log.Clear();
+        PlayerPrefsData<std::string> lost(firstLost, "");
+        PlayerPrefsData<int> level("level", 1);
+        EXPECT_EQ(log.Count("'" + firstLost + "' may have been lost"), 1)
+            << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(log.Count("may have been lost"), 1);
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
     store.reset();
     EXPECT_EQ(SqliteSettingsStore::Open(dir.Path())->Keys(), kept) << "the salvaged records are durable";
 }
