@@ -4,6 +4,7 @@
 class IPlayerPrefsData {
 public:
     virtual ~IPlayerPrefsData() = default;
-    virtual void Save() = 0;
+    // True when the value reached the disk; false leaves it held in memory by the store.
+    virtual bool Save() = 0;
     virtual void Dispose() = 0;
 };

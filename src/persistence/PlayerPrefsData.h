@@ -54,14 +54,17 @@ public:
     const std::string& Version() const { return m_Version; }
     const std::string& Key() const { return m_Key; }
 
-    void Save() override {
+    // The log line and OnSaved come only once the store has the value durably: a listener that
+    // reports progress as kept must not hear of a save that the disk refused.
+    bool Save() override {
         m_Version = engine::Application::version();
-        engine::Log::Info("Save:  v. " + m_Version + " " + m_Key + " = " + PrefsJson<T>::Text(m_Value));
         nlohmann::ordered_json record;
         record["m_Version"] = m_Version;
         record["m_Value"] = PrefsJson<T>::Write(m_Value);
-        engine::PlayerPrefs::SetString(m_Key, record.dump());
+        if (!engine::PlayerPrefs::SetString(m_Key, record.dump())) return false;
+        engine::Log::Info("Save:  v. " + m_Version + " " + m_Key + " = " + PrefsJson<T>::Text(m_Value));
         OnSaved.Invoke(m_Value);
+        return true;
     }
 
     void Dispose() override {
@@ -82,7 +85,12 @@ private:
                 data = std::move(resolved);
             }
         }
-        if (data.empty()) return;
+        if (data.empty()) {
+            if (engine::PlayerPrefs::LostToDamage(m_Key))
+                engine::Log::Error("stored value '" + m_Key +
+                                   "' may have been lost to damage in the settings file; using its default");
+            return;
+        }
         // A damaged record must not lose the rest of the progress: keep the default and say so.
         std::string error;
         auto record = engine::JsonUtil::Parse(data, error);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,3 +140,23 @@ TEST_F(PlayerPrefsDataTest, AResolverMigratesTheRawRecordAndLogsIt) {
 }
 
 }  // namespace
+
+TEST_F(PlayerPrefsDataTest, ARefusedSaveNeitherLogsNorRaisesOnSavedAndTheNextOneDoes) {
+    PlayerPrefsData<int> holder("level", 1);
+    std::vector<int> saved;
+    holder.OnSaved.Add(&saved, [&](int v) { saved.push_back(v); });
+    world.store.RefuseWrites("disk full");
+    holder.SetValue(5);
+    world.log.Clear();
+    EXPECT_FALSE(holder.Save());
+    EXPECT_TRUE(world.log.Lines().empty()) << ::testing::PrintToString(world.log.Texts());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(engine::PlayerPrefs::SaveFailure(), std::optional<std::string>("disk full"));
+
+    world.store.AcceptWrites();
+    holder.SetValue(6);
+    EXPECT_TRUE(holder.Save());
+    EXPECT_EQ(world.log.Texts(), (std::vector<std::string>{"Save:  v. 1.4 level = 6"}));
+    EXPECT_EQ(saved, (std::vector<int>{6}));
+    EXPECT_FALSE(engine::PlayerPrefs::SaveFailure().has_value());
+}

@@ -37,11 +37,10 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return store ? store->GetString(key, defaultValue) : defaultValue;
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    if (SettingsStore* store = TheStore())
-        store->SetString(key, value);
-    else
-        DropWrite("SetString", key);
+bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    if (SettingsStore* store = TheStore()) return store->SetString(key, value);
+    DropWrite("SetString", key);
+    return false;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
@@ -49,15 +48,24 @@ bool PlayerPrefs::HasKey(const std::string& key) {
     return store && store->HasKey(key);
 }
 
-void PlayerPrefs::DeleteKey(const std::string& key) {
-    if (SettingsStore* store = TheStore())
-        store->DeleteKey(key);
-    else
-        DropWrite("DeleteKey", key);
+bool PlayerPrefs::DeleteKey(const std::string& key) {
+    if (SettingsStore* store = TheStore()) return store->DeleteKey(key);
+    DropWrite("DeleteKey", key);
+    return false;
 }
 
 void PlayerPrefs::Flush() {
     if (SettingsStore* store = TheStore()) store->Flush();
+}
+
+bool PlayerPrefs::LostToDamage(const std::string& key) {
+    SettingsStore* store = TheStore();
+    return store && store->LostToDamage(key);
+}
+
+std::optional<std::string> PlayerPrefs::SaveFailure() {
+    SettingsStore* store = TheStore();
+    return store ? store->SaveFailure() : std::nullopt;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/store/SettingsStore.h"
@@ -15,10 +16,15 @@ public:
     static SettingsStore* Store();
 
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    static void SetString(const std::string& key, const std::string& value);
+    // True when the write is durable (see SettingsStore::SetString); false with no store.
+    static bool SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
+    static bool DeleteKey(const std::string& key);
     static void Flush();
+    // Why saves are not reaching the disk right now, for a notice the player can see; empty while
+    // saves work (and with no store, where every write already logs its own error).
+    static std::optional<std::string> SaveFailure();
+    static bool LostToDamage(const std::string& key);
 };
 
 }  // namespace engine

@@ -86,12 +86,13 @@ TEST(SqliteSettingsStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         const char* name;
         std::string bytes;
         bool withWal;
+        bool salvages = false;  // some of its records can still be read
     };
     const Case cases[] = {
         {"garbage bytes", std::string(8192, '\x5c') + "not sqlite", false},
         {"a text file", "level=7\nMoney=100\n", true},
         {"a torn header", std::string("SQLite format 3\0\x10\x00", 18), false},
-        {"corrupt pages", StoreWithCorruptPages(scratch.Path() / "corrupt"), false},
+        {"corrupt pages", StoreWithCorruptPages(scratch.Path() / "corrupt"), false, true},
         {"another program's table",
          ForeignDatabase(scratch.Path(),
                          "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'07');"),
@@ -120,12 +121,12 @@ TEST(SqliteSettingsStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(stamp[8], '-') << stamp;
         if (c.withWal) EXPECT_EQ(ReadBytes(copies[0].string() + "-wal"), "stale wal of the damaged file");
 
-        ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+        ASSERT_EQ(log.Lines().size(), c.salvages ? 2u : 1u) << ::testing::PrintToString(log.Texts());
         EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
         EXPECT_TRUE(log.Contains(file.string() + " is damaged"));
         EXPECT_TRUE(log.Contains(copies[0].string())) << log.Lines()[0].text;
 
-        EXPECT_TRUE(store->Keys().empty());
+        EXPECT_EQ(store->Keys().empty(), !c.salvages);
         store->SetString("level", "2");
         store.reset();
         store = SqliteSettingsStore::Open(dir.Path());
@@ -194,7 +195,7 @@ TEST(SqliteSettingsStore, LockedFileIsNotTakenForDamage) {
     EXPECT_EQ(store->GetString("level"), "5");
 }
 
-TEST(SqliteSettingsStore, WriteBlockedByAnotherWriterWaitsThenLogsTheKey) {
+TEST(SqliteSettingsStore, WriteBlockedByAnotherWriterWaitsThenIsHeldUntilItGoesThrough) {
     StoreTestDir dir;
     auto store = SqliteSettingsStore::Open(dir.Path());
     store->SetString("Money", "10");
@@ -203,14 +204,16 @@ TEST(SqliteSettingsStore, WriteBlockedByAnotherWriterWaitsThenLogsTheKey) {
     ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        // Held past the busy timeout: the write fails, says which key, and the old value stays.
+        // Held past the busy timeout: the write reports failure, says which key, and the game
+        // goes on reading the value it asked for.
         LogCapture log;
         auto start = std::chrono::steady_clock::now();
-        store->SetString("Money", "20");
+        EXPECT_FALSE(store->SetString("Money", "20"));
         auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_GE(waited, std::chrono::milliseconds(SqliteSettingsStore::kBusyTimeoutMs / 2));
         EXPECT_EQ(log.Count("\"Money\""), 1) << ::testing::PrintToString(log.Texts());
-        EXPECT_EQ(store->GetString("Money"), "10");
+        EXPECT_EQ(store->GetString("Money"), "20");
+        EXPECT_TRUE(store->SaveFailure().has_value());
     }
     {
         // Released within the timeout: the write just waits and goes through.
@@ -219,12 +222,16 @@ TEST(SqliteSettingsStore, WriteBlockedByAnotherWriterWaitsThenLogsTheKey) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
         });
-        store->SetString("Money", "30");
+        EXPECT_TRUE(store->SetString("Money", "30"));
         release.join();
-        EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+        EXPECT_TRUE(log.Contains("saves work again"));
         EXPECT_EQ(store->GetString("Money"), "30");
+        EXPECT_FALSE(store->SaveFailure().has_value());
     }
     sqlite3_close(other);
+    store.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(dir.Path())->GetString("Money"), "30");
 }
 
 // The WAL header's checkpoint sequence number; it goes up each time the WAL starts from its beginning.
