@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "StoreTestDir.h"
 #include "persistence/PlayerPrefsData.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "support/StoreTestDir.h"
 
 using engine::LogCapture;
 using engine::SqliteSettingsStore;
