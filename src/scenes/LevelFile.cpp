@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/content/AssetName.h"
+#include "platform/content/BoundedJson.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/InputLimits.h"
 #include "platform/content/JsonReader.h"
@@ -427,6 +428,30 @@ bool LevelFile::Load(const fs::path& file, const fs::path& contentDir, LevelFile
         error = file.string() + ": not enough memory to read it";
     } catch (const std::exception& e) {
         error = file.string() + ": cannot be read: " + engine::InputLimits::Excerpt(e.what(), 160);
+    }
+    return false;
+}
+
+bool LevelFile::FromText(std::string_view text, const std::string& file, const fs::path& contentDir,
+                         LevelFile& out, std::string& error) {
+    try {
+        const engine::InputLimits limits = engine::InputLimits::Content();
+        if (text.size() > limits.fileBytes) {
+            error = file + ": " + std::to_string(text.size()) + " bytes is larger than the " +
+                    std::to_string(limits.fileBytes) + " a file of this kind may be";
+            return false;
+        }
+        std::string reason;
+        const auto json = engine::BoundedJson::Parse(text, limits, reason);
+        if (!json) {
+            error = file + ": " + reason;
+            return false;
+        }
+        return FromJson(*json, file, contentDir, out, error);
+    } catch (const std::bad_alloc&) {
+        error = file + ": not enough memory to read it";
+    } catch (const std::exception& e) {
+        error = file + ": cannot be read: " + engine::InputLimits::Excerpt(e.what(), 160);
     }
     return false;
 }

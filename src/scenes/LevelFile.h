@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/ActivityFocus.h"
@@ -159,6 +160,10 @@ public:
     // Character asset names are looked up under `contentDir`; on failure `out` is left as it was.
     static bool Load(const std::filesystem::path& file, const std::filesystem::path& contentDir,
                      LevelFile& out, std::string& error);
+    // The level's text as a file would hold it, held to the same limits; `file` only names the
+    // source in messages.
+    static bool FromText(std::string_view text, const std::string& file,
+                         const std::filesystem::path& contentDir, LevelFile& out, std::string& error);
     // `file` only names the source in messages.
     static bool FromJson(const nlohmann::ordered_json& json, const std::string& file,
                          const std::filesystem::path& contentDir, LevelFile& out, std::string& error);

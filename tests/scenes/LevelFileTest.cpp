@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/content/InputLimits.h"
 #include "scenes/LevelFile.h"
 
 namespace {
@@ -292,6 +293,35 @@ TEST(LevelFileTest, UnreadableFilesNameTheFile) {
     const fs::path absent = LevelFile::LevelsDir(content.path()) / "Absent.json";
     EXPECT_FALSE(LevelFile::Load(absent, content.path(), level, error));
     EXPECT_NE(error.find("Absent.json"), std::string::npos) << error;
+}
+
+TEST(LevelFileTest, TextIsReadAsAFileWouldBeAndHeldToTheSameSizeLimit) {
+    ContentDir content;
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::FromText(SmallLevel().dump(), "levels/Small.json", content.path(), level, error))
+        << error;
+    EXPECT_EQ(level.sceneName, "Small");
+    EXPECT_EQ(level.pickups.size(), 4u);
+
+    const std::string tooLarge =
+        SmallLevel().dump() + std::string(engine::InputLimits::Content().fileBytes, ' ');
+    const struct {
+        std::string text;
+        std::string says;
+    } refused[] = {
+        {"{ \"path\": ", "Sent.json: "},
+        {tooLarge, "a file of this kind may be"},
+        {"[]", "Sent.json: "},
+    };
+    for (const auto& c : refused) {
+        error.clear();
+        LevelFile untouched;
+        EXPECT_FALSE(LevelFile::FromText(c.text, "Sent.json", content.path(), untouched, error));
+        EXPECT_NE(error.find("Sent.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_TRUE(untouched.sceneName.empty());
+    }
 }
 
 TEST(LevelFileTest, ValidateLevelsListsEveryBadFile) {

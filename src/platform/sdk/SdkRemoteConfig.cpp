@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -25,6 +26,17 @@ std::string JsonTypeName(const Json& value) {
     if (value.is_object()) return "an object";
     if (value.is_array()) return "an array";
     return "null";
+}
+
+// The top level must be an object; anything else is one error line naming `name`.
+std::optional<Json> RequireObject(std::optional<Json> parsed, const std::string& name,
+                                  const std::string& consequence) {
+    if (parsed && !parsed->is_object()) {
+        Log::Error(name + ": the top level must be a JSON object, not " + JsonTypeName(*parsed) + "; " +
+                   consequence);
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 // Reads `file` as a JSON object. Every failure is one error line that names the file and says what
@@ -49,12 +61,26 @@ std::optional<Json> ReadJsonObject(const std::filesystem::path& file, const std:
         Log::Error(what + " " + error + "; " + consequence);
         return std::nullopt;
     }
-    if (!parsed->is_object()) {
-        Log::Error(name + ": the top level must be a JSON object, not " + JsonTypeName(*parsed) + "; " +
-                   consequence);
+    return RequireObject(std::move(parsed), name, consequence);
+}
+
+// As ReadJsonObject, for text that arrived without a file; `source` names it.
+std::optional<Json> ParseJsonObject(std::string_view text, const std::string& what, const std::string& source,
+                                    const std::string& consequence) {
+    const std::string name = what + " " + source;
+    const InputLimits limits = InputLimits::RemoteConfig();
+    if (text.size() > limits.fileBytes) {
+        Log::Error(name + ": " + std::to_string(text.size()) + " bytes is larger than the " +
+                   std::to_string(limits.fileBytes) + " a file of this kind may be; " + consequence);
         return std::nullopt;
     }
-    return parsed;
+    std::string error;
+    auto parsed = BoundedJson::Parse(text, limits, error);
+    if (!parsed) {
+        Log::Error(name + ": " + error + "; " + consequence);
+        return std::nullopt;
+    }
+    return RequireObject(std::move(parsed), name, consequence);
 }
 
 // A remote value replaces a default only if the game can read it as the default's type; an integral
@@ -98,11 +124,19 @@ std::string Expected(const Json& defaultValue) {
 }  // namespace
 
 void SdkRemoteConfig::LoadDefaults(const std::filesystem::path& file) {
+    UseDefaults(ReadJsonObject(file, "remote config defaults", "no game settings have defaults"),
+                "remote config defaults " + file.string());
+}
+
+void SdkRemoteConfig::LoadDefaultsText(std::string_view text, const std::string& source) {
+    UseDefaults(ParseJsonObject(text, "remote config defaults", source, "no game settings have defaults"),
+                "remote config defaults " + source);
+}
+
+void SdkRemoteConfig::UseDefaults(std::optional<nlohmann::ordered_json> defaults, const std::string& source) {
     _settings = Json::object();
     _texts = Json::object();
-    auto defaults = ReadJsonObject(file, "remote config defaults", "no game settings have defaults");
     if (!defaults) return;
-    const std::string source = "remote config defaults " + file.string();
     if (auto texts = defaults->find(kTextsMember); texts != defaults->end()) {
         OverlayTexts(*texts, source);
         defaults->erase(texts);
@@ -114,6 +148,13 @@ bool SdkRemoteConfig::ApplyRemote(const std::filesystem::path& file) {
     auto remote = ReadJsonObject(file, "remote config", "the defaults apply");
     if (!remote) return false;
     Overlay(*remote, "remote config " + file.string());
+    return true;
+}
+
+bool SdkRemoteConfig::ApplyRemoteText(std::string_view text, const std::string& source) {
+    auto remote = ParseJsonObject(text, "remote config", source, "the defaults apply");
+    if (!remote) return false;
+    Overlay(*remote, "remote config " + source);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -15,6 +17,9 @@ public:
     void LoadDefaults(const std::filesystem::path& file);
     // Overlays a remote file on what is there; false (and an error line) when it could not be used.
     bool ApplyRemote(const std::filesystem::path& file);
+    // As the two above, for text that arrived without a file; `source` names it in messages.
+    void LoadDefaultsText(std::string_view text, const std::string& source);
+    bool ApplyRemoteText(std::string_view text, const std::string& source);
 
     const nlohmann::ordered_json& Settings() const { return _settings; }
     std::string Text(const std::string& key) const;
@@ -24,6 +29,7 @@ public:
     static constexpr const char* kTextsMember = "texts";
 
 private:
+    void UseDefaults(std::optional<nlohmann::ordered_json> defaults, const std::string& source);
     void Overlay(const nlohmann::ordered_json& remote, const std::string& source);
     void OverlayTexts(const nlohmann::ordered_json& texts, const std::string& source);
 

@@ -10,7 +10,16 @@
 
 #include "platform/render/gl/GlHeaders.h"
 
+// GCC names an AddressSanitizer build with __SANITIZE_ADDRESS__; clang 14 only answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define STORMSTRIDE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STORMSTRIDE_ASAN 1
+#endif
+#endif
+
+#if defined(STORMSTRIDE_ASAN)
 #include <dlfcn.h>
 #include <link.h>
 
@@ -24,7 +33,7 @@ namespace {
 // unloaded when the display closes, which would leave the caches it never frees as nameless leaks
 // that no suppression can match; in sanitizer builds it stays loaded instead.
 void KeepGraphicsDriverLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(STORMSTRIDE_ASAN)
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) -> int {
             if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
