@@ -45,6 +45,7 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
 void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
         if (ps._playing && ps._emitting) return;
+        ps.WakeFromRest();
         ps._time = 0.f;
         ps._emitCarry = 0.f;
         ps._playing = true;
@@ -136,7 +137,10 @@ void ParticleSystem::Emit(int count) {
     if (simulationSpace != ParticleSystemSimulationSpace::Local)
         emitterToSim = glm::inverse(simulationToWorld()) * transform().localToWorldMatrix();
     for (int i = 0; i < count; ++i) EmitOne(emitterToSim);
-    if (!_particles.empty()) _playing = true;
+    if (!_particles.empty()) {
+        _playing = true;
+        WakeFromRest();
+    }
 }
 
 void ParticleSystem::Advance(float dt) {

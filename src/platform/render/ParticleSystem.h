@@ -115,6 +115,12 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+    // A stopped system far away has nothing to simulate; playing or emitting wakes it.
+    static constexpr bool kRestsWhenFar = true;
+
+protected:
+    bool MayRestNow() const override { return !_playing; }
+
 private:
     void EmitOne(const glm::mat4& emitterToSim);
     float Pick(const glm::vec2& range);
