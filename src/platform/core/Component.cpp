@@ -20,7 +20,7 @@ void Component::SetEnabled(bool value) {
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }
 
 void Component::WakeFromRest() {
-    if (_resting && Engine::HasCurrent()) Engine::Current().Wake(*this);
+    if (_resting && Engine::HasCurrent()) Engine::Current().WakeFromRest(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

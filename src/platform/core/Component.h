@@ -71,7 +71,9 @@ public:
     // Resting: skipped by Update, LateUpdate and FixedUpdate while farther from the activity focus
     // than its sleep radius. Only types declaring `static constexpr bool kRestsWhenFar = true` rest,
     // and only while MayRestNow() agrees; they must look the same when they wake as if they had
-    // worked all along, which OnWakeFromRest is for.
+    // worked all along, which OnWakeFromRest is for. Whether it is far is judged where it stands and
+    // looked at again only as the focus travels, so the types that rest are ones that keep still
+    // while far (scenery, pickups, their effects).
     bool resting() const { return _resting; }
 
 protected:
@@ -80,7 +82,7 @@ protected:
     // Called as it wakes, before its next hook, with the game time it rested.
     virtual void OnWakeFromRest(float restedSeconds) {}
     // Back to work from the next phase on, for something that starts a change of its own while
-    // resting (an effect told to play).
+    // resting (an effect told to play); OnWakeFromRest then hears only of the time from this call.
     void WakeFromRest();
 
 private:

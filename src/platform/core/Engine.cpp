@@ -385,12 +385,23 @@ double Engine::CheckRest(Component& c, const ActivityFocus& focus, double travel
 // Its slots read null until the lists are next compacted, like a destroyed component's.
 void Engine::Rest(Component& c) {
     c._resting = true;
-    c._restedSince = _time.time;
+    c._restedSince = FrameStartTime();
     for (int list = 0; list < 3; ++list) {
         if (c._phaseIndex[list] < _phaseLists[list].size()) _phaseLists[list][c._phaseIndex[list]] = nullptr;
         c._phaseIndex[list] = static_cast<std::size_t>(-1);
     }
     _restHoles = true;
+}
+
+// Game time as the frame under way began, or as the next one will: what a component that rests
+// from this frame's phases on last saw.
+double Engine::FrameStartTime() const { return _inTick ? _time.time - _time.deltaTime : _time.time; }
+
+void Engine::WakeFromRest(Component& c) {
+    if (!c._resting) return;
+    // What comes next is its own doing, so what it missed counts only from now.
+    c._restedSince = FrameStartTime();
+    Wake(c);
 }
 
 void Engine::Wake(Component& c) {
@@ -429,7 +440,7 @@ void Engine::RejoinWoken() {
     for (Ref<Component>& ref : refs) {
         Component* c = ref.get();
         if (!c || c->_resting) continue;
-        const float rested = static_cast<float>(_time.time - c->_restedSince);
+        const float rested = static_cast<float>(FrameStartTime() - c->_restedSince);
         Call(*c, "OnWakeFromRest", [&] { c->OnWakeFromRest(rested); });
     }
 }

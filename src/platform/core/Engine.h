@@ -125,6 +125,8 @@ private:
     double CheckRest(Component& c, const ActivityFocus& focus, double travelled);
     void Rest(Component& c);
     void Wake(Component& c);
+    void WakeFromRest(Component& c);
+    double FrameStartTime() const;
     void RejoinWoken();
     void FlushDestroyQueue();
     template <class F>

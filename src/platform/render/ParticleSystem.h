@@ -115,11 +115,12 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-    // A stopped system far away has nothing to simulate; playing or emitting wakes it.
+    // Far away no one sees it; on waking it replays the last lifetime it missed, so it comes
+    // into view as full as if it had run all along. Playing or emitting wakes it at once.
     static constexpr bool kRestsWhenFar = true;
 
 protected:
-    bool MayRestNow() const override { return !_playing; }
+    void OnWakeFromRest(float restedSeconds) override;
 
 private:
     void EmitOne(const glm::mat4& emitterToSim);
