@@ -6,3 +6,7 @@
 void AnimRotation::Update() {
     transform().Rotate(axes * speed * engine::Time::deltaTime(), engine::Space::Self);
 }
+
+void AnimRotation::OnWakeFromRest(float restedSeconds) {
+    transform().Rotate(axes * speed * restedSeconds, engine::Space::Self);
+}

@@ -10,4 +10,11 @@ public:
     glm::vec3 axes{0.f, 1.f, 0.f};
 
     void Update() override;
+
+    // A spin far away is seen by no one; on waking it turns by what it missed, so it comes into
+    // view at the angle it would have had.
+    static constexpr bool kRestsWhenFar = true;
+
+protected:
+    void OnWakeFromRest(float restedSeconds) override;
 };

@@ -17,6 +17,7 @@ void LodsController::Awake() {
 }
 
 void LodsController::Initiate() {
+    WakeFromRest();
     if (lods.size() < 2) return;
     if (_lodsData.empty()) {
         _lodsData.reserve(lods.size());
@@ -72,6 +73,15 @@ engine::Camera* LodsController::MainCamera() {
     }
     _camera.Reset(camera);
     return camera;
+}
+
+// Only while its last level shows whole: that is what any farther distance shows too.
+bool LodsController::MayRestNow() const {
+    if (!_isInitiated) return true;
+    if (!_hasApplied || _appliedActive.empty()) return false;
+    for (std::size_t i = 0; i < _appliedActive.size(); ++i)
+        if (_appliedFaded[i] || _appliedActive[i] != (i + 1 == _appliedActive.size())) return false;
+    return true;
 }
 
 // After the frame's updates, so the distance is that of the camera the frame is drawn from.

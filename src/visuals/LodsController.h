@@ -24,6 +24,10 @@ public:
         float fadeDistance = 0.f;
     };
 
+    // Far from the hero a group already shows its last level, and the camera, which keeps near the
+    // hero, cannot bring it nearer without the hero coming within the sleep radius first.
+    static constexpr bool kRestsWhenFar = true;
+
     std::vector<LodData> lods;
     bool initiateOnAwake = true;
 
@@ -34,6 +38,9 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+
+protected:
+    bool MayRestNow() const override;
 
 private:
     engine::Camera* MainCamera();

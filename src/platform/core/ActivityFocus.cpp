@@ -16,6 +16,7 @@ ActivityFocus* ActivityFocus::Find() {
 void ActivityFocus::SetPosition(const glm::vec3& position) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
     if (_active && position == _position) return;
+    if (_active) _travelled += glm::distance(position, _position);
     _position = position;
     _active = true;
     ++_version;

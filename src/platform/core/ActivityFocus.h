@@ -41,6 +41,10 @@ public:
     bool KeepsAwake(const glm::vec3& point, bool awakeNow) const;
     bool KeepsAwake(const Bounds& box, bool awakeNow) const;
 
+    // How far the focus has moved in all, each step as the crow flies: nothing can have come nearer
+    // to it by more than the growth of this since a reader last looked (unless it moved itself).
+    double travelled() const { return _travelled; }
+
     // Grows whenever the position, the radius or the active flag changes, so a reader can tell
     // that nothing about the focus moved since it last looked.
     unsigned version() const { return _version; }
@@ -48,6 +52,7 @@ public:
 private:
     glm::vec3 _position{0.f};
     float _sleepRadius = kDefaultSleepRadius;
+    double _travelled = 0;
     unsigned _version = 0;
     bool _active = false;
 };

@@ -19,6 +19,10 @@ void Component::SetEnabled(bool value) {
 
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }
 
+void Component::WakeFromRest() {
+    if (_resting && Engine::HasCurrent()) Engine::Current().WakeFromRest(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsAlive() || !_gameObject->activeInHierarchy()) {
         // As engines do: an inactive object cannot run routines; the frame is dropped unrun.

@@ -19,6 +19,8 @@ enum ComponentPhase : std::uint8_t {
     kPhaseUpdate = 1,
     kPhaseLateUpdate = 2,
     kPhaseFixedUpdate = 4,
+    // Not a phase: the type may rest from its phases while far from the activity focus.
+    kRestsWhenFar = 8,
 };
 
 // Base of every behaviour on a game object. The engine calls the hooks below in a fixed order
@@ -66,6 +68,22 @@ public:
     // Engine bookkeeping.
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
+    // Resting: skipped by Update, LateUpdate and FixedUpdate while farther from the activity focus
+    // than its sleep radius. Only types declaring `static constexpr bool kRestsWhenFar = true` rest,
+    // and only while MayRestNow() agrees; they must look the same when they wake as if they had
+    // worked all along, which OnWakeFromRest is for. Whether it is far is judged where it stands and
+    // looked at again only as the focus travels, so the types that rest are ones that keep still
+    // while far (scenery, pickups, their effects).
+    bool resting() const { return _resting; }
+
+protected:
+    // Asked before the component is put to rest; false keeps it working (asked again later).
+    virtual bool MayRestNow() const { return true; }
+    // Called as it wakes, before its next hook, with the game time it rested.
+    virtual void OnWakeFromRest(float restedSeconds) {}
+    // Back to work from the next phase on, for something that starts a change of its own while
+    // resting (an effect told to play); OnWakeFromRest then hears only of the time from this call.
+    void WakeFromRest();
 
 private:
     friend class GameObject;
@@ -78,6 +96,9 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyRequested = false;
     std::uint8_t _phases = 0;  // ComponentPhase bits of its type
+    bool _resting = false;
+    double _restedSince = 0;         // game time it went to rest
+    std::uint64_t _attachOrder = 0;  // creation order, which the phase lists keep
     // Where it stands in each phase list it is on.
     std::size_t _phaseIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
                                   static_cast<std::size_t>(-1)};
@@ -103,6 +124,8 @@ constexpr std::uint8_t OverriddenPhases() {
         phases |= kPhaseFixedUpdate;
     else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         phases |= kPhaseFixedUpdate;
+    if constexpr (requires { requires T::kRestsWhenFar; })
+        if (phases & (kPhaseUpdate | kPhaseLateUpdate | kPhaseFixedUpdate)) phases |= kRestsWhenFar;
     return phases;
 }
 

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <glm/geometric.hpp>
+#include <limits>
 #include <typeinfo>
 
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -102,6 +105,13 @@ constexpr std::uint8_t kListBits[3] = {kPhaseUpdate, kPhaseLateUpdate, kPhaseFix
 }  // namespace
 
 void Engine::Attach(Component& c) {
+    c._attachOrder = _nextAttachOrder++;
+    // Looked at before the next phase, wherever it stands.
+    if (c._phases & kRestsWhenFar) {
+        _restChecks.push_back({-std::numeric_limits<double>::infinity(), Ref<Component>(&c)});
+        std::push_heap(_restChecks.begin(), _restChecks.end(),
+                       [](const RestCheck& a, const RestCheck& b) { return a.due > b.due; });
+    }
     for (int list = 0; list < 3; ++list) {
         if (!(c._phases & kListBits[list])) continue;
         c._phaseIndex[list] = _phaseLists[list].size();
@@ -316,6 +326,125 @@ void Engine::Sweep() {
     std::erase_if(_startQueue, [](const Ref<Component>& c) { return !c; });
 }
 
+// ---- resting far from the focus ----------------------------------------------------------------
+
+// Before every phase, so a component is back at work in the first phase that begins with the focus
+// within its radius, however far the focus went in the phase before.
+void Engine::UpdateRest() {
+    const auto SoonerLast = [](const RestCheck& a, const RestCheck& b) { return a.due > b.due; };
+    ActivityFocus* focus = FindState<ActivityFocus>();
+    const bool active = focus && focus->active();
+    if (!active || !_restFocusActive || focus->sleepRadius() != _restRadius) {
+        // Without a focus everything works; with a new one or a new radius, every verdict is stale.
+        _restFocusActive = active;
+        if (focus) _restRadius = focus->sleepRadius();
+        for (RestCheck& check : _restChecks) {
+            check.due = -std::numeric_limits<double>::infinity();
+            if (!active && check.component && check.component->_resting) Wake(*check.component);
+        }
+    }
+    if (active) {
+        const double travelled = focus->travelled();
+        while (!_restChecks.empty() && _restChecks.front().due <= travelled) {
+            std::pop_heap(_restChecks.begin(), _restChecks.end(), SoonerLast);
+            Component* c = _restChecks.back().component.get();
+            if (!c) {
+                _restChecks.pop_back();
+                continue;
+            }
+            _restChecks.back().due = CheckRest(*c, *focus, travelled);
+            std::push_heap(_restChecks.begin(), _restChecks.end(), SoonerLast);
+        }
+    }
+    if (!_woken.empty() || _restHoles) RejoinWoken();
+}
+
+// The verdict for one component, and the travel of the focus at which to look again.
+double Engine::CheckRest(Component& c, const ActivityFocus& focus, double travelled) {
+    // Never less, so the loop above always ends.
+    constexpr double kMinStep = 0.01;
+    const float radius = focus.sleepRadius();
+    const float reach = radius + ActivityFocus::kHysteresis;
+    const float d = glm::distance(c.transform().position(), focus.position());
+    if (c._resting) {
+        if (d <= radius) {
+            Wake(c);
+            return travelled + std::max(kMinStep, static_cast<double>(reach - d));
+        }
+        return travelled + std::max(kMinStep, static_cast<double>(d - radius));
+    }
+    if (d > reach) {
+        // A component that cannot rest yet (an effect still playing) is asked again a little later.
+        if (!c.MayRestNow()) return travelled + ActivityFocus::kHysteresis;
+        Rest(c);
+        return travelled + std::max(kMinStep, static_cast<double>(d - radius));
+    }
+    return travelled + std::max(kMinStep, static_cast<double>(reach - d));
+}
+
+// Its slots read null until the lists are next compacted, like a destroyed component's.
+void Engine::Rest(Component& c) {
+    c._resting = true;
+    c._restedSince = FrameStartTime();
+    for (int list = 0; list < 3; ++list) {
+        if (c._phaseIndex[list] < _phaseLists[list].size()) _phaseLists[list][c._phaseIndex[list]] = nullptr;
+        c._phaseIndex[list] = static_cast<std::size_t>(-1);
+    }
+    _restHoles = true;
+}
+
+// Game time as the frame under way began, or as the next one will: what a component that rests
+// from this frame's phases on last saw.
+double Engine::FrameStartTime() const { return _inTick ? _time.time - _time.deltaTime : _time.time; }
+
+void Engine::WakeFromRest(Component& c) {
+    if (!c._resting) return;
+    // What comes next is its own doing, so what it missed counts only from now.
+    c._restedSince = FrameStartTime();
+    Wake(c);
+}
+
+void Engine::Wake(Component& c) {
+    if (!c._resting) return;
+    c._resting = false;
+    _woken.emplace_back(&c);
+}
+
+// Back into the phase lists at their places in creation order, then each hears how long it rested.
+void Engine::RejoinWoken() {
+    _restHoles = false;
+    std::vector<Component*> woken;
+    for (const Ref<Component>& ref : _woken)
+        if (Component* c = ref.get(); c && !c->_resting) woken.push_back(c);
+    _woken.clear();
+    std::sort(woken.begin(), woken.end(),
+              [](const Component* a, const Component* b) { return a->_attachOrder < b->_attachOrder; });
+    woken.erase(std::unique(woken.begin(), woken.end()), woken.end());
+    std::vector<Component*> merged;
+    for (int list = 0; list < 3; ++list) {
+        std::vector<Component*>& phase = _phaseLists[list];
+        std::erase(phase, nullptr);
+        merged.clear();
+        merged.reserve(phase.size() + woken.size());
+        std::size_t i = 0;
+        for (Component* w : woken) {
+            if (!(w->_phases & kListBits[list])) continue;
+            while (i < phase.size() && phase[i]->_attachOrder < w->_attachOrder) merged.push_back(phase[i++]);
+            merged.push_back(w);
+        }
+        while (i < phase.size()) merged.push_back(phase[i++]);
+        phase.swap(merged);
+        for (std::size_t k = 0; k < phase.size(); ++k) phase[k]->_phaseIndex[list] = k;
+    }
+    std::vector<Ref<Component>> refs(woken.begin(), woken.end());
+    for (Ref<Component>& ref : refs) {
+        Component* c = ref.get();
+        if (!c || c->_resting) continue;
+        const float rested = static_cast<float>(FrameStartTime() - c->_restedSince);
+        Call(*c, "OnWakeFromRest", [&] { c->OnWakeFromRest(rested); });
+    }
+}
+
 // ---- look-ups ---------------------------------------------------------------------------------
 
 void Engine::ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive) {
@@ -348,6 +477,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunPhase(int list) {
+    UpdateRest();
     // Components made during the pass wait for the next one; those destroyed in it read null.
     // Index, not iterator: the hooks may append to the list.
     const std::vector<Component*>& phase = _phaseLists[list];

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class ActivityFocus;
 class EngineSystem;
 struct SceneManagerState;
 
@@ -120,6 +121,13 @@ private:
     void RunFixedSteps();
     void RunPhase(int list);
     void Unregister(Component& c);
+    void UpdateRest();
+    double CheckRest(Component& c, const ActivityFocus& focus, double travelled);
+    void Rest(Component& c);
+    void Wake(Component& c);
+    void WakeFromRest(Component& c);
+    double FrameStartTime() const;
+    void RejoinWoken();
     void FlushDestroyQueue();
     template <class F>
     void Call(Component& c, const char* hook, F&& f);
@@ -135,6 +143,18 @@ private:
     // Per phase (Update, LateUpdate, FixedUpdate) the components whose type overrides its hook,
     // in creation order; null where destroyed.
     std::vector<Component*> _phaseLists[3];
+    std::uint64_t _nextAttachOrder = 0;
+    // Every component that may rest, each with the focus travel at which it is next looked at: as
+    // long as the focus has not travelled that far, nothing can have crossed its radius.
+    struct RestCheck {
+        double due;
+        Ref<Component> component;
+    };
+    std::vector<RestCheck> _restChecks;  // a heap, soonest first
+    std::vector<Ref<Component>> _woken;  // to go back into the phase lists
+    bool _restHoles = false;             // slots left null by components gone to rest
+    bool _restFocusActive = false;
+    float _restRadius = 0.f;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Component>> _pending;
     std::vector<Ref<GameObject>> _destroyObjects;

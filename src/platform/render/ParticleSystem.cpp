@@ -45,6 +45,7 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
 void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
         if (ps._playing && ps._emitting) return;
+        ps.WakeFromRest();
         ps._time = 0.f;
         ps._emitCarry = 0.f;
         ps._playing = true;
@@ -136,7 +137,10 @@ void ParticleSystem::Emit(int count) {
     if (simulationSpace != ParticleSystemSimulationSpace::Local)
         emitterToSim = glm::inverse(simulationToWorld()) * transform().localToWorldMatrix();
     for (int i = 0; i < count; ++i) EmitOne(emitterToSim);
-    if (!_particles.empty()) _playing = true;
+    if (!_particles.empty()) {
+        _playing = true;
+        WakeFromRest();
+    }
 }
 
 void ParticleSystem::Advance(float dt) {
@@ -192,6 +196,40 @@ void ParticleSystem::Advance(float dt) {
         for (int i = 0; i < n; ++i) EmitOne(emitterToSim);
     }
     if (!_emitting && _particles.empty()) _playing = false;
+}
+
+void ParticleSystem::OnWakeFromRest(float restedSeconds) {
+    if (!_playing || restedSeconds <= 0.f || simulationSpeed <= 0.f) return;
+    // Nothing older than the longest lifetime can still show: before that only the cycle's clock
+    // matters, and it is moved on without emitting what would have died unseen.
+    const float window = std::max(startLifetime.x, startLifetime.y) / simulationSpeed;
+    float replay = std::min(restedSeconds, window);
+    const float skipped = (restedSeconds - replay) * simulationSpeed;
+    if (skipped > 0.f) {
+        _particles.clear();
+        if (_emitting) {
+            const float length = std::max(duration, 1e-3f);
+            if (_time + skipped < length) {
+                _time += skipped;
+            } else if (looping) {
+                _time = std::fmod(_time + skipped - length, length);
+            } else {
+                _time = length;
+                _emitting = false;
+            }
+        }
+        if (!_emitting) {
+            _playing = false;
+            return;
+        }
+    }
+    // In steps of a frame or so, as it would have run.
+    constexpr float kStep = 1.f / 30.f;
+    while (replay > 0.f && _playing) {
+        const float dt = std::min(kStep, replay);
+        Advance(dt);
+        replay -= dt;
+    }
 }
 
 glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {

@@ -115,6 +115,13 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+    // Far away no one sees it; on waking it replays the last lifetime it missed, so it comes
+    // into view as full as if it had run all along. Playing or emitting wakes it at once.
+    static constexpr bool kRestsWhenFar = true;
+
+protected:
+    void OnWakeFromRest(float restedSeconds) override;
+
 private:
     void EmitOne(const glm::mat4& emitterToSim);
     float Pick(const glm::vec2& range);
