@@ -47,55 +47,22 @@ struct RagdollPart {
     float lowTwist, highTwist, swing1, swing2;
 };
 
+// One part a row, so the table reads as one.
+// clang-format off
 constexpr RagdollPart kRagdoll[] = {
     {"Hips", nullptr, Shape::Box, {0.f, 0.05f, 0.f}, {0.32f, 0.22f, 0.2f}, 3.f, 0, 0, 0, 0},
     {"Chest", "Hips", Shape::Box, {0.f, 0.1f, 0.f}, {0.34f, 0.3f, 0.2f}, 3.f, -20, 20, 30, 20},
     {"Head", "Chest", Shape::Capsule, {0.f, 0.1f, 0.f}, {0.11f, 0.3f, 0.f}, 1.f, -40, 40, 40, 30},
     {"LeftUpperArm", "Chest", Shape::Capsule, {0.f, -0.14f, 0.f}, {0.05f, 0.34f, 0.f}, 1.f, -30, 30, 80, 60},
-    {"LeftLowerArm",
-     "LeftUpperArm",
-     Shape::Capsule,
-     {0.f, -0.16f, 0.f},
-     {0.045f, 0.4f, 0.f},
-     0.75f,
-     -10,
-     130,
-     10,
-     10},
+    {"LeftLowerArm", "LeftUpperArm", Shape::Capsule, {0.f, -0.16f, 0.f}, {0.045f, 0.4f, 0.f}, 0.75f, -10, 130, 10, 10},
     {"RightUpperArm", "Chest", Shape::Capsule, {0.f, -0.14f, 0.f}, {0.05f, 0.34f, 0.f}, 1.f, -30, 30, 80, 60},
-    {"RightLowerArm",
-     "RightUpperArm",
-     Shape::Capsule,
-     {0.f, -0.16f, 0.f},
-     {0.045f, 0.4f, 0.f},
-     0.75f,
-     -10,
-     130,
-     10,
-     10},
+    {"RightLowerArm", "RightUpperArm", Shape::Capsule, {0.f, -0.16f, 0.f}, {0.045f, 0.4f, 0.f}, 0.75f, -10, 130, 10, 10},
     {"LeftUpperLeg", "Hips", Shape::Capsule, {0.f, -0.21f, 0.f}, {0.07f, 0.48f, 0.f}, 1.5f, -20, 70, 30, 20},
-    {"LeftLowerLeg",
-     "LeftUpperLeg",
-     Shape::Capsule,
-     {0.f, -0.24f, 0.f},
-     {0.06f, 0.52f, 0.f},
-     1.f,
-     -120,
-     0,
-     10,
-     10},
+    {"LeftLowerLeg", "LeftUpperLeg", Shape::Capsule, {0.f, -0.24f, 0.f}, {0.06f, 0.52f, 0.f}, 1.f, -120, 0, 10, 10},
     {"RightUpperLeg", "Hips", Shape::Capsule, {0.f, -0.21f, 0.f}, {0.07f, 0.48f, 0.f}, 1.5f, -20, 70, 30, 20},
-    {"RightLowerLeg",
-     "RightUpperLeg",
-     Shape::Capsule,
-     {0.f, -0.24f, 0.f},
-     {0.06f, 0.52f, 0.f},
-     1.f,
-     -120,
-     0,
-     10,
-     10},
+    {"RightLowerLeg", "RightUpperLeg", Shape::Capsule, {0.f, -0.24f, 0.f}, {0.06f, 0.52f, 0.f}, 1.f, -120, 0, 10, 10},
 };
+// clang-format on
 
 Transform* FindBone(Transform& root, const std::string& name) {
     if (root.gameObject().name() == name) return &root;
