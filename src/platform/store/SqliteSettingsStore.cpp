@@ -61,12 +61,12 @@ int Run(sqlite3* db, const char* sql, std::string* firstRow = nullptr, std::stri
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-OpenAttempt TryOpen(const fs::path& file) {
+OpenAttempt TryOpen(const fs::path& file, const char* vfs) {
     std::error_code ec;
     bool existed = fs::exists(file, ec);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         bool damaged = (rc & 0xff) == SQLITE_CANTOPEN ? existed : Classify(rc) == OpenFailure::Damaged;
         return Fail(db, damaged ? OpenFailure::Damaged : OpenFailure::Unavailable,
@@ -182,7 +182,7 @@ struct StatementUse {
 
 }  // namespace
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& dir) {
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& dir, const char* vfs) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -191,9 +191,10 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& d
     }
     fs::path file = dir / "prefs.db";
     for (int attempt = 0; attempt < 2; ++attempt) {
-        OpenAttempt opened = TryOpen(file);
+        OpenAttempt opened = TryOpen(file, vfs);
         if (opened.failure == OpenFailure::None) {
             std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, opened.db));
+            if (vfs) store->_vfs = vfs;
             int rc = store->Prepare();
             if (rc == SQLITE_OK) {
                 store->StartCheckpointer();
@@ -321,8 +322,8 @@ void SqliteSettingsStore::Flush() {
 }
 
 void SqliteSettingsStore::StartCheckpointer() {
-    int rc =
-        sqlite3_open_v2(_path.c_str(), &_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(_path.c_str(), &_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             _vfs.empty() ? nullptr : _vfs.c_str());
     if (rc != SQLITE_OK) {
         Log::Error("Settings store " + _path.string() +
                    ": no background checkpoints, the WAL grows until Flush: " + Describe(_checkpointDb, rc));

@@ -25,8 +25,10 @@ public:
     // its -wal and -shm files), logged, and a fresh store starts in its place. Returns null, with
     // the reason logged, only when no store can be had there at all: the directory cannot be
     // made, the file is locked or unreadable for a reason that says nothing about its contents
-    // (busy, I/O error, read-only), or even a fresh file fails.
-    static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& dir);
+    // (busy, I/O error, read-only), or even a fresh file fails. `vfs` names a registered SQLite
+    // VFS for every connection of the store (null: the default one).
+    static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& dir,
+                                                     const char* vfs = nullptr);
     ~SqliteSettingsStore() override;
 
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -58,6 +60,7 @@ private:
     void LogFailure(const char* action, const std::string& key);
 
     std::filesystem::path _path;
+    std::string _vfs;  // empty: the default VFS
     sqlite3* _db = nullptr;
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _set = nullptr;
