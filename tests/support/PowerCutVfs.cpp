@@ -367,6 +367,7 @@ void PowerCutVfs::CutLocked() {
     std::mt19937_64 random(_seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(_cuts));
     _lastCut = {};
     _lastCut.torn = random() % 2 == 0;
+    _lastCut.thread = std::this_thread::get_id();
     for (auto& [path, track] : _tracks) Revert(path, track, random);
     _tracks.clear();
     ++_generation;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 
 // An SQLite VFS over the default "unix" one that can cut the power. A write reaches the real file
 // at once, but only a sync makes it durable: until then the shim keeps the last synced bytes of
@@ -41,8 +42,9 @@ public:
 
     struct CutStats {
         bool torn = false;
-        int sectorsLost = 0;  // unsynced sectors that fell back to their synced bytes, or garbage
-        int sectorsKept = 0;  // unsynced sectors that survived a torn cut
+        int sectorsLost = 0;     // unsynced sectors that fell back to their synced bytes, or garbage
+        int sectorsKept = 0;     // unsynced sectors that survived a torn cut
+        std::thread::id thread;  // whose write or sync met the cut
     };
     const CutStats& LastCut() const { return _lastCut; }
     int Cuts() const { return _cuts; }

@@ -103,7 +103,7 @@ TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
 
     std::vector<std::vector<Holding>> allowed(kKeys, std::vector<Holding>{std::nullopt});
     long step = 0;
-    int checks = 0, tornCuts = 0, cutsInOpen = 0, cutsInSaves = 0;
+    int checks = 0, tornCuts = 0, cutsInOpen = 0, cutsInSaves = 0, cutsInBackground = 0;
     long sectorsLost = 0, sectorsKept = 0;
 
     for (int round = 0; vfs.Cuts() < kCuts; ++round) {
@@ -187,6 +187,7 @@ TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
         }
         const auto& cut = vfs.LastCut();
         tornCuts += cut.torn;
+        cutsInBackground += cut.thread != std::this_thread::get_id();
         sectorsLost += cut.sectorsLost;
         sectorsKept += cut.sectorsKept;
         store.reset();  // every call it makes now fails: nothing of its close reaches the disk
@@ -213,8 +214,11 @@ TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
     EXPECT_GT(sectorsLost, 0);
     EXPECT_GT(sectorsKept, 0);
     EXPECT_GT(cutsInSaves, 0);
+    // The background checkpointer's connection must be on the shim too, or its writes escape the cuts.
+    EXPECT_GT(cutsInBackground, 0);
     std::printf(
-        "%d cuts (%d torn, %d in an open, %d in a save), %d checks, %ld steps, %ld sectors lost, "
-        "%ld kept\n",
-        vfs.Cuts(), tornCuts, cutsInOpen, cutsInSaves, checks, step, sectorsLost, sectorsKept);
+        "%d cuts (%d torn, %d in an open, %d in a save, %d in the background checkpointer), %d checks, "
+        "%ld steps, %ld sectors lost, %ld kept\n",
+        vfs.Cuts(), tornCuts, cutsInOpen, cutsInSaves, cutsInBackground, checks, step, sectorsLost,
+        sectorsKept);
 }
