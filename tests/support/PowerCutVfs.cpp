@@ -302,7 +302,12 @@ void PowerCutVfs::BeforeWrite(File* file, int64_t offset, int64_t size) {
     if (file->path.empty() || size <= 0) return;
     Track& track = _tracks[file->path];
     for (int64_t sector = offset / kSector; sector <= (offset + size - 1) / kSector; ++sector) {
-        if (sector * kSector >= track.syncedSize || track.syncedSectors.count(sector)) continue;
+        if (track.syncedSectors.count(sector)) continue;
+        // Past the synced end there is nothing to put back, only a sector that may or may not survive.
+        if (sector * kSector >= track.syncedSize) {
+            track.syncedSectors.emplace(sector, std::string());
+            continue;
+        }
         std::string bytes(static_cast<size_t>(kSector), '\0');
         // A short read leaves zeros, and only the synced part is ever put back.
         file->real->pMethods->xRead(file->real, bytes.data(), static_cast<int>(kSector), sector * kSector);
@@ -340,7 +345,7 @@ void PowerCutVfs::Revert(const std::string& path, Track& track, std::mt19937_64&
         }
         ++_lastCut.sectorsLost;
         int64_t synced = std::min(kSector, track.syncedSize - at);
-        if (pwrite(fd, bytes.data(), static_cast<size_t>(synced), at) != synced) break;
+        if (synced > 0 && pwrite(fd, bytes.data(), static_cast<size_t>(synced), at) != synced) break;
     }
     // A torn cut keeps the file as long as its last surviving sector; what lies between the synced
     // end and there and did not survive is whatever the disk held, here garbage.

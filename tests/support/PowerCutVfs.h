@@ -55,7 +55,8 @@ private:
     // What one file holds that no sync has made durable yet.
     struct Track {
         int64_t syncedSize = 0;
-        std::map<int64_t, std::string> syncedSectors;  // sector index -> its bytes at the last sync
+        // Every sector written since the last sync -> its bytes then (empty past the synced end).
+        std::map<int64_t, std::string> syncedSectors;
         int handles = 0;
     };
 
