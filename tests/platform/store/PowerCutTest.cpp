@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -221,4 +222,76 @@ TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
         "%ld steps, %ld sectors lost, %ld kept\n",
         vfs.Cuts(), tornCuts, cutsInOpen, cutsInSaves, cutsInBackground, checks, step, sectorsLost,
         sectorsKept);
+}
+
+// The shim itself, on one plain file: a synced write stays, a truncate and the writes after the
+// sync go, unless a torn cut keeps some of their sectors whole; and a handle from before the cut
+// is dead. Several seeds, so that both kinds of cut are seen.
+TEST(StorePowerCut, TheShimPutsBackWhatNoSyncCoveredAndTearsOnlyWholeSectors) {
+    constexpr int64_t kSector = PowerCutVfs::kSector;
+    StoreTestDir dir;
+    const std::string path = (dir.Path() / "plain.db").string();
+    bool sawClean = false, sawTorn = false;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::filesystem::remove(path);
+        PowerCutVfs vfs(seed);
+        sqlite3_vfs* v = sqlite3_vfs_find(PowerCutVfs::kName);
+        ASSERT_NE(v, nullptr);
+        std::unique_ptr<char[]> space(new char[static_cast<size_t>(v->szOsFile)]);
+        auto* file = reinterpret_cast<sqlite3_file*>(space.get());
+        int flags = 0;
+        ASSERT_EQ(v->xOpen(v, path.c_str(), file,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_DB, &flags),
+                  SQLITE_OK);
+        const sqlite3_io_methods* io = file->pMethods;
+        auto fill = [](char c, int64_t sectors) {
+            return std::string(static_cast<size_t>(sectors * kSector), c);
+        };
+        std::string synced = fill('A', 8), over = fill('B', 8), appended = fill('C', 4);
+        ASSERT_EQ(io->xWrite(file, synced.data(), static_cast<int>(synced.size()), 0), SQLITE_OK);
+        ASSERT_EQ(io->xSync(file, SQLITE_SYNC_FULL), SQLITE_OK);
+        ASSERT_EQ(io->xTruncate(file, 2 * kSector), SQLITE_OK);
+        ASSERT_EQ(io->xWrite(file, over.data(), static_cast<int>(over.size()), 0), SQLITE_OK);
+        ASSERT_EQ(io->xWrite(file, appended.data(), static_cast<int>(appended.size()), 8 * kSector),
+                  SQLITE_OK);
+
+        vfs.CutNow();
+        char byte = 0;
+        EXPECT_EQ(io->xWrite(file, "x", 1, 0), SQLITE_IOERR_WRITE);
+        EXPECT_EQ(io->xRead(file, &byte, 1, 0), SQLITE_IOERR_READ);
+        EXPECT_EQ(io->xSync(file, SQLITE_SYNC_FULL), SQLITE_IOERR_FSYNC);
+        io->xClose(file);
+
+        const std::string bytes = ReadBytes(path);
+        const auto& cut = vfs.LastCut();
+        EXPECT_EQ(cut.sectorsLost + cut.sectorsKept, 12);
+        if (!cut.torn) {
+            sawClean = true;
+            EXPECT_EQ(bytes, synced);
+            EXPECT_EQ(cut.sectorsKept, 0);
+            continue;
+        }
+        sawTorn = true;
+        ASSERT_EQ(bytes.size() % kSector, 0u);
+        ASSERT_GE(bytes.size(), synced.size());
+        ASSERT_LE(bytes.size(), synced.size() + appended.size());
+        int kept = 0;
+        for (size_t at = 0; at < bytes.size(); at += kSector) {
+            std::string sector = bytes.substr(at, kSector);
+            const bool appendedPart = at >= synced.size();
+            const std::string mine(kSector, appendedPart ? 'C' : 'B');
+            if (sector == mine) {
+                ++kept;
+            } else if (!appendedPart) {
+                EXPECT_EQ(sector, std::string(kSector, 'A'))
+                    << "sector " << at / kSector << " is neither old nor new";
+            }
+        }
+        // The file ends where its last surviving sector does.
+        if (bytes.size() > synced.size()) EXPECT_EQ(bytes.back(), 'C');
+        EXPECT_EQ(kept, cut.sectorsKept);
+    }
+    EXPECT_TRUE(sawClean);
+    EXPECT_TRUE(sawTorn);
 }
