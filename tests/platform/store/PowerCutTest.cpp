@@ -91,7 +91,7 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 
 // Each round opens the store on the shim, checks what the last cut left, saves a little and cuts
 // the power at a random write or sync: in a save, in a flush, in the background checkpoint, in
-// the clean close, or, now and then, inside the next open's own recovery.
+// the clean close, or, now and then, in the checkpoint that the next open starts at once.
 TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
     const uint64_t seed = SeedFromEnvironment();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (set STORMSTRIDE_POWERCUT_SEED to replay)");
@@ -104,7 +104,7 @@ TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
 
     std::vector<std::vector<Holding>> allowed(kKeys, std::vector<Holding>{std::nullopt});
     long step = 0;
-    int checks = 0, tornCuts = 0, cutsInOpen = 0, cutsInSaves = 0, cutsInBackground = 0;
+    int checks = 0, tornCuts = 0, cutsInOpen = 0, cutsInSaves = 0, cutsInBackground = 0;  // for the summary
     long sectorsLost = 0, sectorsKept = 0;
 
     for (int round = 0; vfs.Cuts() < kCuts; ++round) {
