@@ -116,6 +116,11 @@ struct PowerCutMethods {
         File* f = Of(file);
         // The unix VFS may grow a file for a size hint with writes the shim would not see.
         if (op == SQLITE_FCNTL_SIZE_HINT || op == SQLITE_FCNTL_CHUNK_SIZE) return SQLITE_OK;
+        // Nor may it map the file: a cut shortens files under the dead connections' feet.
+        if (op == SQLITE_FCNTL_MMAP_SIZE) {
+            *static_cast<sqlite3_int64*>(arg) = 0;
+            return SQLITE_OK;
+        }
         return f->real->pMethods->xFileControl(f->real, op, arg);
     }
 
