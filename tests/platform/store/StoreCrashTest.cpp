@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -77,18 +78,32 @@ private:
 constexpr int kKills = 200;
 constexpr unsigned kSeed = 0x5eed5a7e;
 
+// The suite kills 200 times; the long ctest target asks for more through the environment.
+int Kills() {
+    const char* text = std::getenv("STORMSTRIDE_STORE_KILLS");
+    if (!text || !*text) return kKills;
+    char* end = nullptr;
+    long kills = std::strtol(text, &end, 10);
+    if (*end != '\0' || kills < 1 || kills > 100000) {
+        ADD_FAILURE() << "STORMSTRIDE_STORE_KILLS must be a count from 1 to 100000, not \"" << text << "\"";
+        return kKills;
+    }
+    return static_cast<int>(kills);
+}
+
 }  // namespace
 
 // The store is reopened after every kill, in the same directory, so recovery from a crash is
 // itself crashed into on the next round.
 TEST(StoreCrash, KilledWhileSavingKeepsEveryReportedStepAndNoTornValue) {
+    const int kills = Kills();
     StoreTestDir dir;
     std::mt19937 rng(kSeed);
     std::uniform_int_distribution<int> delayMicros(0, 30000);
     long lastDone = 0;
     auto start = std::chrono::steady_clock::now();
 
-    for (int round = 0; round < kKills; ++round) {
+    for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(kSeed));
         std::vector<std::string> lines;
         {
@@ -140,5 +155,5 @@ TEST(StoreCrash, KilledWhileSavingKeepsEveryReportedStepAndNoTornValue) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d kills, %ld steps saved, %.1f s\n", kKills, lastDone, seconds);
+    std::printf("%d kills, %ld steps saved, %.1f s\n", kills, lastDone, seconds);
 }
