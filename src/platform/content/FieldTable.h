@@ -231,7 +231,7 @@ class FieldGroup {
 public:
     FieldGroup(ContentField<R> field) { _fields.push_back(std::move(field)); }
     template <class T>
-    FieldGroup(FieldSpec<R, T> spec) : FieldGroup(ContentField<R>(spec)) {}
+    FieldGroup(FieldSpec<R, T> field) : FieldGroup(ContentField<R>(field)) {}
     explicit FieldGroup(std::vector<ContentField<R>> fields) : _fields(std::move(fields)) {}
     const std::vector<ContentField<R>>& fields() const { return _fields; }
 
