@@ -187,6 +187,13 @@ void BodySync::AttachCollider(Collider& c) {
     c._object = std::move(object);
 }
 
+void BodySync::DropFromLists(const Collider& c) {
+    std::erase(_solids, &c);
+    std::erase(_triggers, &c);
+    std::erase(_awakeSolids, &c);
+    std::erase(_awakeTriggers, &c);
+}
+
 void BodySync::DetachCollider(Collider& c) {
     if (c._object) {
         if (!c._isTrigger) {
@@ -196,10 +203,7 @@ void BodySync::DetachCollider(Collider& c) {
         _bt.world.removeCollisionObject(c._object.get());
         c._object.reset();
     }
-    std::erase(_solids, &c);
-    std::erase(_triggers, &c);
-    std::erase(_awakeSolids, &c);
-    std::erase(_awakeTriggers, &c);
+    DropFromLists(c);
     if (Rigidbody* body = c._body) {
         auto& members = body->_members;
         if (std::find(members.begin(), members.end(), &c) != members.end()) {
@@ -272,10 +276,7 @@ void BodySync::Forget(Collider& c) {
             _bt.world.removeCollisionObject(c._object.get());
             c._object.reset();
         }
-        std::erase(_solids, &c);
-        std::erase(_triggers, &c);
-        std::erase(_awakeSolids, &c);
-        std::erase(_awakeTriggers, &c);
+        DropFromLists(c);
         if (Rigidbody* body = c._body) {
             auto& members = body->_members;
             if (std::find(members.begin(), members.end(), &c) != members.end()) {

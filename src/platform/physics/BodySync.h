@@ -55,6 +55,8 @@ public:
 private:
     void AttachCollider(Collider& c);
     void DetachCollider(Collider& c);
+    // Out of every solid and trigger list, awake or not.
+    void DropFromLists(const Collider& c);
     void AttachBody(Rigidbody& b);
     void DetachBody(Rigidbody& b);
     void RebuildBody(Rigidbody& b, bool rebuildShapes);
