@@ -13,6 +13,7 @@
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "app/TapToStart.h"
+#include "elements/ElementGeneratorSetup.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -66,6 +67,9 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     std::vector<std::string> errors;
     CharacterFactory::Validate(content, errors);  // the animation folder with it
     SkinFactory::Validate(content, errors);
+    ElementGeneratorSetup generatorSetup;
+    if (std::string error; !ElementGeneratorSetup::Load(content, generatorSetup, error))
+        errors.push_back(error);
     LevelSceneBuilder::ValidateLooks(content, errors);
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);

@@ -9,6 +9,8 @@
 #include "character/VirtualStick.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
+#include "elements/ElementGenerator.h"
+#include "elements/ElementGeneratorSetup.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
 #include "flow/PlayerSpawnController.h"
@@ -51,6 +53,7 @@ struct LevelSceneBuilder::Content {
     std::filesystem::path dir;
     CharacterFactory characters;
     std::shared_ptr<const SkinsDataSetup> skins;
+    std::shared_ptr<const ElementGeneratorSetup> generatorSetup;
     bool loaded = false;
 };
 
@@ -171,6 +174,11 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     auto skins = std::make_shared<SkinsDataSetup>();
     SkinFactory::LoadFromContent(contentDir, *skins, errors);
     content->skins = std::move(skins);
+    auto generatorSetup = std::make_shared<ElementGeneratorSetup>();
+    std::string generatorError;
+    if (!ElementGeneratorSetup::Load(contentDir, *generatorSetup, generatorError))
+        errors.push_back(generatorError);
+    content->generatorSetup = std::move(generatorSetup);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
@@ -271,6 +279,8 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
         VirtualStick::Template();
     GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = content.skins;
     GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
+    GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>().generatorSetup =
+        content.generatorSetup;
     BuildCameraRig(level.camera, level.atmosphere);
     BuildCanvas();
     GameObject& sun = GameObject::Create("Sun");
