@@ -11,7 +11,7 @@ class CharVisualManager;
 // the hero's adrenaline, its body layers, the HUD bars and, when one is nearly full, its form.
 class CharElements : public engine::Component {
 public:
-    float maxElements = 100.f;  // the amount at which an element amount counts as full
+    float maxElements = 10.f;  // the amount at which an element amount counts as full
 
     void ApplyElement(int elementIndex, float amount);
     void SetMoveState(ECharMoveState newState);

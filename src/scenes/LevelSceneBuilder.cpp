@@ -9,8 +9,10 @@
 #include "character/VirtualStick.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
+#include "elements/CharElements.h"
 #include "elements/ElementGenerator.h"
 #include "elements/ElementGeneratorSetup.h"
+#include "elements/ElementsProcessor.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
 #include "flow/PlayerSpawnController.h"
@@ -74,6 +76,7 @@ engine::Prefab HeroTemplate(const CharacterFactory& characters) {
     return {"Hero", [fighter = characters.HeroPrefab()]() -> GameObject& {
                 GameObject& hero = fighter.build();
                 hero.AddComponent<PlayerController>();
+                hero.AddComponent<CharElements>();
                 return hero;
             }};
 }
