@@ -46,9 +46,6 @@ const std::array<Look, kSkins> kSkinLooks = {{
     {"Clown", IconGlyph::Smile, {0.88f, 0.18f, 0.58f, 1}},
 }};
 
-// A badge with its fill left clear: only the rim and the glyph are painted.
-glm::vec4 Outlined(const glm::vec4& color) { return {color.r, color.g, color.b, 0.f}; }
-
 struct Icons {
     engine::IconAtlas atlas{64, 8, 6};
     std::array<std::shared_ptr<engine::Sprite>, kElements> elements, elementsOutlined;
@@ -61,11 +58,13 @@ struct Icons {
             skins[i] = atlas.Add(kSkinLooks[i].glyph, kSkinLooks[i].color,
                                  std::string("skin ") + kSkinLooks[i].name);
         for (std::size_t i = 0; i < kElements; ++i)
-            elementsOutlined[i] = atlas.Add(kElementLooks[i].glyph, Outlined(kElementLooks[i].color),
-                                            std::string("element ") + kElementLooks[i].name + " outlined");
+            elementsOutlined[i] = atlas.Add(kElementLooks[i].glyph, kElementLooks[i].color,
+                                            std::string("element ") + kElementLooks[i].name + " outlined",
+                                            engine::IconAtlas::Style::Outlined);
         for (std::size_t i = 0; i < kSkins; ++i)
-            skinsOutlined[i] = atlas.Add(kSkinLooks[i].glyph, Outlined(kSkinLooks[i].color),
-                                         std::string("skin ") + kSkinLooks[i].name + " outlined");
+            skinsOutlined[i] = atlas.Add(kSkinLooks[i].glyph, kSkinLooks[i].color,
+                                         std::string("skin ") + kSkinLooks[i].name + " outlined",
+                                         engine::IconAtlas::Style::Outlined);
     }
 };
 
