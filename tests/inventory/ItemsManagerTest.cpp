@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,23 @@ TEST_F(ItemsManagerTest, SetUpAddsAMissingCategoryAtZeroAndKeepsEveryPointerItHa
     EXPECT_EQ(PlayerData::Instance().itemsCategoriesData.Value().size(), 2u) << "no duplicate records";
     EXPECT_EQ(StoredPointers(), PointerRecord(0, 2));
     EXPECT_EQ(ItemsManager::Instance().GetItemOnPointer(ItemType::Elements), c.voidItem);
+}
+
+TEST_F(ItemsManagerTest, APointerWhoseRecordIsGoneStartsAgainAndOneAtTheEndOfIntStaysThere) {
+    Place(c);
+    ItemsManager& items = ItemsManager::Instance();
+    items.MovePointer(ItemType::Elements, 2);
+    // The debug reset clears the store under a running catalogue: it has won nothing since.
+    PlayerData::ResetData();
+    EXPECT_EQ(items.GetItemOnPointer(ItemType::Elements), c.ice);
+    items.MovePointer(ItemType::Elements, 1);
+    EXPECT_EQ(StoredPointers(), R"({"m_Version":")" + engine::Application::version() +
+                                    R"(","m_Value":[{"itemType":0,"pointerPosition":1}]})");
+
+    PlayerData::Instance().itemsCategoriesData.SetValue({{ItemType::Elements, INT_MAX}});
+    items.MovePointer(ItemType::Elements, 1);
+    EXPECT_EQ(PlayerData::Instance().itemsCategoriesData.Value()[0].pointerPosition, INT_MAX);
+    EXPECT_EQ(items.GetItemOnPointer(ItemType::Elements), nullptr);
 }
 
 TEST_F(ItemsManagerTest, ATypeWithoutACategoryMovesNothingStoresNothingAndHasNoName) {
