@@ -33,6 +33,7 @@
 #include "platform/window/WindowEvents.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/DemoScene.h"
+#include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
@@ -70,6 +71,7 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     ElementGeneratorSetup generatorSetup;
     if (std::string error; !ElementGeneratorSetup::Load(content, generatorSetup, error))
         errors.push_back(error);
+    ItemsFactory::Validate(content, errors);
     LevelSceneBuilder::ValidateLooks(content, errors);
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);

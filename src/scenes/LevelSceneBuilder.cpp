@@ -38,6 +38,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
+#include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
@@ -182,6 +183,8 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     if (!ElementGeneratorSetup::Load(contentDir, *generatorSetup, generatorError))
         errors.push_back(generatorError);
     content->generatorSetup = std::move(generatorSetup);
+    // The persistent scene holds the catalogue; a broken one stops the game as broken looks do.
+    ItemsFactory::Validate(contentDir, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
