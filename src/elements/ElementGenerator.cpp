@@ -2,6 +2,9 @@
 
 #include "ads/OstrelManager.h"
 #include "elements/ElementHistory.h"
+#include "inventory/ItemDataElements.h"
+#include "inventory/ItemsManager.h"
+#include "inventory/PlayerInventory.h"
 #include "persistence/PlayerData.h"
 
 ElementGenerator::ElementGenerator()
@@ -10,11 +13,32 @@ ElementGenerator::ElementGenerator()
 ElementDealer::Sources ElementGenerator::GameSources(std::function<const ElementGeneratorSetup*()> setup) {
     ElementDealer::Sources sources;
     sources.setup = std::move(setup);
+    sources.ownedElements = [] { return OwnedElements(); };
     sources.cancelEnabled = [] { return OstrelManager::IsCancelElementEnabled(); };
     sources.openedItems = [](bool isBoss) { return OpenedItems(isBoss).Value(); };
     sources.usedItems = [](bool isBoss) { return UsedItems(isBoss).Value(); };
     sources.combinationItems = [](bool isBoss) { return CombinationItems(isBoss).Value(); };
     return sources;
+}
+
+namespace {
+
+const PlayerData::ItemSaveData* FindOwned(const std::string& id) {
+    for (const PlayerData::ItemSaveData& record : PlayerData::Instance().inventory.Value())
+        if (record.id == id) return &record;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<EElement> ElementGenerator::OwnedElements() {
+    std::vector<EElement> owned;
+    if (!ItemsManager::IsExist()) return owned;
+    for (const auto& item : ItemsManager::Instance().GetItemsByType(ItemType::Elements)) {
+        const auto* element = dynamic_cast<const ItemDataElements*>(item.get());
+        if (element && FindOwned(element->id)) owned.push_back(element->ElementType());
+    }
+    return owned;
 }
 
 PlayerPrefsData<std::vector<ElementGenerator::GeneratorData>>& ElementGenerator::OpenedItems(bool isBoss) {
@@ -34,14 +58,32 @@ PlayerPrefsData<std::vector<ElementGenerator::GeneratorCombinationData>>& Elemen
 }
 
 void ElementGenerator::Start() {
+    PlayerInventory::OnItemAdded().Add(this, &ElementGenerator::OnItemAdded);
     PlayerData::Instance().level.OnSaved.Add(this, &ElementGenerator::OnLevelChanged);
     _subscribed = true;
 }
 
 void ElementGenerator::OnDestroy() {
-    if (_subscribed && PlayerData::IsExist())
+    if (!_subscribed) return;
+    PlayerInventory::OnItemAdded().Remove(this, &ElementGenerator::OnItemAdded);
+    if (PlayerData::IsExist())
         PlayerData::Instance().level.OnSaved.Remove(this, &ElementGenerator::OnLevelChanged);
     _subscribed = false;
+}
+
+void ElementGenerator::OnItemAdded(std::string id) {
+    const PlayerData::ItemSaveData* owned = FindOwned(id);
+    if (!owned || owned->itemType != ItemType::Elements || !ItemsManager::IsExist()) return;
+    for (const auto& item : ItemsManager::Instance().GetItemsByType(ItemType::Elements)) {
+        const auto* element = dynamic_cast<const ItemDataElements*>(item.get());
+        if (!element || element->id != id) continue;
+        auto& holder = OpenedItems(false);
+        std::vector<GeneratorData> opened = holder.Value();
+        ElementHistory::Open(opened, element->ElementType(), _dealer.Setup());
+        holder.SetValue(std::move(opened));
+        holder.Save();
+        return;
+    }
 }
 
 void ElementGenerator::UpdateElementWeights(std::vector<GeneratorData>& collection,

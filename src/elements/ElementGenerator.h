@@ -42,6 +42,7 @@ public:
     static PlayerPrefsData<std::vector<GeneratorData>>& UsedItems(bool isBoss);
     static PlayerPrefsData<std::vector<GeneratorCombinationData>>& CombinationItems(bool isBoss);
 
+    void OnItemAdded(std::string id);
     void OnLevelChanged(int level);
     void UpdateOpenedAndUsedItems(bool isBoss);
     static void UpdateElementWeights(std::vector<GeneratorData>& collection, const GeneratorData& data);
@@ -49,6 +50,9 @@ public:
     // Everything the generator reads, from the game's own managers; the designer's preview deals
     // through the same sources.
     static ElementDealer::Sources GameSources(std::function<const ElementGeneratorSetup*()> setup);
+    // The element kinds of the catalogue's element items that the player owns, in catalogue order;
+    // none without a catalogue.
+    static std::vector<EElement> OwnedElements();
 
     void Start() override;
     void OnDestroy() override;

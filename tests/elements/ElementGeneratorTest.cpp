@@ -3,6 +3,7 @@
 #include "elements/ElementGenerator.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/GameObject.h"
+#include "support/InventoryFixture.h"
 #include "support/World.h"
 
 namespace {
@@ -59,6 +60,31 @@ TEST_F(ElementGeneratorTest, GoneGeneratorHearsNoMoreSaves) {
     world.Step();
     WinLevel();
     EXPECT_EQ(StoredFireWeight(), 2);
+}
+
+TEST_F(ElementGeneratorTest, OwnedElementsComeFromTheInventoryInCatalogueOrder) {
+    const inventorytest::SmallCatalogue catalogue;
+    PlayerInventory& inventory = inventorytest::Place(catalogue);
+    inventory.AddItemToInventory(catalogue.light, false);
+    ElementGenerator& generator = Generator();
+    EXPECT_EQ(generator.AvailableElements(),
+              (std::vector<EElement>{EElement::Fire, EElement::Stone, EElement::Light}));
+}
+
+TEST_F(ElementGeneratorTest, WinningAnElementMakesItATargetForTheNextLevels) {
+    const inventorytest::SmallCatalogue catalogue;
+    PlayerInventory& inventory = inventorytest::Place(catalogue);
+    ElementGenerator& generator = Generator();
+    inventory.AddElementOnPoint();  // Ice, the first element to win
+    PlayerPrefsData<std::vector<Data>> stored("GeneratorOpenedItems", {});
+    ASSERT_EQ(stored.Value().size(), 1u);
+    EXPECT_EQ(stored.Value()[0].element, EElement::Ice);
+    EXPECT_EQ(stored.Value()[0].weight, 2);
+    EXPECT_TRUE(PlayerData::Instance().bossGeneratorOpenedItems.Value().empty());
+    // An owned skin, or an id nobody owns, opens nothing.
+    generator.OnItemAdded("hero");
+    generator.OnItemAdded("nothing-like-it");
+    EXPECT_EQ(PlayerData::Instance().generatorOpenedItems.Value().size(), 1u);
 }
 
 }  // namespace
