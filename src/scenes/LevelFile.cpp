@@ -288,6 +288,10 @@ private:
         Key("amountReceived", &LevelPickup::amountReceived).AtLeast(0, "must not be negative"),
         Key("isMakeCharacterHit", &LevelPickup::isMakeCharacterHit).Optional(),
     };
+    const Fields<LevelElementMarker> _elementMarker{
+        Key("spawnerIndex", &LevelElementMarker::spawnerIndex).AtLeast(0, "must be 0 or more"),
+        engine::Embed(&LevelElementMarker::at, _placement),
+    };
     const Fields<LevelEnemySpawn> _enemy{
         Key("prefabs", &LevelEnemySpawn::prefabs)
             .With([this](JsonReader&, const Json& v, const std::string& at, std::vector<std::string>& out) {
@@ -370,6 +374,7 @@ private:
         Key("zones", &LevelFile::zones).Optional().With(ListOf(_zone)),
         Key("obstacles", &LevelFile::obstacles).Optional().With(ListOf(_obstacle)),
         Key("pickups", &LevelFile::pickups).Optional().With(ListOf(_pickup)),
+        Key("elements", &LevelFile::elements).Optional().With(ListOf(_elementMarker)),
         Key("enemies", &LevelFile::enemies).Optional().With(ListOf(_enemy)),
         Key("finish", &LevelFile::finish).With(engine::Through(_finish)),
         Key("camera", &LevelFile::camera).With(engine::Through(_camera)),

@@ -51,6 +51,12 @@ struct LevelZone {
     bool isMakeCharacterHit = false;
 };
 
+// Where a pickup of one of the level's element slots stands; several markers may share a slot.
+struct LevelElementMarker {
+    int spawnerIndex = 0;
+    LevelPlacement at;
+};
+
 // Something the hero runs through once: a slowdown that fades out over `resetTime`.
 struct LevelObstacle {
     std::string prefab;
@@ -144,6 +150,7 @@ public:
     std::vector<LevelZone> zones;
     std::vector<LevelObstacle> obstacles;
     std::vector<LevelPickup> pickups;
+    std::vector<LevelElementMarker> elements;
     std::vector<LevelEnemySpawn> enemies;
     LevelFinish finish;
     LevelCameraRig camera;

@@ -124,6 +124,21 @@ TEST(LevelFileTest, SmallLevelLoadsWithItsDefaults) {
     EXPECT_EQ(level.scenery[1].lods[2].fadeDistance, 10.f);
 }
 
+TEST(LevelFileTest, ElementMarkersNameTheirSlotAndStandOnThePath) {
+    ContentDir content;
+    Json json = SmallLevel();
+    json["elements"] = Json::parse(R"([{"spawnerIndex": 1, "distance": 25, "offset": -1},
+                                       {"spawnerIndex": 1, "distance": 26, "offset": 1, "height": 0.5}])");
+    const fs::path file = content.WriteLevel("Markers.json", json.dump());
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Load(file, content.path(), level, error)) << error;
+    ASSERT_EQ(level.elements.size(), 2u);
+    EXPECT_EQ(level.elements[0].spawnerIndex, 1);
+    EXPECT_EQ(level.elements[0].at.offset, -1.f);
+    EXPECT_EQ(level.elements[1].at.height, 0.5f);
+}
+
 TEST(LevelFileTest, AtmosphereAndSceneryMayBeLeftOut) {
     ContentDir content;
     Json json = SmallLevel();
@@ -260,6 +275,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenery[1].lods[1].fadeDistance: must not be negative"},
         BadCase{"MisspeltLodField", [](Json& j) { j["scenery"][0]["lods"][1]["fade"] = 3; },
                 "scenery[0].lods[1].fade: unknown field"},
+        BadCase{"ElementMarkerBeforeTheFirstSlot",
+                [](Json& j) { j["elements"] = Json::parse(R"([{"spawnerIndex": -1, "distance": 10}])"); },
+                "elements[0].spawnerIndex: must be 0 or more"},
+        BadCase{"ElementMarkerOffThePath",
+                [](Json& j) { j["elements"] = Json::parse(R"([{"spawnerIndex": 0, "distance": 101}])"); },
+                "elements[0].distance: 101 is off the path"},
         BadCase{"TopLevelNotAnObject", [](Json& j) { j = Json::array(); },
                 "expected an object, not an array"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
