@@ -83,6 +83,18 @@ bool CheckCombinations(const std::string& key, std::vector<std::string>& errors)
 
 }  // namespace
 
+ElementPreview::Deal ElementPreview::DealLevel(int level, std::string scene, ElementDealer& dealer) {
+    Deal deal;
+    deal.level = level;
+    deal.scene = std::move(scene);
+    dealer.LevelElementsData();
+    deal.pair = dealer.GetElementsOrderedByLayer(dealer.TargetElements());
+    dealer.GetElementsOrderedByLayer(dealer.BossElements());
+    deal.run = dealer.LevelElementsData();
+    deal.boss = dealer.BossElementsData();
+    return deal;
+}
+
 std::string ElementPreview::ToJson(const Deal& deal) {
     Json out;
     out["level"] = deal.level;

@@ -17,6 +17,10 @@ public:
         std::vector<EElement> pair;  // the run's targets in the order the hero's amounts take them
     };
 
+    // Deals as a level does when it starts: the run's slots, the hero's targets ordered by layer
+    // (which renumbers the run's slots), then the boss's elements ordered the same way.
+    static Deal DealLevel(int level, std::string scene, ElementDealer& dealer);
+
     // {"level": N, "scene": "...", "run": [{"element": "Fire", "isTarget": true, "targetLevel": 1}, …],
     //  "boss": [...], "pair": ["Fire", "Ice"]}
     static std::string ToJson(const Deal& deal);

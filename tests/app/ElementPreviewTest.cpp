@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ElementPreview.h"
+#include "elements/ElementDealerFixture.h"
 #include "support/World.h"
 
 namespace {
@@ -18,6 +19,28 @@ TEST(ElementPreview, PrintsOneObjectWithSlotsInOrder) {
               R"({"element":"Cancel","isTarget":false,"targetLevel":0},)"
               R"({"element":"Fire","isTarget":true,"targetLevel":2}],)"
               R"("boss":[{"element":"Mercury","isTarget":true,"targetLevel":1}],"pair":["Fire","None"]})");
+}
+
+TEST(ElementPreview, DealsAsALevelStartsAndShowsTheRenumbering) {
+    // The boss fights with the run's two obstacle elements; ordering them for the boss renumbers
+    // those run slots, lit element first, as the level's enemy set-up does.
+    test::DealInputs in;
+    in.owned = {EElement::Fire, EElement::Stone, EElement::Ice};
+    in.layers = {{EElement::Fire, ELayerType::Light},
+                 {EElement::Stone, ELayerType::Light},
+                 {EElement::Ice, ELayerType::Lit}};
+    in.opened[0] = {{EElement::Fire, 1}};
+    in.setup.twoElementsFactor = 1.f;
+    in.slots = {{test::Target(), test::Obstacle(), test::Obstacle()}};
+    ElementDealer dealer = in.Dealer(3);
+    const ElementPreview::Deal deal = ElementPreview::DealLevel(3, "Level_01", dealer);
+    ASSERT_EQ(deal.run.size(), 3u);
+    EXPECT_EQ(deal.run[0]->element, EElement::Fire);
+    EXPECT_EQ(deal.pair, (std::vector<EElement>{EElement::Fire}));
+    ASSERT_EQ(deal.boss.size(), 2u);
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(deal.run[i]->targetLevel, deal.run[i]->element == EElement::Ice ? 1 : 2);
+    EXPECT_EQ(deal.run[0]->targetLevel, 1);
 }
 
 TEST(ElementPreview, DamagedSaveIsNamedKeyByKey) {
