@@ -34,11 +34,13 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
+#include "scenes/ElementsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
+#include "visuals/ElementsLibrary.h"
 #include "visuals/PathObjectPlacer.h"
 #include "visuals/SkinsLibrary.h"
 #include "visuals/VFXLayer.h"
@@ -51,6 +53,7 @@ struct LevelSceneBuilder::Content {
     std::filesystem::path dir;
     CharacterFactory characters;
     std::shared_ptr<const SkinsDataSetup> skins;
+    std::shared_ptr<const ElementsDataSetup> elements;
     bool loaded = false;
 };
 
@@ -171,6 +174,8 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     auto skins = std::make_shared<SkinsDataSetup>();
     SkinFactory::LoadFromContent(contentDir, *skins, errors);
     content->skins = std::move(skins);
+    // The catalogue's looks and effects come from the looks just read.
+    content->elements = ElementsFactory::LoadCatalogue(contentDir, looks, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
@@ -271,6 +276,8 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
         VirtualStick::Template();
     GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = content.skins;
     GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
+    GameObject::Create("ElementsLibrary").AddComponent<ElementsLibrary>().elementsDataSetup =
+        content.elements;
     BuildCameraRig(level.camera, level.atmosphere);
     BuildCanvas();
     GameObject& sun = GameObject::Create("Sun");
