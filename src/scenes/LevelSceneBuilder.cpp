@@ -195,6 +195,11 @@ bool LevelSceneBuilder::CheckLooks(const engine::Looks& looks, const std::filesy
         if (!looks.particles().Has(name))
             errors.push_back(particles + ": presets: no preset '" + std::string(name) +
                              "', which the fighters play");
+    for (const char* name : {SkinFactory::kLightLook, SkinFactory::kLitLook, SkinFactory::kLightLightLook,
+                             SkinFactory::kLitLightLook, SkinFactory::kLitLitLook})
+        if (!looks.materials().HasLook(name))
+            errors.push_back(materials + ": looks: no look '" + name +
+                             "', which bodies with element layers wear");
     if (!looks.particles().Has(kWindPreset))
         errors.push_back(particles + ": presets: no preset '" + kWindPreset +
                          "', which the camera rig plays");

@@ -23,7 +23,7 @@ std::shared_ptr<ElementSetup> Entry(EElement element, ELayerType type,
 }
 
 // A level whose catalogue lists Fire twice (a light layer first, a lit one after), then Stone.
-struct Library : ::testing::Test {
+struct ElementsLibraryLookups : ::testing::Test {
     test::World world;
     std::shared_ptr<ElementSetup> firstFire = Entry(EElement::Fire, ELayerType::Light, ECharMoveState::Fly);
     std::shared_ptr<ElementSetup> secondFire = Entry(EElement::Fire, ELayerType::Lit, ECharMoveState::Giant);
@@ -37,7 +37,7 @@ struct Library : ::testing::Test {
     }
 };
 
-TEST_F(Library, TheFirstEntryOfAKindWinsAndSharesItsPreset) {
+TEST_F(ElementsLibraryLookups, TheFirstEntryOfAKindWinsAndSharesItsPreset) {
     ElementData data;
     ASSERT_TRUE(ElementsLibrary::Instance()->TryGetElementSetup(EElement::Fire, data));
     EXPECT_EQ(data.characterPreset, firstFire->characterPreset);
@@ -47,7 +47,7 @@ TEST_F(Library, TheFirstEntryOfAKindWinsAndSharesItsPreset) {
     EXPECT_EQ(data.characterPreset, nullptr);
 }
 
-TEST_F(Library, TheTableIsMadeOnceAtTheFirstLookUp) {
+TEST_F(ElementsLibraryLookups, TheTableIsMadeOnceAtTheFirstLookUp) {
     ElementData data;
     ASSERT_FALSE(library.TryGetElementSetup(EElement::Ice, data));
     // Entries added after the first look-up are not seen: the table is never rebuilt.
@@ -56,7 +56,7 @@ TEST_F(Library, TheTableIsMadeOnceAtTheFirstLookUp) {
     EXPECT_FALSE(library.TryGetElementSetup(EElement::Ice, data));
 }
 
-TEST_F(Library, PresetsForAListAreAllOrNothingAndFollowTheListsOrder) {
+TEST_F(ElementsLibraryLookups, PresetsForAListAreAllOrNothingAndFollowTheListsOrder) {
     struct Case {
         std::vector<EElement> elements;
         bool found;
