@@ -85,7 +85,7 @@ struct Body {
     Proportions proportions;
     Palette palette;    // colour names the parts may use
     std::string hairs;  // the palette colour of the hair parts; empty: no hair
-    glm::vec2 hairsRange{0.25f, 0.75f};
+    glm::vec2 hairsRange{0.5f, 1.f};
     std::vector<Part> parts;
     std::vector<LayerSlot> layerSlots;
 };
