@@ -33,6 +33,7 @@
 #include "scenes/CharacterFactory.h"
 #include "scenes/DemoScene.h"
 #include "scenes/ElementsFactory.h"
+#include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
@@ -68,6 +69,7 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     CharacterFactory::Validate(content, errors);  // the animation folder with it
     SkinFactory::Validate(content, errors);
     ElementsFactory::Validate(content, errors);
+    ItemsFactory::Validate(content, errors);
     LevelSceneBuilder::ValidateLooks(content, errors);
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);

@@ -35,6 +35,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/ElementsFactory.h"
+#include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
@@ -176,6 +177,8 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     content->skins = std::move(skins);
     // The catalogue's looks and effects come from the looks just read.
     content->elements = ElementsFactory::LoadCatalogue(contentDir, looks, errors);
+    // The persistent scene holds the catalogue; a broken one stops the game as broken looks do.
+    ItemsFactory::Validate(contentDir, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
