@@ -23,6 +23,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
 #include "scenes/GeneratedIcons.h"
+#include "tween/AnimRotation.h"
 #include "visuals/CharLayerPreset.h"
 #include "visuals/ParticlesController.h"
 
@@ -104,6 +105,7 @@ struct PresetEntry {
 
 struct PickupEntry {
     ShapePart look;
+    float spin = 0.f;  // degrees per second about the pickup's upright
     int amountReceived = 1;
 };
 
@@ -256,6 +258,9 @@ private:
     };
     const Fields<PickupEntry> _pickup{
         engine::Embed(&PickupEntry::look, _shape),
+        Key("spin", &PickupEntry::spin)
+            .Optional()
+            .Within(-720, 720, "must be from -720 to 720 degrees a second"),
         Key("amountReceived", &PickupEntry::amountReceived)
             .AtLeast(1, "must be at least 1")
             .AtMost(10000, "must be at most 10000"),
@@ -380,6 +385,7 @@ engine::Prefab Pickup(const std::string& name, const PickupEntry& pickup,
                 GameObject& root = GameObject::Create(name);
                 GameObject& look = BuildPiece("Look", mesh, material, pickup.look);
                 look.transform().SetParent(&root.transform(), false);
+                if (pickup.spin != 0.f) look.AddComponent<AnimRotation>().speed = pickup.spin;
                 return root;
             }};
 }

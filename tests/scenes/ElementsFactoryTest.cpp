@@ -15,6 +15,7 @@
 #include "scenes/ElementsFactory.h"
 #include "support/StoreTestDir.h"
 #include "support/World.h"
+#include "tween/AnimRotation.h"
 #include "visuals/ParticlesController.h"
 
 using namespace engine;
@@ -123,6 +124,8 @@ TEST(ElementsFactory, ABadCatalogueIsRefusedNamingTheField) {
          "elements[3].pickup.amountRecieved: unknown field"},
         {"no amount", [](Json& j) { j["elements"][3]["pickup"]["amountReceived"] = 0; },
          "elements[3].pickup.amountReceived: must be at least 1"},
+        {"wild spin", [](Json& j) { j["elements"][3]["pickup"]["spin"] = 5000; },
+         "elements[3].pickup.spin: must be from -720 to 720 degrees a second"},
         {"bad move", [](Json& j) { j["elements"][3]["characterPreset"]["moveState"] = "Swim"; },
          "elements[3].characterPreset.moveState: unknown value 'Swim'"},
         {"too many slots",
