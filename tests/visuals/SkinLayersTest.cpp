@@ -62,9 +62,11 @@ TEST_F(SkinLayers, ANewBodyShowsTheLastAmountsThenRegrowsFromNothing) {
     SkinManager* old = visuals.Skin();
     visuals.ReloadSkin(ESkin::Shark);
     ASSERT_NE(visuals.Skin(), old);
-    // Built at the character's amounts: 0.5 of the stone's 0..0.8 material range, raised by the
-    // fire's 0.3 of its 0..0.85.
-    const float full = 0.5f / 0.8f * (1.f + 0.3f / 0.85f);
+    // Built at the character's amounts: the stone's curved 0.5 over its 0..0.8 material range,
+    // raised by the fire's 0.3 of its 0..0.85.
+    ElementData stone;
+    ASSERT_TRUE(ElementsLibrary::Instance()->TryGetElementSetup(EElement::Stone, stone));
+    const float full = stone.characterPreset->amountCurve.Evaluate(0.5f) / 0.8f * (1.f + 0.3f / 0.85f);
     EXPECT_NEAR(StoneShown(), full, 1e-3f);
     // The amounts it keeps are the ones the old body last showed, which had all but reached them.
     EXPECT_NEAR(Hero().TargetLayer01(), 0.5f, 1e-4f);
