@@ -33,6 +33,7 @@
 #include "platform/window/WindowEvents.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/DemoScene.h"
+#include "scenes/ElementsFactory.h"
 #include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
@@ -68,6 +69,7 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     std::vector<std::string> errors;
     CharacterFactory::Validate(content, errors);  // the animation folder with it
     SkinFactory::Validate(content, errors);
+    ElementsFactory::Validate(content, errors);
     ElementGeneratorSetup generatorSetup;
     if (std::string error; !ElementGeneratorSetup::Load(content, generatorSetup, error))
         errors.push_back(error);

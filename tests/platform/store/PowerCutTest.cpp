@@ -150,7 +150,9 @@ TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
                 if (std::find(may.begin(), may.end(), holding) == may.end()) {
                     std::string expected;
                     for (const auto& h : may) expected += Describe(h) + " ";
-                    FAIL() << Key(k) << " holds " << Describe(holding) << ", expected one of: " << expected;
+                    // The log tells a read that failed (which answers with the default) from a lost save.
+                    FAIL() << Key(k) << " holds " << Describe(holding) << ", expected one of: " << expected
+                           << "; log: " << ::testing::PrintToString(log.Texts());
                 }
                 allowed[k] = {holding};  // what the disk holds now is all the next round can rely on
             }
