@@ -6,6 +6,7 @@
 #include "inventory/ItemsManager.h"
 #include "inventory/PlayerInventory.h"
 #include "persistence/PlayerData.h"
+#include "visuals/ElementsLibrary.h"
 
 ElementGenerator::ElementGenerator()
     : _dealer(PlayerData::Instance().level.Value(), GameSources([this]() { return generatorSetup.get(); })) {}
@@ -14,6 +15,13 @@ ElementDealer::Sources ElementGenerator::GameSources(std::function<const Element
     ElementDealer::Sources sources;
     sources.setup = std::move(setup);
     sources.ownedElements = [] { return OwnedElements(); };
+    sources.layerOf = [](EElement element) -> std::optional<ELayerType> {
+        ElementsLibrary* library = ElementsLibrary::Instance();
+        ElementData data;
+        if (!library || !library->TryGetElementSetup(element, data) || !data.characterPreset)
+            return std::nullopt;
+        return data.characterPreset->layerType;
+    };
     sources.cancelEnabled = [] { return OstrelManager::IsCancelElementEnabled(); };
     sources.openedItems = [](bool isBoss) { return OpenedItems(isBoss).Value(); };
     sources.usedItems = [](bool isBoss) { return UsedItems(isBoss).Value(); };

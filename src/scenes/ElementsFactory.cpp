@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "elements/Element.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
 #include "platform/content/Looks.h"
@@ -386,6 +387,7 @@ engine::Prefab Pickup(const std::string& name, const PickupEntry& pickup,
                 GameObject& look = BuildPiece("Look", mesh, material, pickup.look);
                 look.transform().SetParent(&root.transform(), false);
                 if (pickup.spin != 0.f) look.AddComponent<AnimRotation>().speed = pickup.spin;
+                root.AddComponent<Element>().amountReceived = pickup.amountReceived;
                 return root;
             }};
 }

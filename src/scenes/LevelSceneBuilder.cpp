@@ -12,6 +12,7 @@
 #include "elements/CharElements.h"
 #include "elements/ElementGenerator.h"
 #include "elements/ElementGeneratorSetup.h"
+#include "elements/ElementSpawner.h"
 #include "elements/ElementsProcessor.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
@@ -299,6 +300,7 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
         content.elements;
     GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>().generatorSetup =
         content.generatorSetup;
+    GameObject::Create("ElementsProcessor").AddComponent<ElementsProcessor>();
     BuildCameraRig(level.camera, level.atmosphere);
     BuildCanvas();
     GameObject& sun = GameObject::Create("Sun");
@@ -320,6 +322,19 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
         engine::Instantiate(Prefabs::Obstacle(obstacle), &obstacles);
     Transform& pickups = Group(root, "Pickups");
     for (const LevelPickup& pickup : level.pickups) engine::Instantiate(Prefabs::Pickup(pickup), &pickups);
+    // Markers of the level's element slots: each places the pickup of the element dealt for its
+    // slot when the level starts.
+    Transform& elements = Group(root, "Elements");
+    for (const LevelElementMarker& marker : level.elements) {
+        GameObject& go = Child(elements, "ElementSpawner");
+        auto& placer = go.AddComponent<PathObjectPlacer>();
+        placer.distance = marker.at.distance;
+        placer.offset = marker.at.offset;
+        placer.height = marker.at.height;
+        placer.isAlign = true;
+        placer.Place();
+        go.AddComponent<ElementSpawner>().spawnerIndex = marker.spawnerIndex;
+    }
     Transform& scenery = Group(root, "Scenery");
     for (const LevelScenery& piece : level.scenery) engine::Instantiate(Prefabs::Scenery(piece), &scenery);
     Transform& enemies = Group(root, "Enemies");
