@@ -1,5 +1,6 @@
 #include "scenes/PersistentScene.h"
 
+#include "hud/SaveNotice.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/SceneManager.h"
 
@@ -12,5 +13,7 @@ void RegisterPersistentScene() {
     engine::SceneManager::Register(PersistentSceneName(), 0, [](engine::Scene) {
         // The store is created while this scene is active, so it lives as long as the application.
         PlayerData::Instance();
+        // Here, not in a level, so that a dismissed notice stays dismissed across restarts.
+        SaveNotice::Create();
     });
 }
