@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
         engine.RemoveSystem(&summary);
         engine.RemoveSystem(&tapToStart);
         // Without a window nothing shows what ran, so the run says it.
-        if (!context) {
+        if (!context && exitCode == 0) {
             std::printf("stormstride: %s\n", summary.Report().c_str());
             if (summary.Last() == RunSummary::Outcome::Waiting && cmd.input.empty())
                 std::printf("stormstride: nothing tapped to start the run; --input FILE plays touches\n");

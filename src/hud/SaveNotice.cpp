@@ -35,6 +35,13 @@ RectTransform& Element(const char* name, engine::Transform& parent) {
     return go.AddComponent<RectTransform>();
 }
 
+// The store names the key it could not write before the cause ("could not save \"level\": the
+// file or its folder is read-only"); the player needs the cause only.
+std::string PlayerWords(const std::string& reason) {
+    const std::size_t colon = reason.rfind(": ");
+    return engine::InputLimits::Excerpt(colon == std::string::npos ? reason : reason.substr(colon + 2), 60);
+}
+
 }  // namespace
 
 GameObject& SaveNotice::Create() {
@@ -117,9 +124,8 @@ void SaveNotice::Check() {
     if (_state == State::Idle) {
         _state = State::Shown;
         if (label)
-            label->SetText("Your progress can't be saved right now (" +
-                           engine::InputLimits::Excerpt(_reason, 48) +
-                           ").\nThe game goes on and keeps trying. Tap to hide.");
+            label->SetText("Progress can't be saved right now: " + PlayerWords(_reason) +
+                           ".\nPlay on: the game keeps trying. Tap to hide.");
     }
     _untilRetry -= kPollSeconds;
     if (_untilRetry <= 0.f) {

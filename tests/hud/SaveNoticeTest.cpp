@@ -55,12 +55,15 @@ TEST_F(SaveNoticeTest, ShowsOnceASpellOfFailingSavesOnScreenUntilTapped) {
     EXPECT_FALSE(notice->IsShown()) << "saves work: nothing to say";
     EXPECT_FALSE(notice->card->gameObject().activeSelf());
 
-    world.store.RefuseWrites("the disk is full");
+    world.store.RefuseWrites("could not save \"level\": the disk is full");
     FailingSave();
     world.Step(kSecond);
     ASSERT_TRUE(notice->IsShown());
     EXPECT_EQ(notice->Appearance(), 1.f) << "in within a second";
-    EXPECT_NE(notice->label->text().find("the disk is full"), std::string::npos) << notice->label->text();
+    // The cause, in the player's words: not the key the store could not write.
+    const std::string& text = notice->label->text();
+    EXPECT_NE(text.find("the disk is full"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"level\""), std::string::npos) << text;
     // Whole, at the top of the phone screen, wide enough to read.
     const glm::vec2 topLeft = CardPoint({0.f, 0.f}), bottomRight = CardPoint({1.f, 1.f});
     EXPECT_GE(topLeft.x, 0.f);
@@ -82,7 +85,7 @@ TEST_F(SaveNoticeTest, ShowsOnceASpellOfFailingSavesOnScreenUntilTapped) {
     FailingSave();
     world.Step(2 * kSecond);
     EXPECT_FALSE(notice->IsShown());
-    EXPECT_EQ(notice->Reason(), "the disk is full");
+    EXPECT_EQ(notice->Reason(), "could not save \"level\": the disk is full");
 }
 
 TEST_F(SaveNoticeTest, RetriesHeldBackSavesAndAWorkingSaveEndsTheSpell) {
