@@ -129,6 +129,16 @@ WindowSize FitDisplay(bool& holdsVideo) {
     return WindowSize::FitPortrait(usable.w, usable.h);
 }
 
+// The usable area leaves out the desktop's panels but not the window's own title bar: once the
+// window manager has framed the window, it is made shorter by the frame so that the frame fits too.
+void FitFrame(SDL_Window* window, const WindowSize& size) {
+    int top = 0, bottom = 0;
+    if (SDL_GetWindowBordersSize(window, &top, nullptr, &bottom, nullptr) != 0 || top + bottom <= 0) return;
+    const WindowSize framed = WindowSize::FitPortrait(size.width, size.height - top - bottom);
+    SDL_SetWindowSize(window, framed.width, framed.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+}
+
 int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const LevelSceneBuild& build,
                 const InputScript& script, FrameStats& stats) {
     if (!LoadStartScene(cmd, build)) return 1;
@@ -282,6 +292,7 @@ int main(int argc, char** argv) {
         options.height = size.height;
         context = engine::GlContext::Open(options, error);
         if (holdsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (context && !cmd.window) FitFrame(context->window(), size);
         if (!context) {
             if (!cmd.screenshot.empty()) {
                 std::fprintf(stderr,
