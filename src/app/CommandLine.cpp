@@ -51,7 +51,11 @@ std::string CommandLine::Usage() {
            "  --input FILE            play the touches written in FILE, one a line:\n"
            "                          FRAME down|move|up X Y (frames from 1, window pixels\n"
            "                          from the top-left corner, # starts a comment)\n"
-           "  --stats                 print the median frame time and the draw calls per frame at exit\n";
+           "  --stats                 print the median frame time and the draw calls per frame at exit\n"
+           "  --window WxH            open the window W × H pixels (default: the portrait shape, as\n"
+           "                          tall as the desktop leaves room for)\n"
+           "  --verbose               show every log line on the console too (they always go to\n"
+           "                          game.log in the data dir)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -143,6 +147,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.input = v;
         } else if (a == "--stats") {
             out.stats = true;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            out.window = WindowSize::Parse(v, error);
+            if (!out.window) return false;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
@@ -154,6 +164,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     }
     if (!out.screenshot.empty() && out.headless) {
         error = "--screenshot draws in a window and cannot be combined with --headless";
+        return false;
+    }
+    if (out.window && out.headless) {
+        error = "--window sizes the window and cannot be combined with --headless";
         return false;
     }
     if (!out.screenshot.empty() && !out.frames) out.frames = 30;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowSize.h"
 #include "platform/sdk/SdkOptions.h"
 
 // What the player or a script asked for on the command line.
@@ -23,6 +24,8 @@ struct CommandLine {
     bool demo = false;                 // show the demo scene instead of a level
     std::filesystem::path input;       // play the touches of this script (InputScript)
     bool stats = false;                // print frame-time and draw-call figures at exit
+    std::optional<WindowSize> window;  // open the window at this size (default: fit the display)
+    bool verbose = false;              // every log line on the console too, not only in game.log
 
     // Fills `out`; on a bad argument returns false with a message naming it.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -10,9 +10,12 @@
 
 #include "ads/OstrelApp.h"
 #include "app/CommandLine.h"
+#include "app/ConsoleLog.h"
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
+#include "app/RunSummary.h"
 #include "app/TapToStart.h"
+#include "app/WindowSize.h"
 #include "elements/ElementGeneratorSetup.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -122,6 +125,26 @@ bool LoadStartScene(const CommandLine& cmd, const LevelSceneBuild& build) {
     engine::SceneManager::SetActiveScene(
         engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
     return true;
+}
+
+// The design's portrait shape, as tall as the desktop of the first display (where the window
+// opens) leaves room for. `holdsVideo` says whether SDL's video was started here, to be let go once
+// the window has its own hold on it.
+WindowSize FitDisplay(bool& holdsVideo) {
+    holdsVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_Rect usable{};
+    if (!holdsVideo || SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    return WindowSize::FitPortrait(usable.w, usable.h);
+}
+
+// The usable area leaves out the desktop's panels but not the window's own title bar: once the
+// window manager has framed the window, it is made shorter by the frame so that the frame fits too.
+void FitFrame(SDL_Window* window, const WindowSize& size) {
+    int top = 0, bottom = 0;
+    if (SDL_GetWindowBordersSize(window, &top, nullptr, &bottom, nullptr) != 0 || top + bottom <= 0) return;
+    const WindowSize framed = WindowSize::FitPortrait(size.width, size.height - top - bottom);
+    SDL_SetWindowSize(window, framed.width, framed.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
 }
 
 int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const LevelSceneBuild& build,
@@ -264,13 +287,20 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
-    engine::Log::SetLogFile(cmd.dataDir / "game.log");
+    // The services' start-up lines are for game.log; the console keeps to what a player must see.
+    ConsoleLog console(cmd.verbose, engine::Log::SetLogFile(cmd.dataDir / "game.log"));
 
     std::unique_ptr<engine::GlContext> context;
     if (!cmd.headless) {
         engine::GlContext::Options options;
         options.allowOffscreen = !cmd.screenshot.empty();
+        bool holdsVideo = false;
+        const WindowSize size = cmd.window ? *cmd.window : FitDisplay(holdsVideo);
+        options.width = size.width;
+        options.height = size.height;
         context = engine::GlContext::Open(options, error);
+        if (holdsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (context && !cmd.window) FitFrame(context->window(), size);
         if (!context) {
             if (!cmd.screenshot.empty()) {
                 std::fprintf(stderr,
@@ -308,6 +338,8 @@ int main(int argc, char** argv) {
         engine.AddSystem(&sdkSystem);
         TapToStart tapToStart;
         engine.AddSystem(&tapToStart);
+        RunSummary summary;
+        engine.AddSystem(&summary);
         RegisterPersistentScene();
         engine::SceneManager::LoadScene(PersistentSceneName());
         // Level scenes from level files; the fighters and skins are read when the first is asked for.
@@ -324,7 +356,14 @@ int main(int argc, char** argv) {
 
         exitCode = context ? RunWindow(cmd, engine, *context, build, script, stats)
                            : RunHeadless(cmd, engine, build, script, stats);
+        engine.RemoveSystem(&summary);
         engine.RemoveSystem(&tapToStart);
+        // Without a window nothing shows what ran, so the run says it.
+        if (!context && exitCode == 0) {
+            std::printf("stormstride: %s\n", summary.Report().c_str());
+            if (summary.Last() == RunSummary::Outcome::Waiting && cmd.input.empty())
+                std::printf("stormstride: nothing tapped to start the run; --input FILE plays touches\n");
+        }
         engine.RemoveSystem(&sdkSystem);
     }
     context.reset();

@@ -97,24 +97,23 @@ void VirtualStick::Process(const glm::vec2& direction, const glm::vec3& position
     if (RectTransform* s = stick.get()) PlaceAtScreenPoint(*s, at + direction * _size);
 }
 
-engine::Prefab VirtualStick::Template() {
-    return engine::Prefab{
-        "VirtualStick", []() -> engine::GameObject& {
-            engine::GameObject& root = engine::GameObject::Create("VirtualStick");
-            auto& rootRect = root.AddComponent<RectTransform>();
-            rootRect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-            rootRect.SetSizeDelta({0.f, 0.f});
-            auto& virtualStick = root.AddComponent<VirtualStick>();
-            engine::GameObject& ring = Part("Border", root.transform(), RoundSprite("stick-ring", 0.82f),
-                                            glm::vec4(1.f, 1.f, 1.f, 0.35f));
-            // The knob scales with the ring, so one size setting sizes both.
-            engine::GameObject& knob = Part("Stick", ring.transform(), RoundSprite("stick-knob", 0.f),
-                                            glm::vec4(1.f, 1.f, 1.f, 0.75f));
-            auto* knobRect = knob.GetComponent<RectTransform>();
-            knobRect->SetAnchors({0.35f, 0.35f}, {0.65f, 0.65f});
-            knobRect->SetSizeDelta({0.f, 0.f});
-            virtualStick.border = ring.GetComponent<RectTransform>();
-            virtualStick.stick = knobRect;
-            return root;
-        }};
+engine::Prefab VirtualStick::Template(glm::vec4 ringColor, glm::vec4 knobColor) {
+    return engine::Prefab{"VirtualStick", [ringColor, knobColor]() -> engine::GameObject& {
+                              engine::GameObject& root = engine::GameObject::Create("VirtualStick");
+                              auto& rootRect = root.AddComponent<RectTransform>();
+                              rootRect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+                              rootRect.SetSizeDelta({0.f, 0.f});
+                              auto& virtualStick = root.AddComponent<VirtualStick>();
+                              engine::GameObject& ring = Part("Border", root.transform(),
+                                                              RoundSprite("stick-ring", 0.82f), ringColor);
+                              // The knob scales with the ring, so one size setting sizes both.
+                              engine::GameObject& knob =
+                                  Part("Stick", ring.transform(), RoundSprite("stick-knob", 0.f), knobColor);
+                              auto* knobRect = knob.GetComponent<RectTransform>();
+                              knobRect->SetAnchors({0.35f, 0.35f}, {0.65f, 0.65f});
+                              knobRect->SetSizeDelta({0.f, 0.f});
+                              virtualStick.border = ring.GetComponent<RectTransform>();
+                              virtualStick.stick = knobRect;
+                              return root;
+                          }};
 }

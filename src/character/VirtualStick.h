@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -30,7 +31,8 @@ public:
     void Process(const glm::vec2& direction, const glm::vec3& position);
 
     // The game's look: a faint ring and a brighter knob, neither of which takes presses.
-    static engine::Prefab Template();
+    static engine::Prefab Template(glm::vec4 ringColor = {1.f, 1.f, 1.f, 0.35f},
+                                   glm::vec4 knobColor = {1.f, 1.f, 1.f, 0.75f});
 
 private:
     float _size = 0.f;

@@ -13,6 +13,7 @@
 #include "platform/anim/AnimContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/FieldTable.h"
+#include "platform/content/InputLimits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/SkinFactory.h"
 #include "visuals/CharCombatVfx.h"
 #include "visuals/CharStepsVfx.h"
 #include "visuals/CharVisualManager.h"
@@ -173,7 +175,7 @@ GameObject& BuildFighter(const std::string& name, const CharacterAsset& asset, c
     auto& movement = root.AddComponent<CharMovement>();
     movement.transform.Reset(&root.transform());
     movement.raycastLayer = engine::Physics::LayerBit(CharacterFactory::kGroundLayer);
-    CharVisualManager& visuals = AddVisuals(root, parts, ESkin::Hero);
+    CharVisualManager& visuals = AddVisuals(root, parts, asset.skin);
     auto& character = root.AddComponent<Character>();
     character.pawn.Reset(parts.pawn);
     character.movement.Reset(&movement);
@@ -204,6 +206,15 @@ const engine::FieldTable<CharacterAsset>& AssetTable() {
         Key("deathDamageVelocity", &A::deathDamageVelocity).Optional(),
         Key("deathUpVelocity", &A::deathUpVelocity).Optional(),
         Key("hasRevive", &A::hasRevive).Optional(),
+        Key("skin", &A::skin)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, ESkin& out) {
+                std::string name;
+                if (!r.Text(v, at, name)) return false;
+                return SkinFactory::ParseSkin(name, out) ||
+                       r.Fail(at, "unknown skin '" + engine::InputLimits::Excerpt(name) +
+                                      "' (Hero, Shark, Brute, Pig, IronHand or Clown)");
+            }),
     };
     static const engine::FieldTable<A> kPawn{
         Key("isUseRagdoll", &A::isUseRagdoll).Optional(),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ESkin.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Rig.h"
 #include "platform/core/Prefab.h"
@@ -21,6 +22,9 @@ struct CharacterAsset {
     bool isUseRagdoll = true;
     bool isUseRagdollOnStart = false;
     int tintFramesForMediate = 7;
+    // The look the fighter is built in, until its driver dresses it (the hero in the player's
+    // skin, the boss in its roster entry's).
+    ESkin skin = ESkin::Hero;
 };
 
 // Builds the fighters from content: the hero, the boss and the enemies that stand on the path.

@@ -44,8 +44,10 @@
 #include "scenes/LevelFile.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
+#include "scenes/StickSetupFile.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
+#include "visuals/CharVisualManager.h"
 #include "visuals/ElementsLibrary.h"
 #include "visuals/PathObjectPlacer.h"
 #include "visuals/SkinsLibrary.h"
@@ -61,6 +63,7 @@ struct LevelSceneBuilder::Content {
     std::shared_ptr<const SkinsDataSetup> skins;
     std::shared_ptr<const ElementsDataSetup> elements;
     std::shared_ptr<const ElementGeneratorSetup> generatorSetup;
+    StickSetupFile stick;
     bool loaded = false;
 };
 
@@ -191,6 +194,8 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     content->generatorSetup = std::move(generatorSetup);
     // The persistent scene holds the catalogue; a broken one stops the game as broken looks do.
     ItemsFactory::Validate(contentDir, errors);
+    std::string stickError;
+    if (!StickSetupFile::Load(contentDir, content->stick, stickError)) errors.push_back(stickError);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
@@ -223,8 +228,13 @@ bool LevelSceneBuilder::CheckLooks(const engine::Looks& looks, const std::filesy
 
 bool LevelSceneBuilder::ValidateLooks(const std::filesystem::path& contentDir,
                                       std::vector<std::string>& errors) {
+    // The stick the finger reader shows is part of the level's look.
+    StickSetupFile stick;
+    std::string stickError;
+    const bool stickLoads = StickSetupFile::Load(contentDir, stick, stickError);
+    if (!stickLoads) errors.push_back(stickError);
     engine::Looks looks;
-    return looks.Load(contentDir, errors) && CheckLooks(looks, contentDir, errors);
+    return looks.Load(contentDir, errors) && CheckLooks(looks, contentDir, errors) && stickLoads;
 }
 
 bool LevelSceneBuilder::HasContent() const { return _content->loaded; }
@@ -292,8 +302,11 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     auto& finish = GameObject::Create("FinishController").AddComponent<FinishController>();
     GameObject::Create("PlayerSpawnController").AddComponent<PlayerSpawnController>();
     GameObject::Create("CharInput").AddComponent<CharInput>();
-    GameObject::Create("Input").AddComponent<Proto_02::Input>().virtualStickTemplate =
-        VirtualStick::Template();
+    auto& input = GameObject::Create("Input").AddComponent<Proto_02::Input>();
+    input.virtualStickTemplate = VirtualStick::Template(content.stick.ringColor, content.stick.knobColor);
+    input.isStickEnable = content.stick.isStickEnable;
+    input.virtualStickSize = content.stick.virtualStickSize;
+    input.movingThreshold = content.stick.movingThreshold;
     GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = content.skins;
     GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
     GameObject::Create("ElementsLibrary").AddComponent<ElementsLibrary>().elementsDataSetup =
@@ -358,6 +371,11 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     // The boss stands where the finish puts it; it does not run the path, which would carry it
     // to the path's distance 0.
     if (auto* movement = boss.GetComponent<CharMovement>()) movement->SetEnabled(false);
+    // Dressed now in the skin its data names, as the path enemies are, so the fight has someone to
+    // see from the first frame; its driver gives it the roster's skin and elements for the fight.
+    if (auto* visuals = boss.GetComponent<CharVisualManager>())
+        visuals->Initiate(visuals->defaultSkin, std::make_shared<const std::vector<EElement>>(),
+                          std::make_shared<std::vector<float>>());
 
     GameObject& cameraPlace = Child(root, "FightCameraPlacer");
     auto& cameraPlacer = cameraPlace.AddComponent<PathObjectPlacer>();

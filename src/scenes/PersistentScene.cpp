@@ -1,5 +1,6 @@
 #include "scenes/PersistentScene.h"
 
+#include "hud/SaveNotice.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
@@ -15,5 +16,7 @@ void RegisterPersistentScene() {
         // The store is created while this scene is active, so it lives as long as the application.
         PlayerData::Instance();
         ItemsFactory::PlaceManagers(engine::Application::contentPath());
+        // Here, not in a level, so that a dismissed notice stays dismissed across restarts.
+        SaveNotice::Create();
     });
 }

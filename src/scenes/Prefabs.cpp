@@ -490,12 +490,18 @@ engine::Prefab Prefabs::FinishLine(const LevelFinish& finish) {
     return {finish.prefab, [finish]() -> GameObject& {
                 GameObject& go = GameObject::Create(finish.prefab);
                 Placed(go, {finish.distance, 0.f, 0.f});
+                // The running camera trails the hero by some ten units at about eight up, and stays
+                // behind the line while the hero walks to the fight: a banner lower than the camera
+                // sat right in front of it then. High above, it is seen from afar and passed under.
+                constexpr float kBannerHeight = Prefabs::kFinishBannerHeight;
                 for (float x : {-4.5f, 4.5f})
-                    Part(go, "Pillar", engine::Mesh::Box({0.5f, 4.f, 0.5f}), LookOf("Finish"), {x, 2.f, 0.f});
-                Part(go, "Banner", engine::Mesh::Box({9.5f, 0.8f, 0.2f}), LookOf("Banner"), {0.f, 4.f, 0.f});
+                    Part(go, "Pillar", engine::Mesh::Box({0.5f, kBannerHeight, 0.5f}), LookOf("Finish"),
+                         {x, kBannerHeight * 0.5f, 0.f});
+                Part(go, "Banner", engine::Mesh::Box({9.5f, 0.8f, 0.2f}), LookOf("Banner"),
+                     {0.f, kBannerHeight, 0.f});
                 Part(go, "Line", engine::Mesh::Box({8.f, 0.02f, 0.6f}), LookOf("Finish"), {0.f, 0.01f, 0.f});
-                Burst(go, "ConfettiLeft", {-4.5f, 4.f, 0.f});
-                Burst(go, "ConfettiRight", {4.5f, 4.f, 0.f});
+                Burst(go, "ConfettiLeft", {-4.5f, kBannerHeight, 0.f});
+                Burst(go, "ConfettiRight", {4.5f, kBannerHeight, 0.f});
                 return go;
             }};
 }

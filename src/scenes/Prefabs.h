@@ -64,6 +64,8 @@ public:
     static engine::Prefab EnemySpawn(const LevelEnemySpawn& spawn,
                                      std::vector<engine::Prefab> enemyTemplates);
     // The gate at the finish line with its PathObjectPlacer and confetti (ParticleSystems below it).
+    // The finish gate's banner stands this high over the road, above where the running camera hangs.
+    static constexpr float kFinishBannerHeight = 10.f;
     static engine::Prefab FinishLine(const LevelFinish& finish);
     // Every near copy of a look is the same mesh with the same material, so the renderer draws
     // them all at once; far copies share a mesh too but each fades a material of its own. A fade

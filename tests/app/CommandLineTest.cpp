@@ -29,6 +29,12 @@ TEST(CommandLine, ReadsTheSceneAndInputOptions) {
     const CommandLine shot = Parsed({"--demo", "--input", "taps.txt", "--screenshot", "a.png"});
     EXPECT_TRUE(shot.demo);
     EXPECT_EQ(shot.frames, 30);
+    const CommandLine window = Parsed({"--window", "720x1560", "--verbose"});
+    ASSERT_TRUE(window.window);
+    EXPECT_EQ(window.window->width, 720);
+    EXPECT_EQ(window.window->height, 1560);
+    EXPECT_TRUE(window.verbose);
+    EXPECT_FALSE(Parsed({}).window) << "without --window the window fits the display";
 }
 
 TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
@@ -52,6 +58,9 @@ TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
         {{"--screenshot", "a.png", "--frames", "0"},
          "--screenshot needs at least one frame (--frames 1 or more)"},
         {{"--play"}, "unknown option '--play' (see --help)"},
+        {{"--window", "540"}, "--window needs WIDTHxHEIGHT in pixels (e.g. 540x1170), not '540'"},
+        {{"--window", "540x1170", "--headless"},
+         "--window sizes the window and cannot be combined with --headless"},
     };
     for (const Case& c : cases) {
         CommandLine cmd;

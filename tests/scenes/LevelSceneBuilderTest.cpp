@@ -25,14 +25,17 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
+#include "scenes/CharacterFactory.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/Prefabs.h"
 #include "support/TestLevelFixture.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
+#include "visuals/CharVisualManager.h"
 #include "visuals/ElementsLibrary.h"
 #include "visuals/Lods.h"
 #include "visuals/LodsController.h"
+#include "visuals/SkinManager.h"
 #include "visuals/SkinsLibrary.h"
 #include "visuals/VFXLayer.h"
 
@@ -157,6 +160,13 @@ TEST_F(TestLevelTest, WhatTheFilePlacesStandsWhereItSays) {
     EXPECT_LT(glm::dot(finish.Enemy()->transform().forward(),
                        engine::Rotation::Forward(PathManager::GetRotationOnPath(level.BossDistance()))),
               -0.99f);  // facing back down the path, towards the hero
+    // Visible from the first frame, in the skin its data names, before anything dresses it for the
+    // fight: a body of drawn parts under the fighter.
+    const CharVisualManager* bossLook = finish.Enemy()->charVisualManager.get();
+    ASSERT_NE(bossLook, nullptr);
+    EXPECT_EQ(bossLook->defaultSkin, builder.characters().boss().skin);
+    ASSERT_NE(bossLook->Skin(), nullptr) << "the boss has no body to see";
+    EXPECT_FALSE(bossLook->Skin()->gameObject().GetComponentsInChildren<engine::MeshRenderer>().empty());
     EXPECT_EQ(finish.finishParticles.size(), 2u);
     ASSERT_NE(finish.CameraTarget(), nullptr);
 }

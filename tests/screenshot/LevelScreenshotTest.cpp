@@ -27,7 +27,8 @@ bool Yellow(glm::vec3 c) { return c.r > 0.8f && c.g > 0.75f && c.b < 0.5f; }
 
 // Where the test level's hero stands in the running view: the camera hangs behind it, so it keeps
 // its place in the picture while it runs.
-constexpr int kHeroX0 = 235, kHeroX1 = 305, kHeroY0 = 680, kHeroY1 = 840;
+// It stands low, with most of the picture left for the road ahead.
+constexpr int kHeroX0 = 235, kHeroX1 = 305, kHeroY0 = 840, kHeroY1 = 1000;
 
 const LevelFile& TestLevel() {
     static const LevelFile level = [] {
@@ -131,6 +132,29 @@ const Shot& AtTheFight() {
     return shot;
 }
 
+// The walk from the finish line to the fight, one and a half and three and a half seconds after
+// the hero crossed the line (about 670 frames after the click from the last checkpoint).
+const Shot& WalkingToTheFight(int moment) {
+    static const Shot early(760, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
+    static const Shot late(880, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
+    return moment == 0 ? early : late;
+}
+// A finger held down and dragged to the right a second into the run, still down at the last frame.
+const Shot& FingerDown() {
+    static const Shot shot(85, [] {
+        std::string touches = std::string(kClickToStart) + "60 down 270 900\n";
+        for (int f = 61; f <= 80; ++f)
+            touches += std::to_string(f) + " move " + std::to_string(270 + (f - 60) * 6) + " 900\n";
+        return touches + "120 up 390 900\n";
+    }());
+    return shot;
+}
+// The stick's ring and knob: near-white and unsaturated, unlike anything else in the level.
+bool Milky(glm::vec3 c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return lo > 0.7f && hi - lo < 0.1f;
+}
+
 // The mean row of the pixels in [y0, y1) for which pred holds, and how many there are.
 template <class P>
 std::pair<float, int> Rows(const Image& img, int y0, int y1, P pred) {
@@ -159,16 +183,16 @@ TEST(LevelScreenshot, AtSpawnTheHeroStandsOnTheRoadUnderTheSkyWithThePickupsAhea
     // The hero: red top, yellow hair, and the road on both sides of its feet.
     EXPECT_GT(img.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.2f);
     EXPECT_GT(img.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY0 + 40, Yellow), 0.1f);
-    EXPECT_GT(img.Fraction(140, 820, 225, 900, Road), 0.9f);
-    EXPECT_GT(img.Fraction(315, 820, 400, 900, Road), 0.9f);
+    EXPECT_GT(img.Fraction(140, 900, 225, 980, Road), 0.9f);
+    EXPECT_GT(img.Fraction(315, 900, 400, 980, Road), 0.9f);
     EXPECT_LT(img.Fraction(0, 400, 540, 650, HeroTop), 0.01f) << "the hero is drawn once";
     // The hero stands far enough along that the road's near end is out of sight below it.
     EXPECT_GT(img.Fraction(0, 1100, 540, 1170, Road), 0.9f);
     // The money lifters further up the road, small with distance.
     const auto [row, count] = Rows(img, 150, 600, Yellow);
     EXPECT_GT(count, 50);
-    EXPECT_GT(row, 200.f);
-    EXPECT_LT(row, 400.f);
+    EXPECT_GT(row, 250.f);
+    EXPECT_LT(row, 480.f);
 }
 
 TEST(LevelScreenshot, AfterTheClickTheHeroHasRunOnTheRoadTowardsThePickups) {
@@ -178,8 +202,8 @@ TEST(LevelScreenshot, AfterTheClickTheHeroHasRunOnTheRoadTowardsThePickups) {
     ASSERT_TRUE(Drawn(Running()));
     // The camera runs with the hero: it keeps its place, on the road.
     EXPECT_GT(run.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.2f);
-    EXPECT_GT(run.Fraction(140, 820, 225, 900, Road), 0.9f);
-    EXPECT_GT(run.Fraction(315, 820, 400, 900, Road), 0.9f);
+    EXPECT_GT(run.Fraction(140, 900, 225, 980, Road), 0.9f);
+    EXPECT_GT(run.Fraction(315, 900, 400, 980, Road), 0.9f);
     // What it runs towards has come nearer: the money lifters lower in the picture and bigger.
     const auto [spawnRow, spawnCount] = Rows(spawn, 150, 600, Yellow);
     const auto [runRow, runCount] = Rows(run, 150, 600, Yellow);
@@ -198,8 +222,8 @@ TEST(LevelScreenshot, DraggingRightSteersTheHeroRightOfTheLine) {
     ASSERT_TRUE(Drawn(Steered()));
     // The camera follows sideways too: the hero keeps its place, on the road.
     EXPECT_GT(steered.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.2f);
-    EXPECT_GT(steered.Fraction(140, 820, 225, 900, Road), 0.9f);
-    EXPECT_GT(steered.Fraction(315, 820, 400, 900, Road), 0.9f);
+    EXPECT_GT(steered.Fraction(140, 900, 225, 980, Road), 0.9f);
+    EXPECT_GT(steered.Fraction(315, 900, 400, 980, Road), 0.9f);
     // The road's right edge has come towards the hero, near and far.
     EXPECT_LT(RoadRightEdge(steered, 600), RoadRightEdge(run, 600) - 60);
     EXPECT_GT(run.Fraction(500, 1000, 540, 1170, Road), 0.9f);
@@ -225,6 +249,39 @@ TEST(LevelScreenshot, FromTheLastCheckpointTheHeroReachesTheFightWatchedFromTheF
     // its banner.
     EXPECT_LT(fight.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, Yellow), 0.01f);
     EXPECT_LT(fight.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.01f);
-    EXPECT_GT(fight.Fraction(130, 540, 215, 620, HeroTop), 0.1f);
-    EXPECT_GT(fight.Fraction(130, 640, 300, 700, Road), 0.9f) << "it stands on the road";
+    EXPECT_GT(fight.Fraction(150, 680, 215, 740, HeroTop), 0.1f);
+    EXPECT_GT(fight.Fraction(130, 780, 300, 840, Road), 0.9f) << "it stands on the road";
+}
+
+TEST(LevelScreenshot, WalkingToTheFightTheHeroAndTheBossAreInViewAndTheBannerIsNot) {
+    for (int moment : {0, 1}) {
+        SCOPED_TRACE(moment == 0 ? "1.5 s after the finish" : "3.5 s after the finish");
+        const Shot& walk = WalkingToTheFight(moment);
+        ASSERT_TRUE(Drawn(walk));
+        const Image& img = walk.image;
+        // The camera hangs below the banner, which passed overhead: no row of the picture is a
+        // band of its red, and the hero shows whole, hair and top.
+        int bannerRows = 0;
+        for (int y = 0; y < 1170; y += 5)
+            bannerRows += img.Fraction(0, y, 540, y + 1, HeroTop) > 0.5f ? 1 : 0;
+        EXPECT_EQ(bannerRows, 0);
+        EXPECT_GT(img.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.2f);
+        EXPECT_GT(img.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY0 + 40, Yellow), 0.05f);
+        // The boss waits up the road in its skin: where it stands is not bare road.
+        EXPECT_LT(img.Fraction(245, 680, 295, 780, Road), 0.8f);
+        EXPECT_GT(img.Fraction(150, 680, 220, 780, Road), 0.9f) << "beside it, the road";
+    }
+}
+
+TEST(LevelScreenshot, AHeldDragShowsAThumbSizedStickThatLeavesTheRoadInView) {
+    const Shot& drag = FingerDown();
+    ASSERT_TRUE(Drawn(drag));
+    ASSERT_TRUE(Drawn(Running()));
+    const Image& img = drag.image;
+    // The ring around where the finger went down (270, 900) ...
+    EXPECT_GT(img.Fraction(200, 830, 340, 970, Milky), 0.02f);
+    // ... and nothing of it further out: the road and the hero show as they do without a finger.
+    EXPECT_LT(img.Fraction(0, 300, 540, 800, Milky), 0.005f);
+    EXPECT_LT(img.Fraction(0, 1000, 540, 1170, Milky), 0.005f);
+    EXPECT_GT(img.Fraction(0, 500, 540, 800, Road), Running().image.Fraction(0, 500, 540, 800, Road) - 0.1f);
 }

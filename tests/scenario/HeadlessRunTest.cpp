@@ -1,0 +1,90 @@
+// The game started without a window, as ./scripts/play starts it where there is no display: what
+// the player's console shows, what goes to game.log, and what the run says at its end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/StoreTestDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Standard output and error together, as a terminal shows them; -1 when it did not exit by itself.
+int RunGame(const fs::path& dir, std::vector<std::string> args, std::string& console) {
+    const std::string out = (dir / "console.txt").string();
+    args.insert(args.begin(), {STORMSTRIDE_GAME, "--headless", "--data-dir", (dir / "data").string()});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    console = Slurp(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HeadlessRun, SaysWhatRanAndKeepsTheStartUpChatterInGameLog) {
+    StoreTestDir dir;
+    std::ofstream(dir.Path() / "tap.txt") << "5 down 270 800\n6 up 270 800\n";
+    struct Case {
+        std::vector<std::string> args;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {{"--frames", "60"},
+         "stormstride: TestLevel: waiting for the first tap; 60 frames (1.0 s)\n"
+         "stormstride: nothing tapped to start the run; --input FILE plays touches\n"},
+        {{"--frames", "120", "--input", (dir.Path() / "tap.txt").string()},
+         "stormstride: TestLevel: still running; 120 frames (2.0 s)\n"},
+    };
+    for (const Case& c : cases) {
+        std::string console;
+        ASSERT_EQ(RunGame(dir.Path(), c.args, console), 0) << console;
+        EXPECT_EQ(console, c.summary) << "only what the player needs, nothing of the services' start-up";
+    }
+    const std::string log = Slurp(dir.Path() / "data" / "game.log");
+    EXPECT_NE(log.find("sdk: starting"), std::string::npos) << log;
+    EXPECT_NE(log.find("sdk: ready"), std::string::npos) << log;
+
+    std::string verbose;
+    ASSERT_EQ(RunGame(dir.Path(), {"--frames", "1", "--verbose"}, verbose), 0) << verbose;
+    EXPECT_NE(verbose.find("sdk: starting"), std::string::npos) << verbose;
+    EXPECT_NE(verbose.find("stormstride: TestLevel: waiting for the first tap; 1 frame (0.0 s)"),
+              std::string::npos)
+        << verbose;
+}
+
+TEST(HeadlessRun, AnErrorStillReachesTheConsoleAndNoSummaryFollowsAFailedStart) {
+    StoreTestDir dir;
+    std::ofstream(dir.Path() / "broken.json") << "{";
+    std::string console;
+    EXPECT_EQ(RunGame(dir.Path(), {"--level-file", (dir.Path() / "broken.json").string()}, console), 1);
+    EXPECT_NE(console.find("broken.json"), std::string::npos) << console;
+    EXPECT_EQ(console.find("frames ("), std::string::npos) << console;
+}
+
+}  // namespace
