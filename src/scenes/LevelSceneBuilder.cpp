@@ -35,6 +35,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LocationProgressWidget.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
 #include "visuals/Atmosphere.h"
@@ -92,6 +93,7 @@ void BuildCanvas() {
     manager.baseLayer.Reset(&Stretched(Child(root.transform(), "BaseLayer")));
     manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
     manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
+    LocationProgressWidget::Build(manager.uiLayer->transform());
     manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
     GameObject& floating = Child(root.transform(), "FloatingTexts");
     Stretched(floating);

@@ -3,6 +3,8 @@
 #include "hud/LevelIndicator.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "sequence/SceneController.h"
 
 void LocationProgress::Start() {
@@ -28,4 +30,8 @@ void LocationProgress::Start() {
         else
             indicator->SetFutureState();
     }
+    // The row is laid out once, now that its dots are all there.
+    if (engine::Transform* row = indicatorsTransform.get())
+        if (auto* rect = row->gameObject().GetComponent<engine::RectTransform>())
+            engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
 }

@@ -30,6 +30,8 @@ engine::Routine SceneController::Initiate() {
                            std::to_string(level) + " in; no level is loaded");
         co_return;
     }
+    engine::Log::Info("SceneController: opening level " + std::to_string(level) + " (scene '" +
+                      setup->SceneName() + "')");
     LoadSceneByFade(setup->SceneName());
 }
 
