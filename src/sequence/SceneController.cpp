@@ -70,7 +70,10 @@ engine::Routine SceneController::LoadScene(std::string sceneName, ELoadTransitio
 }
 
 engine::Routine SceneController::FadeAndLoadScene(std::string sceneName) {
-    if (engine::CanvasGroup* fader = faderCanvasGroup.get()) fader->SetAlpha(1.f);
+    if (engine::CanvasGroup* fader = faderCanvasGroup.get()) {
+        ShowFader(true);
+        fader->SetAlpha(1.f);
+    }
     co_await Run(LoadSceneAndSetActive(sceneName));
     SetCameraActive(false);
     StartRoutine(Fade(0.f));
@@ -118,7 +121,10 @@ engine::Routine SceneController::LoadSceneAndSetActive(std::string sceneName) {
 engine::Routine SceneController::Fade(float finalAlpha) {
     _isFading = true;
     engine::CanvasGroup* fader = faderCanvasGroup.get();
-    if (fader) fader->blocksRaycasts = true;
+    if (fader) {
+        ShowFader(true);
+        fader->blocksRaycasts = true;
+    }
     const float speed =
         fader && fadeDuration > 0.f ? std::fabs(fader->alpha() - finalAlpha) / fadeDuration : 0.f;
     for (;;) {
@@ -126,6 +132,8 @@ engine::Routine SceneController::Fade(float finalAlpha) {
         if (!fader) break;
         if (engine::Mathf::Approximately(fader->alpha(), finalAlpha)) {
             fader->blocksRaycasts = false;
+            // Clear, it is not drawn at all: a screen-sized quad blended for nothing every frame.
+            if (fader->alpha() <= 0.f) ShowFader(false);
             break;
         }
         // No duration is a cut.
@@ -144,6 +152,10 @@ bool SceneController::IsPersistentActive() const {
     // Before the launch has named it, the persistent scene is the one this controller lives in.
     if (persistentLevelName.empty()) return active == gameObject().scene();
     return active.name() == persistentLevelName;
+}
+
+void SceneController::ShowFader(bool shown) {
+    if (engine::CanvasGroup* fader = faderCanvasGroup.get()) fader->gameObject().SetActive(shown);
 }
 
 void SceneController::SetCameraActive(bool active) {

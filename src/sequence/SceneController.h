@@ -55,6 +55,7 @@ private:
     void Request(std::string sceneName, ELoadTransition transition);
     bool IsPersistentActive() const;
     void SetCameraActive(bool active);
+    void ShowFader(bool shown);
 
     bool _isFading = false;
     bool _isFirsLoading = true;

@@ -147,7 +147,9 @@ TEST_F(SceneControllerTest, TheSwitchHappensBehindBlackAndOnAfterSceneLoadRunsBe
     EXPECT_EQ(heard,
               (std::vector<std::string>{"before: Alpha alpha 1.000000", "after: Beta alpha 1.000000"}));
     EXPECT_EQ(SceneManager::sceneCount(), 2);
+    // Once clear, the fader neither takes touches nor costs a screen of blending every frame.
     EXPECT_FALSE(Controller().faderCanvasGroup->blocksRaycasts);
+    EXPECT_FALSE(Controller().faderCanvasGroup->gameObject().activeInHierarchy());
 }
 
 TEST_F(SceneControllerTest, ARequestWhileATransitionRunsIsDroppedNotQueued) {
