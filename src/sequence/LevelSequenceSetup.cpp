@@ -8,6 +8,12 @@ namespace {
 int StoredLevel() { return PlayerData::Instance().level.Value(); }
 }  // namespace
 
+int LevelSequenceSetup::IndexOf(int levelNumber) {
+    // A stored level below 1 is a damaged save: it counts as the first level, and the lowest
+    // number there is must not wrap round to the highest.
+    return std::max(levelNumber, 1) - 1;
+}
+
 const LocationPackSetup* LevelSequenceSetup::PackAt(int index) const {
     if (packs.empty()) return nullptr;
     const int last = static_cast<int>(packs.size()) - 1;
@@ -23,7 +29,7 @@ const LocationLevelSetup* LevelSequenceSetup::LocationAt(int packIndex, int loca
 
 const LevelSetup* LevelSequenceSetup::GetLevel(int levelNumber) {
     int levelIndexInPack = 0;
-    GetPackIndex(levelNumber - 1, levelIndexInPack);
+    GetPackIndex(IndexOf(levelNumber), levelIndexInPack);
     return GetCurrentLevelInLocation(levelIndexInPack);
 }
 
@@ -70,7 +76,7 @@ const LevelSetup* LevelSequenceSetup::GetCurrentLevelInLocation(int levelIndexIn
 
 int LevelSequenceSetup::GetLocationLevelIndex(int levelNumber) {
     int levelIndexInPack = 0;
-    GetPackIndex(levelNumber - 1, levelIndexInPack);
+    GetPackIndex(IndexOf(levelNumber), levelIndexInPack);
     return GetLevelIndex(levelIndexInPack);
 }
 
@@ -117,7 +123,7 @@ int LevelSequenceSetup::PiecesPerLevelAt(int levelNumber) const {
     if (levelsToNewElement.empty()) return 0;
     // Whole levels per element: a share of 100 rounded up, so the last level always completes it.
     const auto share = [](int levels) { return levels > 0 ? (100 + levels - 1) / levels : 100; };
-    int i = std::max(0, levelNumber - 1);
+    int i = IndexOf(levelNumber);
     for (const int n : levelsToNewElement) {
         if (i < n) return share(n);
         i -= n;

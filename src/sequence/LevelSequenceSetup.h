@@ -55,6 +55,8 @@ public:
     // GetPiecesPerLevel at a given level number.
     int PiecesPerLevelAt(int levelNumber) const;
     ::CurrencySetup CurrencySetup() const;
+    // The 0-based index of a level number; numbers below 1 count as 1.
+    static int IndexOf(int levelNumber);
 
 private:
     const LocationPackSetup* PackAt(int index) const;

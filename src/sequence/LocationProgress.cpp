@@ -14,7 +14,8 @@ void LocationProgress::Start() {
     // The cursor already stands on this level: its setup was looked up when the scene was loaded.
     const int count = sequence.GetLocationLevelsCount();
     int levelIndexInPack = 0;
-    sequence.GetPackIndex(PlayerData::Instance().level.Value() - 1, levelIndexInPack);
+    sequence.GetPackIndex(LevelSequenceSetup::IndexOf(PlayerData::Instance().level.Value()),
+                          levelIndexInPack);
     const int position = sequence.GetLevelIndex(levelIndexInPack);
     if (engine::Image* image = currentImage.get()) image->SetSprite(sequence.GetCurrentLocationImage());
     if (engine::Image* image = nextImage.get()) image->SetSprite(sequence.GetNextLocationImage());

@@ -67,6 +67,7 @@ TEST(LevelSequenceSetup, LevelNumbersRunThroughThePacksAndThenCycleTheLastPack) 
         {96, "p1l0i1", 1, 0, 1, 2},
         {0, "p0l0i0", 0, 0, 0, 4},  // a damaged stored level below 1 plays the first level
         {-7, "p0l0i0", 0, 0, 0, 4},
+        {INT_MIN, "p0l0i0", 0, 0, 0, 4},
         {INT_MAX, "p1l1i0", 1, 1, 0, 4},  // (INT_MAX - 11) % 6 = 2, found at once
     };
     auto sequence = Sequence(kTenAndSix);
