@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/OstrelManager.h"
+#include "platform/core/Application.h"
 #include "sequence/SceneController.h"
 #include "support/LevelFixture.h"
 
@@ -264,6 +265,7 @@ TEST_F(GameControllerTest, WithASceneControllerTheStoredLevelsSceneIsLoadedThrou
     world.Step();
     EXPECT_FALSE(hero);
     EXPECT_EQ(engine::FindObjectsOfType<Character>().size(), 2u) << "one hero and one boss";
+    engine::Application::targetFrameRate = -1;  // the controller asked for 60; the next test starts afresh
 }
 
 TEST_F(GameControllerTest, ALevelStartedOnItsOwnIsReloadedWhole) {
