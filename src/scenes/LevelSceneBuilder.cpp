@@ -34,6 +34,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
+#include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LocationProgressWidget.h"
 #include "scenes/Prefabs.h"
@@ -173,6 +174,8 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     auto skins = std::make_shared<SkinsDataSetup>();
     SkinFactory::LoadFromContent(contentDir, *skins, errors);
     content->skins = std::move(skins);
+    // The persistent scene holds the catalogue; a broken one stops the game as broken looks do.
+    ItemsFactory::Validate(contentDir, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);

@@ -2,6 +2,7 @@
 
 #include "hud/LoadingPanel.h"
 #include "persistence/PlayerData.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/ItemsFactory.h"
 #include "sequence/SceneController.h"
 
 using engine::GameObject;
@@ -115,6 +117,7 @@ void RegisterPersistentScene(std::shared_ptr<LevelSequenceSetup> levelSequence) 
     engine::SceneManager::Register(PersistentSceneName(), 0, [levelSequence](engine::Scene) {
         // The store is created while this scene is active, so it lives as long as the application.
         PlayerData::Instance();
+        ItemsFactory::PlaceManagers(engine::Application::contentPath());
         if (!levelSequence) return;
         auto& controller = GameObject::Create("SceneController").AddComponent<SceneController>();
         controller.levelSequence = levelSequence;

@@ -276,6 +276,30 @@ TEST(BadLevelFiles, ContentValidationRefusesBrokenLookFiles) {
     }
 }
 
+// The item catalogue too: checked as content, and played, the game stops naming the field.
+TEST(BadLevelFiles, ABrokenItemCatalogueStopsValidationAndPlay) {
+    TempDir dir;
+    const fs::path content = dir.path() / "content";
+    fs::copy(STORMSTRIDE_SOURCE_CONTENT, content, fs::copy_options::recursive);
+    const fs::path file = content / "assets" / "items.json";
+    Json json;
+    {
+        std::ifstream in(file);
+        json = Json::parse(in);
+    }
+    json["starterPack"].push_back("element_ghost");
+    Write(file, json.dump(2));
+    const std::string says =
+        file.string() + ": starterPack[3]: 'element_ghost' is not the id of any item of the catalogue";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--validate-content"}, std::vector<std::string>{"--frames", "5"}}) {
+        const Outcome run = RunGame(args, content);
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.code, 1) << args[0] << "\n" << run.output;
+        EXPECT_NE(run.output.find(says), std::string::npos) << args[0] << "\n" << run.output;
+    }
+}
+
 }  // namespace
 
 namespace {
