@@ -99,7 +99,6 @@ private:
         return true;
     }
 
-    template <class T>
     bool NotEmpty(const Json& v, const std::string& at, const char* what) {
         if (!r.Array(v, at)) return false;
         if (v.empty()) return r.Fail(at, std::string("must hold at least one ") + what);
@@ -107,7 +106,7 @@ private:
     }
 
     bool ReadLevelsToNewElement(const Json& v, const std::string& at, std::vector<int>& out) {
-        if (!NotEmpty<int>(v, at, "number of levels")) return false;
+        if (!NotEmpty(v, at, "number of levels")) return false;
         std::vector<int> counts;
         for (std::size_t i = 0; i < v.size(); ++i) {
             int n = 0;
@@ -142,23 +141,21 @@ private:
                          std::shared_ptr<engine::Sprite>& out) { return ReadPicture(v, at, out); }),
         Key("levels", &LocationLevelSetup::levels)
             .With([this](JsonReader& j, const Json& v, const std::string& at, std::vector<LevelSetup>& out) {
-                return NotEmpty<LevelSetup>(v, at, "level") && engine::EachThrough(_level)(j, v, at, out);
+                return NotEmpty(v, at, "level") && engine::EachThrough(_level)(j, v, at, out);
             }),
     };
     const Fields<LocationPackSetup> _pack{
         Key("locations", &LocationPackSetup::locations)
             .With([this](JsonReader& j, const Json& v, const std::string& at,
                          std::vector<LocationLevelSetup>& out) {
-                return NotEmpty<LocationLevelSetup>(v, at, "location") &&
-                       engine::EachThrough(_location)(j, v, at, out);
+                return NotEmpty(v, at, "location") && engine::EachThrough(_location)(j, v, at, out);
             }),
     };
     const Fields<LevelSequenceSetup> _root{
         Key("packs", &LevelSequenceSetup::packs)
             .With([this](JsonReader& j, const Json& v, const std::string& at,
                          std::vector<LocationPackSetup>& out) {
-                return NotEmpty<LocationPackSetup>(v, at, "pack") &&
-                       engine::EachThrough(_pack)(j, v, at, out);
+                return NotEmpty(v, at, "pack") && engine::EachThrough(_pack)(j, v, at, out);
             }),
         Key("baseCurrency", &LevelSequenceSetup::baseCurrency).AtLeast(0, "must not be negative"),
         // Dividers and periods divide: none may be 0.
