@@ -1,5 +1,6 @@
 #include "scenes/LevelSequenceFile.h"
 
+#include <algorithm>
 #include <array>
 #include <glm/vec4.hpp>
 #include <new>
@@ -89,16 +90,38 @@ private:
             return r.Fail(JsonReader::Field(at, "glyph"), "unknown glyph '" +
                                                               engine::InputLimits::Excerpt(picture.glyph) +
                                                               "' (one of: " + GlyphList() + ")");
-        // Locations that look alike share one picture.
+        // Locations that look alike share one picture; all of them are painted into one atlas
+        // once the file is read, so the current and the next picture draw together.
         const std::string key = picture.glyph + Json(std::array<float, 4>{picture.color.r, picture.color.g,
                                                                           picture.color.b, picture.color.a})
                                                     .dump();
-        auto& sprite = _pictures[key];
-        if (!sprite) sprite = engine::IconAtlas(kPictureSize, 1, 1).Add(glyph->glyph, picture.color, key);
-        out = sprite;
+        if (!_pictures.count(key)) {
+            if (_pictures.size() >= kMostPictures)
+                return r.Fail(at, "more than " + std::to_string(kMostPictures) +
+                                      " different location pictures (a glyph in a colour)");
+            _pictures.emplace(key, Painted{glyph->glyph, picture.color, nullptr});
+        }
+        _pictureOrder.push_back(key);
+        out = nullptr;
         return true;
     }
 
+public:
+    // Gives every location its picture, in the order the file was read.
+    void PaintPictures(LevelSequenceSetup& sequence) {
+        const int count = static_cast<int>(_pictures.size());
+        const int columns = std::min(count, kAtlasColumns);
+        engine::IconAtlas atlas(kPictureSize, std::max(columns, 1),
+                                std::max((count + kAtlasColumns - 1) / kAtlasColumns, 1));
+        for (auto& [key, painted] : _pictures) painted.sprite = atlas.Add(painted.glyph, painted.color, key);
+        std::size_t next = 0;
+        for (LocationPackSetup& pack : sequence.packs)
+            for (LocationLevelSetup& location : pack.locations)
+                if (next < _pictureOrder.size())
+                    location.currentLocationSprite = _pictures.at(_pictureOrder[next++]).sprite;
+    }
+
+private:
     bool NotEmpty(const Json& v, const std::string& at, const char* what) {
         if (!r.Array(v, at)) return false;
         if (v.empty()) return r.Fail(at, std::string("must hold at least one ") + what);
@@ -119,11 +142,20 @@ private:
     }
 
     static constexpr int kPictureSize = 128;
+    static constexpr int kAtlasColumns = 8;
+    // Eight by eight cells: an atlas of 1024 pixels a side, which every device can hold.
+    static constexpr std::size_t kMostPictures = 64;
+    struct Painted {
+        IconGlyph glyph;
+        glm::vec4 color;
+        std::shared_ptr<engine::Sprite> sprite;
+    };
 
     JsonReader& r;
     const fs::path& _contentDir;
     LevelSequenceFile::Levels& _levels;
-    std::map<std::string, std::shared_ptr<engine::Sprite>> _pictures;
+    std::map<std::string, Painted> _pictures;
+    std::vector<std::string> _pictureOrder;  // the picture of each location, in reading order
 
     const Fields<Picture> _picture{
         Key("glyph", &Picture::glyph),
@@ -205,6 +237,7 @@ bool LevelSequenceFile::FromJson(const Json& json, const std::string& file, cons
         error = r.error();
         return false;
     }
+    reader.PaintPictures(read);
     FillFromLevels(read, readLevels);
     sequence = std::move(read);
     levels = std::move(readLevels);

@@ -120,6 +120,9 @@ TEST(LevelSequenceFile, ReadsThePacksAndTakesEachLevelsSettingsFromItsLevelFile)
     ASSERT_NE(forest->texture(), nullptr);
     EXPECT_EQ(forest, sequence.packs[1].locations[0].currentLocationSprite);
     EXPECT_NE(forest, sequence.packs[0].locations[1].currentLocationSprite);
+    // One atlas holds them all, so a location's two pictures draw together.
+    EXPECT_EQ(forest->texture(), sequence.packs[0].locations[1].currentLocationSprite->texture());
+    EXPECT_NE(forest->uvRect(), sequence.packs[0].locations[1].currentLocationSprite->uvRect());
 
     EXPECT_EQ(sequence.levelsToNewElement, (std::vector<int>{3, 5}));
     EXPECT_EQ(sequence.CurrencySetup().addLevelPeriod, 2);
@@ -194,6 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                     j["packs"][0]["locations"][1]["currentLocationSprite"]["color"][0] = 3;
                 },
                 "packs[0].locations[1].currentLocationSprite.color[0]: must be from 0 to 1"},
+        BadCase{"TooManyPictures",
+                [](Json& j, ContentDir&) {
+                    Json& locations = j["packs"][0]["locations"];
+                    for (int i = 0; i < 64; ++i) {
+                        Json location = locations[0];
+                        location["currentLocationSprite"]["color"][0] = i / 100.0;
+                        locations.push_back(location);
+                    }
+                },
+                "packs[0].locations[65].currentLocationSprite: more than 64 different location pictures"},
         BadCase{"FailDividerZero", [](Json& j, ContentDir&) { j["currencyFailDivider"] = 0; },
                 "currencyFailDivider: must be at least 1"},
         BadCase{"NegativeReward", [](Json& j, ContentDir&) { j["baseCurrency"] = -5; },
