@@ -249,6 +249,15 @@ TEST(BadLevelFiles, ContentValidationRefusesBrokenLookFiles) {
          "presets: no preset 'Wind', which the camera rig plays"},
         {"assets/vfx.json", [](Json& j) { j["presets"]["Sparkle"]["base"] = "Bursst"; },
          "presets.Sparkle.base: unknown preset 'Bursst'"},
+        {"assets/elements.json", [](Json& j) { j["elements"].erase(j["elements"].begin() + 14); },
+         "elements: no entry for Energy"},
+        {"assets/elements.json",
+         [](Json& j) { j["elements"][1]["characterPreset"]["slotsMaterial"] = "Rock"; },
+         "elements[1].characterPreset.slotsMaterial: no look 'Rock' in materials/looks.json"},
+        {"materials/looks.json", [](Json& j) { j["looks"].erase("BodyLitLight"); },
+         "looks: no look 'BodyLitLight', which bodies with element layers wear"},
+        {"assets/skins/Hero.json", [](Json& j) { j["skinManager"]["layerSlots"][0]["bone"] = "Tail"; },
+         "skinManager.layerSlots[0].bone: the rig has no bone 'Tail'"},
     };
     for (const Case& c : cases) {
         TempDir dir;
