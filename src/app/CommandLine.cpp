@@ -45,8 +45,10 @@ std::string CommandLine::Usage() {
            "                          that level file too\n"
            "  --screenshot FILE       run --frames frames (default 30) in a window at a fixed 1/60 s\n"
            "                          step, write the last one to FILE as a PNG and quit\n"
-           "  --level-file FILE       play the level described by FILE\n"
-           "                          (default: levels/TestLevel.json in the content folder)\n"
+           "  --level N               play level N of the level sequence (1 and up) instead of the\n"
+           "                          stored one; winning moves on from there and is saved as usual\n"
+           "  --level-file FILE       play the level described by FILE, again and again\n"
+           "                          (default: the levels of assets/level_sequence.json)\n"
            "  --demo                  show the demo scene (text, icons) instead of a level\n"
            "  --input FILE            play the touches written in FILE, one a line:\n"
            "                          FRAME down|move|up X Y (frames from 1, window pixels\n"
@@ -129,6 +131,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.screenshot = v;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--level needs a level number of 1 or more, not '" + engine::InputLimits::Excerpt(v) +
+                        "'";
+                return false;
+            }
+            out.level = n;
         } else if (a == "--level-file") {
             if (!value(v)) return false;
             if (v.empty()) {

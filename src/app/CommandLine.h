@@ -20,7 +20,8 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;
     bool validateContent = false;      // load every content file, list what is wrong, exit
     std::filesystem::path screenshot;  // write the last frame here as a PNG
-    std::filesystem::path levelFile;   // build the level scene from this file (default: the test level)
+    std::optional<int> level;          // the level number to play instead of the stored one
+    std::filesystem::path levelFile;   // play this level file instead of the level sequence
     bool demo = false;                 // show the demo scene instead of a level
     std::filesystem::path input;       // play the touches of this script (InputScript)
     bool stats = false;                // print frame-time and draw-call figures at exit

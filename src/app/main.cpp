@@ -17,6 +17,7 @@
 #include "app/TapToStart.h"
 #include "app/WindowSize.h"
 #include "elements/ElementGeneratorSetup.h"
+#include "persistence/PlayerData.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -40,6 +41,7 @@
 #include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
+#include "scenes/LevelSequenceFile.h"
 #include "scenes/PersistentScene.h"
 #include "scenes/SkinFactory.h"
 
@@ -80,6 +82,7 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     LevelSceneBuilder::ValidateLooks(content, errors);
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);
+    LevelSequenceFile::Validate(content, errors);
     if (!levelFile.empty()) {
         LevelFile level;
         std::string error;
@@ -104,26 +107,46 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     return 0;
 }
 
-// Registers the level scene of a level file and names it, or says why it cannot.
-using LevelSceneBuild =
-    std::function<bool(const std::filesystem::path& levelFile, std::string& scene, std::string& error)>;
+// Opens the persistent scene and what it starts: the demo scene with --demo, else the scene
+// controller, which plays the levels of the sequence (or the one level of --level-file) from the
+// stored level number on. False when the content does not load; the message names the file.
+using OpenGame = std::function<bool()>;
 
-// The scene the game opens on: the level file's level, or the demo scene with --demo.
-bool LoadStartScene(const CommandLine& cmd, const LevelSceneBuild& build) {
+bool LoadStartScene(const CommandLine& cmd, const OpenGame& open) {
     if (cmd.demo) {
+        RegisterPersistentScene();
+        engine::SceneManager::LoadScene(PersistentSceneName());
         DemoScene::Register();
         engine::SceneManager::LoadScene(DemoScene::Name(), engine::LoadSceneMode::Additive);
         return true;
     }
-    std::string scene, error;
-    if (!build(cmd.levelFile, scene, error)) {
-        std::fprintf(stderr, "stormstride: %s\n", error.c_str());  // the error names the file
+    return open();
+}
+
+// The levels the game plays, each registered as a scene by its name, and the sequence that
+// orders them. A level file of the player's own is a sequence of that one level.
+bool RegisterLevels(const CommandLine& cmd, const std::filesystem::path& content, LevelSceneBuilder& levels,
+                    std::shared_ptr<LevelSequenceSetup>& sequence) {
+    std::vector<std::string> errors;
+    if (!levels.HasContent() && !levels.LoadContent(content, errors)) {
+        std::fprintf(stderr, "stormstride: %s\n",
+                     errors.empty() ? "the level content did not load" : errors.front().c_str());
         return false;
     }
-    // The level is the active scene: what it makes while it runs belongs to it, and a restart
-    // reloads it rather than the persistent scene.
-    engine::SceneManager::SetActiveScene(
-        engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
+    auto read = std::make_shared<LevelSequenceSetup>();
+    LevelSequenceFile::Levels files;
+    std::string error;
+    if (!LevelSequenceFile::Load(content, *read, files, error)) {
+        std::fprintf(stderr, "stormstride: %s\n", error.c_str());
+        return false;
+    }
+    if ((!cmd.levelFile.empty() &&
+         !LevelSequenceFile::PlayOnly(cmd.levelFile, content, *read, files, error)) ||
+        !LevelSequenceFile::Register(files, levels, error)) {
+        std::fprintf(stderr, "stormstride: %s\n", error.c_str());
+        return false;
+    }
+    sequence = std::move(read);
     return true;
 }
 
@@ -147,9 +170,9 @@ void FitFrame(SDL_Window* window, const WindowSize& size) {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
 }
 
-int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const LevelSceneBuild& build,
+int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const OpenGame& open,
                 const InputScript& script, FrameStats& stats) {
-    if (!LoadStartScene(cmd, build)) return 1;
+    if (!LoadStartScene(cmd, open)) return 1;
     // Without a window, window pixels are the screen's pixels.
     engine::ScriptedInputSource touches;
     const glm::ivec2 screen(engine::Screen::width(), engine::Screen::height());
@@ -166,7 +189,7 @@ int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const LevelScene
 }
 
 int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext& context,
-              const LevelSceneBuild& build, const InputScript& script, FrameStats& stats) {
+              const OpenGame& open, const InputScript& script, FrameStats& stats) {
     engine::GlRenderer renderer;
     std::string error;
     if (!renderer.Init(error)) {
@@ -182,7 +205,7 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
     engine::Log::Info("drawing with " + context.rendererName() + " (" + context.videoDriver() + ")");
     glm::ivec2 size = context.drawableSize();
     renderer.SetDrawableSize(size.x, size.y);
-    int exitCode = LoadStartScene(cmd, build) ? 0 : 1;
+    int exitCode = LoadStartScene(cmd, open) ? 0 : 1;
     engine.AddSystem(&renderer);
     // Scripted touches go down the mouse's path, placed in the window as it opened.
     engine::ScriptedInputSource touches;
@@ -262,15 +285,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetContentPath(content);
     if (cmd.validateContent) return ValidateContent(content, cmd.levelFile);
-    if (!cmd.demo && cmd.levelFile.empty()) {
-        cmd.levelFile = LevelFile::LevelsDir(content) / "TestLevel.json";
-        if (!std::filesystem::is_regular_file(cmd.levelFile)) {
-            std::fprintf(stderr, "stormstride: the test level %s is missing from the content folder\n",
-                         cmd.levelFile.c_str());
-            return 1;
-        }
-    }
-    if (!cmd.demo && !std::filesystem::is_regular_file(cmd.levelFile)) {
+    if (!cmd.levelFile.empty() && !std::filesystem::is_regular_file(cmd.levelFile)) {
         std::fprintf(stderr, "stormstride: --level-file: %s is not a readable file\n", cmd.levelFile.c_str());
         return 1;
     }
@@ -340,22 +355,20 @@ int main(int argc, char** argv) {
         engine.AddSystem(&tapToStart);
         RunSummary summary;
         engine.AddSystem(&summary);
-        RegisterPersistentScene();
-        engine::SceneManager::LoadScene(PersistentSceneName());
-        // Level scenes from level files; the fighters and skins are read when the first is asked for.
+        // Level scenes from level files; the fighters and skins are read when the game opens.
         LevelSceneBuilder levels(engine);
-        const LevelSceneBuild build = [&levels, content](const std::filesystem::path& file,
-                                                         std::string& scene, std::string& error) {
-            std::vector<std::string> errors;
-            if (!levels.HasContent() && !levels.LoadContent(content, errors)) {
-                error = errors.empty() ? "the level content did not load" : errors.front();
-                return false;
-            }
-            return levels.RegisterFile(file, 1, scene, error);
+        const OpenGame open = [&levels, &cmd, content] {
+            std::shared_ptr<LevelSequenceSetup> sequence;
+            if (!RegisterLevels(cmd, content, levels, sequence)) return false;
+            RegisterPersistentScene(sequence);
+            engine::SceneManager::LoadScene(PersistentSceneName());
+            // Played from here on: a win moves on from this level and saves the next one.
+            if (cmd.level) PlayerData::Instance().level.SetValue(*cmd.level);
+            return true;
         };
 
-        exitCode = context ? RunWindow(cmd, engine, *context, build, script, stats)
-                           : RunHeadless(cmd, engine, build, script, stats);
+        exitCode = context ? RunWindow(cmd, engine, *context, open, script, stats)
+                           : RunHeadless(cmd, engine, open, script, stats);
         engine.RemoveSystem(&summary);
         engine.RemoveSystem(&tapToStart);
         // Without a window nothing shows what ran, so the run says it.

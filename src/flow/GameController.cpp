@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/math/Mathf.h"
+#include "sequence/SceneController.h"
 #include "visuals/VFXLayer.h"
 
 namespace {
@@ -150,6 +151,18 @@ void GameController::OnLevelRestartedAfterFail() {
 }
 
 void GameController::LoadScene() {
+    if (SceneController* scenes = SceneController::Instance()) {
+        // The stored level number is already the next one after a win, and this one after a loss.
+        const int level = PlayerData::Instance().level.Value();
+        const LevelSetup* setup = scenes->levelSequence ? scenes->levelSequence->GetLevel(level) : nullptr;
+        if (!setup) {
+            engine::Log::Error("GameController: the scene controller has no level sequence to find level " +
+                               std::to_string(level) + " in");
+            return;
+        }
+        scenes->LoadSceneByFade(setup->SceneName());
+        return;
+    }
     // One reload per level: a second request would build the level twice.
     if (_isLoading) return;
     _isLoading = true;

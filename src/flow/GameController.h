@@ -29,7 +29,8 @@ public:
     void OnReviveAvailable();
 
     // Loads the scene of the stored level number: the next level after a win, this one again
-    // after a loss.
+    // after a loss. Through the scene controller when there is one; a level started on its own
+    // reloads itself.
     void LoadScene();
     void StopGameFlow();
 

@@ -34,6 +34,30 @@ const std::string kReachMessage = "must be within -10000..10000";
 constexpr double kTurns = 720;
 const std::string kTurnsMessage = "must be within -720..720 degrees";
 
+// Element names as the game's data spells them, in the enumeration's order from Fire.
+constexpr const char* kElementNames[] = {"Fire",   "Stone",      "Ice",  "Lightning", "Void",
+                                         "Light",  "Death",      "Life", "Cancel",    "Venom",
+                                         "Poison", "Mechanical", "Wood", "Mercury",   "Energy"};
+
+bool ElementNamed(const std::string& name, EElement& out) {
+    if (name == "None") {
+        out = EElement::None;
+        return true;
+    }
+    for (std::size_t i = 0; i < std::size(kElementNames); ++i)
+        if (name == kElementNames[i]) {
+            out = static_cast<EElement>(i);
+            return true;
+        }
+    return false;
+}
+
+std::string ElementNames() {
+    std::string list;
+    for (const char* name : kElementNames) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
 // One level file's reading: a table per record, the path length and the content folder the
 // checks need, and the level being filled.
 class LevelReader {
@@ -358,6 +382,19 @@ private:
             .With([this](JsonReader&, const Json& v, const std::string& at,
                          std::vector<LevelSceneryLod>& out) { return ReadSceneryLods(v, at, out); }),
     };
+    const Fields<GenerationInfo> _generationInfo{
+        Key("isTarget", &GenerationInfo::isTarget),
+        Key("forcedElement", &GenerationInfo::forcedElement)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, EElement& out) {
+                std::string name;
+                if (!r.Text(v, at, name)) return false;
+                if (!ElementNamed(name, out))
+                    return r.Fail(at, "unknown element '" + engine::InputLimits::Excerpt(name) +
+                                          "' (None or one of: " + ElementNames() + ")");
+                return true;
+            }),
+    };
     const Fields<LevelFile> _root{
         Key("path", &LevelFile::path)
             .With([](JsonReader& r, const Json& v, const std::string& at, engine::BezierPath& out) {
@@ -393,6 +430,14 @@ private:
                     "must be from " + engine::Mathf::FormatFloat(engine::ActivityFocus::kMinSleepRadius) +
                         " to " + engine::Mathf::FormatFloat(engine::ActivityFocus::kMaxSleepRadius) +
                         " (metres)"),
+        Key("levelWidth", &LevelFile::levelWidth)
+            .Optional()
+            .Above(0, "must be more than 0")
+            .AtMost(kReach, kReachMessage),
+        Key("skinIndex", &LevelFile::skinIndex)
+            .Optional()
+            .Within(0, LevelFile::kSkinIndexCount - 1, "must be 0 (the light look) or 1 (the dark look)"),
+        Key("generationInfos", &LevelFile::generationInfos).Optional().With(ListOf(_generationInfo)),
     };
 };
 

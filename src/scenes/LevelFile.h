@@ -12,6 +12,7 @@
 
 #include "platform/core/ActivityFocus.h"
 #include "platform/path/BezierPath.h"
+#include "sequence/GenerationInfo.h"
 
 // Where a level object stands, in path terms: `distance` along the path, `offset` to the right of
 // the centre line (flattened to the ground plane), `height` straight up.
@@ -158,6 +159,12 @@ public:
     std::vector<LevelScenery> scenery;
     // Metres from the hero beyond which physics rests (optional).
     float sleepRadius = engine::ActivityFocus::kDefaultSleepRadius;
+    // What the level sequence reads of the level: the path's playable width, the screen art's
+    // look (1 is the dark one), and one entry per element spawner for the element generator.
+    float levelWidth = 3.f;
+    int skinIndex = 0;
+    std::vector<GenerationInfo> generationInfos;
+    static constexpr int kSkinIndexCount = 2;
 
     // The boss stands this far past the finish line.
     static constexpr float kBossDistanceAfterFinish = 10.f;

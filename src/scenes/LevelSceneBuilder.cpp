@@ -42,6 +42,7 @@
 #include "scenes/ElementsFactory.h"
 #include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LocationProgressWidget.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
 #include "scenes/StickSetupFile.h"
@@ -106,6 +107,7 @@ void BuildCanvas() {
     manager.baseLayer.Reset(&Stretched(Child(root.transform(), "BaseLayer")));
     manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
     manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
+    LocationProgressWidget::Build(manager.uiLayer->transform());
     manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
     GameObject& floating = Child(root.transform(), "FloatingTexts");
     Stretched(floating);

@@ -14,7 +14,8 @@ CommandLine Parsed(const std::vector<std::string>& args) {
 TEST(CommandLine, WithNoOptionsTheLevelIsPlayed) {
     const CommandLine cmd = Parsed({});
     EXPECT_FALSE(cmd.demo);
-    EXPECT_TRUE(cmd.levelFile.empty()) << "the test level is found in the content folder at run time";
+    EXPECT_TRUE(cmd.levelFile.empty()) << "the levels come from the level sequence at run time";
+    EXPECT_FALSE(cmd.level.has_value()) << "the stored level is played";
     EXPECT_TRUE(cmd.input.empty());
     EXPECT_FALSE(cmd.headless);
 }
@@ -22,6 +23,7 @@ TEST(CommandLine, WithNoOptionsTheLevelIsPlayed) {
 TEST(CommandLine, ReadsTheSceneAndInputOptions) {
     EXPECT_TRUE(Parsed({"--demo"}).demo);
     EXPECT_EQ(Parsed({"--level-file", "levels/Other.json"}).levelFile, "levels/Other.json");
+    EXPECT_EQ(Parsed({"--level", "17"}).level, 17);
     const CommandLine cmd = Parsed({"--input", "taps.txt", "--headless", "--frames", "90"});
     EXPECT_EQ(cmd.input, "taps.txt");
     EXPECT_TRUE(cmd.headless);
@@ -57,6 +59,9 @@ TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
         {{"--frames", "-1"}, "--frames needs a whole number of frames, not '-1'"},
         {{"--screenshot", "a.png", "--frames", "0"},
          "--screenshot needs at least one frame (--frames 1 or more)"},
+        {{"--level", "0"}, "--level needs a level number of 1 or more, not '0'"},
+        {{"--level", "first"}, "--level needs a level number of 1 or more, not 'first'"},
+        {{"--level", "99999999999"}, "--level needs a level number of 1 or more, not '99999999999'"},
         {{"--play"}, "unknown option '--play' (see --help)"},
         {{"--window", "540"}, "--window needs WIDTHxHEIGHT in pixels (e.g. 540x1170), not '540'"},
         {{"--window", "540x1170", "--headless"},
@@ -72,8 +77,8 @@ TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
 
 TEST(CommandLine, HelpDescribesTheSceneAndInputOptions) {
     const std::string usage = CommandLine::Usage();
-    for (const char* option :
-         {"--demo", "--input FILE", "--level-file FILE", "TestLevel.json", "FRAME down|move|up X Y"})
+    for (const char* option : {"--demo", "--input FILE", "--level-file FILE", "--level N",
+                               "level_sequence.json", "FRAME down|move|up X Y"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

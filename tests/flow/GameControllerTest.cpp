@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ads/OstrelManager.h"
+#include "platform/core/Application.h"
+#include "sequence/SceneController.h"
 #include "support/LevelFixture.h"
 
 using leveltest::FlowTest;
@@ -212,6 +214,58 @@ TEST_F(GameControllerTest, AReloadKeepsTheDataStoreAndItsUnsavedValues) {
     // The new level's objects went to the new level, which is the active scene.
     ASSERT_NE(GameController::Player(), nullptr);
     EXPECT_EQ(GameController::Player()->gameObject().scene(), engine::SceneManager::GetActiveScene());
+}
+
+TEST_F(GameControllerTest, WithASceneControllerTheStoredLevelsSceneIsLoadedThroughIt) {
+    // Level 1 is "Level", level 2 "Next"; the controller opens the stored level itself.
+    auto sequence = std::make_shared<LevelSequenceSetup>();
+    for (const char* scene : {"Level", "Next"}) {
+        engine::SceneManager::Register(scene, static_cast<int>(sequence->packs.size()) + 1,
+                                       [this](engine::Scene) { BuildLevel({}); });
+        LocationLevelSetup location;
+        location.levels.emplace_back().scene.sceneName = scene;
+        sequence->packs.emplace_back().locations = {location};
+    }
+    auto& controller = engine::GameObject::Create("SceneController").AddComponent<SceneController>();
+    controller.levelSequence = sequence;
+    controller.fadeDuration = 0.1f;
+    const auto opened = [&](const char* scene) {
+        return world.StepUntil(
+            [&] {
+                return engine::SceneManager::GetActiveScene().name() == scene && !controller.IsSwitching() &&
+                       !controller.IsFading();
+            },
+            120);
+    };
+    ASSERT_TRUE(opened("Level"));
+    world.Step();
+    const engine::Ref<GameController> first(GameController::Instance());
+    ASSERT_TRUE(first);
+
+    // A win has stored the next level number: the next level's scene follows.
+    Data().level.SetValue(2);
+    first->LoadScene();
+    ASSERT_TRUE(opened("Next"));
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(engine::SceneManager::GetSceneByName("Level").IsValid());
+    world.Step();
+    const engine::Ref<GameController> next(GameController::Instance());
+    ASSERT_TRUE(next);
+    // The hero the new level spawned belongs to it, so it goes when the level goes.
+    ASSERT_NE(GameController::Player(), nullptr);
+    EXPECT_EQ(GameController::Player()->gameObject().scene().name(), "Next");
+    const engine::Ref<Character> hero(GameController::Player());
+
+    // A loss leaves the number as it was: the same level again, a fresh copy of it.
+    next->LoadScene();
+    ASSERT_TRUE(
+        world.StepUntil([&] { return !next && !controller.IsSwitching() && !controller.IsFading(); }, 120));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Next");
+    EXPECT_EQ(engine::FindObjectsOfType<GameController>().size(), 1u);
+    world.Step();
+    EXPECT_FALSE(hero);
+    EXPECT_EQ(engine::FindObjectsOfType<Character>().size(), 2u) << "one hero and one boss";
+    engine::Application::targetFrameRate = -1;  // the controller asked for 60; the next test starts afresh
 }
 
 TEST_F(GameControllerTest, ALevelStartedOnItsOwnIsReloadedWhole) {

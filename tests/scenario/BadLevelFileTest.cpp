@@ -310,3 +310,48 @@ TEST(BadLevelFiles, ABrokenItemCatalogueStopsValidationAndPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game opens the stored level, or the one --level names, through the level sequence.
+TEST(GameStartUp, OpensTheStoredLevelOrTheOneGivenThroughTheSequence) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    // The line is the log's, which reaches the console with --verbose.
+    for (const Case& c :
+         {Case{{"--frames", "40", "--verbose"}, "opening level 1 (scene 'TestLevel')"},
+          Case{{"--frames", "40", "--verbose", "--level", "7"}, "opening level 7 (scene 'TestLevel')"}}) {
+        const Outcome run = RunGame(c.args);
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+// A sequence that names a level nobody wrote stops the game at once, and validation says where.
+TEST(GameStartUp, ASequenceNamingALevelWithoutAFileIsRefusedByTheGameAndByValidation) {
+    TempDir dir;
+    const fs::path content = dir.path() / "content";
+    fs::copy(STORMSTRIDE_SOURCE_CONTENT, content, fs::copy_options::recursive);
+    const fs::path file = content / "assets" / "level_sequence.json";
+    Json json;
+    {
+        std::ifstream in(file);
+        json = Json::parse(in);
+    }
+    json["packs"][1]["locations"][0]["levels"][2]["scene"] = "Swamp";
+    Write(file, json.dump(2));
+    const std::string says =
+        file.string() + ": packs[1].locations[0].levels[2].scene: no level file for scene 'Swamp'";
+    for (const auto& args :
+         {std::vector<std::string>{"--frames", "40"}, std::vector<std::string>{"--validate-content"}}) {
+        const Outcome run = RunGame(args, content);
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.code, 1) << args[0] << "\n" << run.output;
+        EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace

@@ -49,7 +49,8 @@ int RunGame(const fs::path& dir, std::vector<std::string> args, std::string& con
 
 TEST(HeadlessRun, SaysWhatRanAndKeepsTheStartUpChatterInGameLog) {
     StoreTestDir dir;
-    std::ofstream(dir.Path() / "tap.txt") << "5 down 270 800\n6 up 270 800\n";
+    // After the loading screen: a tap before the level is there starts nothing.
+    std::ofstream(dir.Path() / "tap.txt") << "40 down 270 800\n41 up 270 800\n";
     struct Case {
         std::vector<std::string> args;
         const char* summary;
@@ -71,9 +72,9 @@ TEST(HeadlessRun, SaysWhatRanAndKeepsTheStartUpChatterInGameLog) {
     EXPECT_NE(log.find("sdk: ready"), std::string::npos) << log;
 
     std::string verbose;
-    ASSERT_EQ(RunGame(dir.Path(), {"--frames", "1", "--verbose"}, verbose), 0) << verbose;
+    ASSERT_EQ(RunGame(dir.Path(), {"--frames", "60", "--verbose"}, verbose), 0) << verbose;
     EXPECT_NE(verbose.find("sdk: starting"), std::string::npos) << verbose;
-    EXPECT_NE(verbose.find("stormstride: TestLevel: waiting for the first tap; 1 frame (0.0 s)"),
+    EXPECT_NE(verbose.find("stormstride: TestLevel: waiting for the first tap; 60 frames (1.0 s)"),
               std::string::npos)
         << verbose;
 }

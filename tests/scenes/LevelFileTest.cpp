@@ -122,6 +122,31 @@ TEST(LevelFileTest, SmallLevelLoadsWithItsDefaults) {
     EXPECT_EQ(level.scenery[1].scale, 0.8f);
     ASSERT_EQ(level.scenery[1].lods.size(), 3u);
     EXPECT_EQ(level.scenery[1].lods[2].fadeDistance, 10.f);
+    // What the level sequence reads, when left out.
+    EXPECT_EQ(level.levelWidth, 3.f);
+    EXPECT_EQ(level.skinIndex, 0);
+    EXPECT_TRUE(level.generationInfos.empty());
+}
+
+TEST(LevelFileTest, TheSequencesSettingsOfALevelAreRead) {
+    ContentDir content;
+    Json json = SmallLevel();
+    json["levelWidth"] = 4.5;
+    json["skinIndex"] = 1;
+    json["generationInfos"] =
+        Json::parse(R"([{"isTarget": true}, {"isTarget": false, "forcedElement": "Mercury"},
+                                              {"isTarget": true, "forcedElement": "None"}])");
+    const fs::path file = content.WriteLevel("Set.json", json.dump());
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Load(file, content.path(), level, error)) << error;
+    EXPECT_EQ(level.levelWidth, 4.5f);
+    EXPECT_EQ(level.skinIndex, 1);
+    ASSERT_EQ(level.generationInfos.size(), 3u);
+    EXPECT_TRUE(level.generationInfos[0].isTarget);
+    EXPECT_EQ(level.generationInfos[0].forcedElement, EElement::None);
+    EXPECT_EQ(level.generationInfos[1].forcedElement, EElement::Mercury);
+    EXPECT_EQ(level.generationInfos[2].forcedElement, EElement::None);
 }
 
 TEST(LevelFileTest, ElementMarkersNameTheirSlotAndStandOnThePath) {
@@ -281,6 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ElementMarkerOffThePath",
                 [](Json& j) { j["elements"] = Json::parse(R"([{"spawnerIndex": 0, "distance": 101}])"); },
                 "elements[0].distance: 101 is off the path"},
+        BadCase{"NoWidth", [](Json& j) { j["levelWidth"] = 0; }, "levelWidth: must be more than 0"},
+        BadCase{"UnknownLook", [](Json& j) { j["skinIndex"] = 2; },
+                "skinIndex: must be 0 (the light look) or 1 (the dark look)"},
+        BadCase{"UnknownForcedElement",
+                [](Json& j) { j["generationInfos"] = Json::parse(R"([{"isTarget": true, "forcedElement": "Fyre"}])"); },
+                "generationInfos[0].forcedElement: unknown element 'Fyre' (None or one of: Fire, Stone,"},
+        BadCase{"SpawnerWithoutKind", [](Json& j) { j["generationInfos"] = Json::parse(R"([{}])"); },
+                "generationInfos[0].isTarget: missing"},
         BadCase{"TopLevelNotAnObject", [](Json& j) { j = Json::array(); },
                 "expected an object, not an array"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });

@@ -95,25 +95,32 @@ struct Shot {
     }
 };
 
+// The frames the game takes to open its level: the SDK's start (half a second), the load, and the
+// second of the fade in from black.
+constexpr int kOpened = 100;
+std::string At(int frame, const std::string& line) {
+    return std::to_string(kOpened + frame) + " " + line + "\n";
+}
+
 // A click in the middle of the window: the start of the run.
-constexpr const char* kClickToStart = "5 down 270 800\n6 up 270 800\n";
+const std::string kClickToStart = At(5, "down 270 800") + At(6, "up 270 800");
 
 const Shot& AtSpawn() {
-    static const Shot shot(30, "");
+    static const Shot shot(kOpened + 30, "");
     return shot;
 }
 // About three seconds of running after the click.
 const Shot& Running() {
-    static const Shot shot(200, kClickToStart);
+    static const Shot shot(kOpened + 200, kClickToStart);
     return shot;
 }
 // The same run, with a drag to the right across the window a second after the click.
 const Shot& Steered() {
-    static const Shot shot(200, [] {
-        std::string touches = std::string(kClickToStart) + "60 down 270 800\n";
+    static const Shot shot(kOpened + 200, [] {
+        std::string touches = kClickToStart + At(60, "down 270 800");
         for (int f = 61; f <= 80; ++f)
-            touches += std::to_string(f) + " move " + std::to_string(270 + (f - 60) * 8) + " 800\n";
-        return touches + "81 up 430 800\n";
+            touches += At(f, "move " + std::to_string(270 + (f - 60) * 8) + " 800");
+        return touches + At(81, "up 430 800");
     }());
     return shot;
 }
@@ -128,24 +135,24 @@ int RoadRightEdge(const Image& img, int y) {
 // the run (about 11 s for kFightRun), the walk (about 5 s) and 1 s to spare.
 constexpr float kFightRun = 110.f;
 const Shot& AtTheFight() {
-    static const Shot shot(1080, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
+    static const Shot shot(kOpened + 1080, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
     return shot;
 }
 
 // The walk from the finish line to the fight, one and a half and three and a half seconds after
 // the hero crossed the line (about 670 frames after the click from the last checkpoint).
 const Shot& WalkingToTheFight(int moment) {
-    static const Shot early(760, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
-    static const Shot late(880, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
+    static const Shot early(kOpened + 760, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
+    static const Shot late(kOpened + 880, kClickToStart, LastCheckpointBeforeFinish(TestLevel()).index);
     return moment == 0 ? early : late;
 }
 // A finger held down and dragged to the right a second into the run, still down at the last frame.
 const Shot& FingerDown() {
-    static const Shot shot(85, [] {
-        std::string touches = std::string(kClickToStart) + "60 down 270 900\n";
+    static const Shot shot(kOpened + 85, [] {
+        std::string touches = kClickToStart + At(60, "down 270 900");
         for (int f = 61; f <= 80; ++f)
-            touches += std::to_string(f) + " move " + std::to_string(270 + (f - 60) * 6) + " 900\n";
-        return touches + "120 up 390 900\n";
+            touches += At(f, "move " + std::to_string(270 + (f - 60) * 6) + " 900");
+        return touches + At(120, "up 390 900");
     }());
     return shot;
 }
