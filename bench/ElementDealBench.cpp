@@ -18,8 +18,8 @@ struct Save {
     ElementDealer::History used{{E::Fire, 5}, {E::Ice, 3}, {E::Void, 1}, {E::Stone, 1}, {E::Life, 4}};
     ElementDealer::Combinations combinations{
         {{E::Fire, E::Ice}}, {{E::Stone, E::Light}}, {{E::Mercury, E::Void}}, {{E::Death, E::Life}}};
-    std::vector<ElementSlotInfo> slots{{true, E::None}, {false, E::None}, {true, E::None}, {false, E::Poison},
-                                       {true, E::None}, {false, E::None}, {true, E::None}, {false, E::None}};
+    std::vector<GenerationInfo> slots{{true, E::None}, {false, E::None}, {true, E::None}, {false, E::Poison},
+                                      {true, E::None}, {false, E::None}, {true, E::None}, {false, E::None}};
 
     Save() {
         setup.excludeLayerGroups = {ELayerType::Lit};
@@ -35,7 +35,7 @@ struct Save {
         ElementDealer::Sources s;
         s.setup = [this] { return &setup; };
         s.ownedElements = [this] { return owned; };
-        s.currentSlots = [this] { return std::optional<std::vector<ElementSlotInfo>>(slots); };
+        s.currentSlots = [this] { return std::optional<std::vector<GenerationInfo>>(slots); };
         s.layerOf = [this](E e) -> std::optional<ELayerType> {
             const auto it = layers.find(e);
             return it == layers.end() ? std::nullopt : std::optional<ELayerType>(it->second);

@@ -43,6 +43,9 @@ std::string CommandLine::Usage() {
            "  --validate-content      load every content file, list what is wrong and exit\n"
            "                          (0 when everything loads, 1 otherwise); with --level-file,\n"
            "                          that level file too\n"
+           "  --preview-elements      with --level N: print, as one JSON object, the elements level N\n"
+           "                          would deal with the save of --data-dir, and exit; nothing is\n"
+           "                          played or saved (1 for a bad level or a damaged save)\n"
            "  --screenshot FILE       run --frames frames (default 30) in a window at a fixed 1/60 s\n"
            "                          step, write the last one to FILE as a PNG and quit\n"
            "  --level N               play level N of the level sequence (1 and up) instead of the\n"
@@ -124,6 +127,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.seed = n;
         } else if (a == "--validate-content") {
             out.validateContent = true;
+        } else if (a == "--preview-elements") {
+            out.previewElements = true;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             if (v.empty()) {
@@ -168,6 +173,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (out.previewElements && !out.level) {
+        error = "--preview-elements needs the level to preview (--level N)";
+        return false;
     }
     if (out.demo && !out.levelFile.empty()) {
         error = "--demo shows the demo scene and cannot be combined with --level-file";

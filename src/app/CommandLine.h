@@ -19,6 +19,7 @@ struct CommandLine {
     engine::AdPolicy ads = engine::AdPolicy::Watch;
     std::optional<std::uint32_t> seed;
     bool validateContent = false;      // load every content file, list what is wrong, exit
+    bool previewElements = false;      // print the elements --level would be dealt, exit
     std::filesystem::path screenshot;  // write the last frame here as a PNG
     std::optional<int> level;          // the level number to play instead of the stored one
     std::filesystem::path levelFile;   // play this level file instead of the level sequence

@@ -29,4 +29,9 @@ public:
     // through the current settings store: each one that is damaged, of the wrong form or holds an
     // element that does not exist adds one line naming its key.
     static bool CheckSave(std::vector<std::string>& errors);
+
+    // stormstride --preview-elements --level N: prints level N's deal with the save of `dataDir`
+    // and answers 0; says what is wrong and answers 1 for a bad level number, content that does
+    // not load or a damaged save. The save is read from a copy and never written.
+    static int Run(const std::filesystem::path& content, const std::filesystem::path& dataDir, int level);
 };

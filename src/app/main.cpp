@@ -11,6 +11,7 @@
 #include "ads/OstrelApp.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleLog.h"
+#include "app/ElementPreview.h"
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "app/RunSummary.h"
@@ -265,7 +266,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!CommandLine::Parse(args, cmd, error)) {
         std::fprintf(stderr, "stormstride: %s\n", error.c_str());
-        return 2;
+        // The designer's preview answers 1 for anything it cannot show, a bad level number included.
+        return std::find(args.begin(), args.end(), "--preview-elements") != args.end() ? 1 : 2;
     }
     if (cmd.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
@@ -285,6 +287,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetContentPath(content);
     if (cmd.validateContent) return ValidateContent(content, cmd.levelFile);
+    if (cmd.previewElements) return ElementPreview::Run(content, cmd.dataDir, *cmd.level);
     if (!cmd.levelFile.empty() && !std::filesystem::is_regular_file(cmd.levelFile)) {
         std::fprintf(stderr, "stormstride: --level-file: %s is not a readable file\n", cmd.levelFile.c_str());
         return 1;

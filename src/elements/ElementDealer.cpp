@@ -63,7 +63,7 @@ const ElementSlots& ElementDealer::BossElementsData() {
         const double chance = _random.NextDouble();
         std::size_t count = 1;
         if (chance <= Setup().TwoElementsFactor() && working.size() >= 2) count = 2;
-        const std::vector<ElementSlotInfo> infos(count, ElementSlotInfo{true, EElement::None});
+        const std::vector<GenerationInfo> infos(count, GenerationInfo{true, EElement::None});
         ElementSlots slots = GenerateLevelElements(working, true, &infos);
         _bossElementsData = std::move(slots);
     }
@@ -105,14 +105,14 @@ std::vector<EElement> ElementDealer::GetElementsOrderedByLayer(const std::vector
 }
 
 ElementSlots ElementDealer::GenerateLevelElements(std::vector<EElement>& pool, bool isBoss,
-                                                  const std::vector<ElementSlotInfo>* generationInfos) {
-    std::optional<std::vector<ElementSlotInfo>> current;
+                                                  const std::vector<GenerationInfo>* generationInfos) {
+    std::optional<std::vector<GenerationInfo>> current;
     if (!generationInfos) {
         if (_sources.currentSlots) current = _sources.currentSlots();
         if (!current) return {};
         generationInfos = &*current;
     }
-    const std::vector<ElementSlotInfo>& infos = *generationInfos;
+    const std::vector<GenerationInfo>& infos = *generationInfos;
     const ElementGeneratorSetup& setup = Setup();
     const std::size_t count = infos.size();
     ElementSlots slots(count);

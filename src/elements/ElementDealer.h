@@ -9,13 +9,8 @@
 #include "elements/ElementSpawnerSetupData.h"
 #include "elements/SubtractiveRandom.h"
 #include "persistence/PlayerData.h"
+#include "sequence/GenerationInfo.h"
 #include "visuals/ELayerType.h"
-
-// What one element slot of a level asks for: a target or an obstacle, and maybe a set element.
-struct ElementSlotInfo {
-    bool isTarget = false;
-    EElement forcedElement = EElement::None;
-};
 
 using ElementSlot = std::shared_ptr<ElementSpawnerSetupData>;
 using ElementSlots = std::vector<ElementSlot>;
@@ -37,7 +32,7 @@ public:
         std::function<const ElementGeneratorSetup*()> setup;   // null: the default setup
         std::function<std::vector<EElement>()> ownedElements;  // in catalogue order
         // The current level's slots; nothing when there is no level sequence to ask.
-        std::function<std::optional<std::vector<ElementSlotInfo>>()> currentSlots;
+        std::function<std::optional<std::vector<GenerationInfo>>()> currentSlots;
         // The layer kind an element grows on the body; nothing when the catalogue lacks it.
         std::function<std::optional<ELayerType>(EElement)> layerOf;
         std::function<bool()> cancelEnabled;
@@ -61,7 +56,7 @@ public:
     // A new slot array for `generationInfos` (or the current level's when null), drawn from
     // `availableElements`, which is changed in place.
     ElementSlots GenerateLevelElements(std::vector<EElement>& availableElements, bool isBoss,
-                                       const std::vector<ElementSlotInfo>* generationInfos);
+                                       const std::vector<GenerationInfo>* generationInfos);
     // Always draws once. A fresh candidate first; else one of the least-rested fallbacks; else None.
     EElement GetRandomElementType(std::vector<EElement>& availableForGenerationElements,
                                   History& dataToExclude);

@@ -6,6 +6,8 @@
 #include "inventory/ItemsManager.h"
 #include "inventory/PlayerInventory.h"
 #include "persistence/PlayerData.h"
+#include "sequence/LevelSequenceSetup.h"
+#include "sequence/SceneController.h"
 #include "visuals/ElementsLibrary.h"
 
 ElementGenerator::ElementGenerator()
@@ -15,6 +17,13 @@ ElementDealer::Sources ElementGenerator::GameSources(std::function<const Element
     ElementDealer::Sources sources;
     sources.setup = std::move(setup);
     sources.ownedElements = [] { return OwnedElements(); };
+    sources.currentSlots = []() -> std::optional<std::vector<GenerationInfo>> {
+        SceneController* controller = SceneController::Instance();
+        if (!controller || !controller->levelSequence) return std::nullopt;
+        const LevelSetup* level = controller->levelSequence->CurrentLevel();
+        if (!level) return std::nullopt;
+        return level->GenerationInfos();
+    };
     sources.layerOf = [](EElement element) -> std::optional<ELayerType> {
         ElementsLibrary* library = ElementsLibrary::Instance();
         ElementData data;

@@ -30,7 +30,7 @@ public:
         return _dealer.GetElementsOrderedByLayer(elements);
     }
     ElementSlots GenerateLevelElements(std::vector<EElement>& availableElements, bool isBoss,
-                                       const std::vector<ElementSlotInfo>* generationInfos) {
+                                       const std::vector<GenerationInfo>* generationInfos) {
         return _dealer.GenerateLevelElements(availableElements, isBoss, generationInfos);
     }
     EElement GetRandomElementType(std::vector<EElement>& pool, std::vector<GeneratorData>& used) {

@@ -65,13 +65,27 @@ public:
     LevelReader(JsonReader& r, const fs::path& contentDir, LevelFile& level)
         : r(r), _contentDir(contentDir), _level(level) {}
 
-    bool Read(const Json& root) { return _root.Read(r, root, "", _level); }
+    bool Read(const Json& root) { return _root.Read(r, root, "", _level) && MarkersHaveSlots(); }
 
 private:
     template <class R>
     using Fields = engine::FieldTable<R>;
 
     float Length() const { return _level.path.length(); }
+
+    // A marker past the level's slots would stand for nothing the generator deals.
+    bool MarkersHaveSlots() {
+        const std::size_t slots = _level.generationInfos.size();
+        for (std::size_t i = 0; i < _level.elements.size(); ++i) {
+            const int index = _level.elements[i].spawnerIndex;
+            if (static_cast<std::size_t>(index) < slots) continue;
+            return r.Fail(Field(Item("elements", i), "spawnerIndex"),
+                          std::to_string(index) +
+                              " names a slot the level does not have (generationInfos holds " +
+                              std::to_string(slots) + ")");
+        }
+        return true;
+    }
 
     bool OnPath(float distance, const std::string& at) {
         if (distance < 0.f || distance > Length())

@@ -14,7 +14,7 @@ struct DealInputs {
 
     ElementGeneratorSetup setup;
     std::vector<EElement> owned;
-    std::optional<std::vector<ElementSlotInfo>> slots;
+    std::optional<std::vector<GenerationInfo>> slots;
     std::map<EElement, ELayerType> layers;  // an element missing here has no catalogue entry
     bool cancel = false;
     History opened[2], used[2];
@@ -38,8 +38,8 @@ struct DealInputs {
     ElementDealer Dealer(std::int32_t seed) { return ElementDealer(seed, Sources()); }
 };
 
-inline ElementSlotInfo Target(EElement forced = EElement::None) { return {true, forced}; }
-inline ElementSlotInfo Obstacle(EElement forced = EElement::None) { return {false, forced}; }
+inline GenerationInfo Target(EElement forced = EElement::None) { return {true, forced}; }
+inline GenerationInfo Obstacle(EElement forced = EElement::None) { return {false, forced}; }
 
 inline std::vector<EElement> ElementsOf(const ElementSlots& slots) {
     std::vector<EElement> out;

@@ -152,6 +152,7 @@ TEST(LevelFileTest, TheSequencesSettingsOfALevelAreRead) {
 TEST(LevelFileTest, ElementMarkersNameTheirSlotAndStandOnThePath) {
     ContentDir content;
     Json json = SmallLevel();
+    json["generationInfos"] = Json::parse(R"([{"isTarget": true}, {"isTarget": false}])");
     json["elements"] = Json::parse(R"([{"spawnerIndex": 1, "distance": 25, "offset": -1},
                                        {"spawnerIndex": 1, "distance": 26, "offset": 1, "height": 0.5}])");
     const fs::path file = content.WriteLevel("Markers.json", json.dump());
@@ -303,6 +304,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ElementMarkerBeforeTheFirstSlot",
                 [](Json& j) { j["elements"] = Json::parse(R"([{"spawnerIndex": -1, "distance": 10}])"); },
                 "elements[0].spawnerIndex: must be 0 or more"},
+        BadCase{"ElementMarkerPastTheSlots",
+                [](Json& j) {
+                    j["generationInfos"] = Json::parse(R"([{"isTarget": true}, {"isTarget": false}])");
+                    j["elements"] = Json::parse(R"([{"spawnerIndex": 1, "distance": 10}, {"spawnerIndex": 2, "distance": 11}])");
+                },
+                "elements[1].spawnerIndex: 2 names a slot the level does not have (generationInfos holds 2)"},
         BadCase{"ElementMarkerOffThePath",
                 [](Json& j) { j["elements"] = Json::parse(R"([{"spawnerIndex": 0, "distance": 101}])"); },
                 "elements[0].distance: 101 is off the path"},
