@@ -32,12 +32,14 @@ public:
         meadow["levelWidth"] = 8;
         meadow.erase("skinIndex");
         meadow.erase("generationInfos");
+        meadow.erase("elements");  // its markers name the slots that went
         WriteLevel("Meadow", meadow);
         Json dunes = TestLevel();
         dunes["levelWidth"] = 2.5;
         dunes["skinIndex"] = 1;
         dunes["generationInfos"] = Json::parse(R"([{"isTarget": true, "forcedElement": "Ice"},
                                                    {"isTarget": false}])");
+        dunes.erase("elements");
         WriteLevel("Dunes", dunes);
     }
     ~ContentDir() {
