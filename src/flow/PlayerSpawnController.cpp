@@ -10,7 +10,6 @@
 #include "common/ESkin.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
-#include "elements/ElementGenerator.h"
 #include "flow/PlayerSpawn.h"
 #include "inventory/ItemDataSkins.h"
 #include "inventory/PlayerInventory.h"
@@ -49,12 +48,10 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     }
 
     const ESkin skin = SelectedSkin();
-    // The level's targets, the lit one first so that it grows the first layer; a scene without a
-    // generator gathers Fire and Stone.
-    std::vector<EElement> targets{EElement::Fire, EElement::Stone};
-    if (ElementGenerator* generator = ElementGenerator::Instance())
-        targets = generator->GetElementsOrderedByLayer(generator->TargetElements());
-    auto elements = std::make_shared<const std::vector<EElement>>(std::move(targets));
+    // The level's element choice arrives with the element generator; until then the hero gathers
+    // Fire and Stone.
+    auto elements =
+        std::make_shared<const std::vector<EElement>>(std::vector<EElement>{EElement::Fire, EElement::Stone});
     auto amounts = std::make_shared<std::vector<float>>(elements->size(), 0.f);
     hero->Initiate(skin, std::move(elements), std::move(amounts));
     // Initiating hands the movement the setup's start distance, the same for every run; left so,
