@@ -321,8 +321,8 @@ TEST(GameStartUp, OpensTheStoredLevelOrTheOneGivenThroughTheSequence) {
     };
     // The line is the log's, which reaches the console with --verbose.
     for (const Case& c :
-         {Case{{"--frames", "40", "--verbose"}, "opening level 1 (scene 'TestLevel')"},
-          Case{{"--frames", "40", "--verbose", "--level", "7"}, "opening level 7 (scene 'TestLevel')"}}) {
+         {Case{{"--frames", "40", "--verbose"}, "opening level 1 (scene 'Meadow01')"},
+          Case{{"--frames", "40", "--verbose", "--level", "7"}, "opening level 7 (scene 'Dunes02')"}}) {
         const Outcome run = RunGame(c.args);
         ASSERT_TRUE(run.exited) << run.output;
         EXPECT_EQ(run.code, 0) << run.output;

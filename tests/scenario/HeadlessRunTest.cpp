@@ -57,10 +57,10 @@ TEST(HeadlessRun, SaysWhatRanAndKeepsTheStartUpChatterInGameLog) {
     };
     const Case cases[] = {
         {{"--frames", "60"},
-         "stormstride: TestLevel: waiting for the first tap; 60 frames (1.0 s)\n"
+         "stormstride: Meadow01: waiting for the first tap; 60 frames (1.0 s)\n"
          "stormstride: nothing tapped to start the run; --input FILE plays touches\n"},
         {{"--frames", "120", "--input", (dir.Path() / "tap.txt").string()},
-         "stormstride: TestLevel: still running; 120 frames (2.0 s)\n"},
+         "stormstride: Meadow01: still running; 120 frames (2.0 s)\n"},
     };
     for (const Case& c : cases) {
         std::string console;
@@ -74,7 +74,7 @@ TEST(HeadlessRun, SaysWhatRanAndKeepsTheStartUpChatterInGameLog) {
     std::string verbose;
     ASSERT_EQ(RunGame(dir.Path(), {"--frames", "60", "--verbose"}, verbose), 0) << verbose;
     EXPECT_NE(verbose.find("sdk: starting"), std::string::npos) << verbose;
-    EXPECT_NE(verbose.find("stormstride: TestLevel: waiting for the first tap; 60 frames (1.0 s)"),
+    EXPECT_NE(verbose.find("stormstride: Meadow01: waiting for the first tap; 60 frames (1.0 s)"),
               std::string::npos)
         << verbose;
 }

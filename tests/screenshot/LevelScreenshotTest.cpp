@@ -86,6 +86,9 @@ struct Shot {
         std::vector<std::string> args{"--data-dir",   data.string(),
                                       "--screenshot", (dir.path() / "shot.png").string(),
                                       "--frames",     std::to_string(frames)};
+        args.insert(
+            args.end(),
+            {"--level-file", (LevelFile::LevelsDir(STORMSTRIDE_SOURCE_CONTENT) / "TestLevel.json").string()});
         if (!touches.empty()) {
             std::ofstream(dir.path() / "touches.txt") << touches;
             args.insert(args.end(), {"--input", (dir.path() / "touches.txt").string()});
