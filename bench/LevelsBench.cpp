@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/OstrelApp.h"
 #include "character/CharMovement.h"
 #include "character/Character.h"
 #include "common/GameEventManager.h"
@@ -18,6 +20,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "scenes/LevelSequenceFile.h"
 #include "scenes/PersistentScene.h"
+#include "sequence/SceneController.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ struct SequenceRun {
         options.analyticsInMemoryOnly = true;
         engine::LocalSdk::Reset(options);
         engine.AddSystem(&sdk);
+        // The controller opens the first level once the services say they are up.
+        OstrelApp::init();
         std::vector<std::string> errors;
         if (!builder.LoadContent(STORMSTRIDE_SOURCE_CONTENT, errors)) {
             error = errors.front();
@@ -137,28 +142,41 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMicrosecond);
 
-// The load work of going from one level to the next: the old level scene unloaded and the next
-// one built with its first frame. Each iteration steps one level further through the sequence.
+// The load work of going from one level to the next, as the game goes: the controller swaps the
+// level scene for the next behind a still picture. What counts is the frame that does the swap
+// (the old scene unloaded, the next one built and its first frame run), the longest of the
+// frames from the request until the new hero stands there. Each iteration goes one level on.
 void BM_LevelToLevelSwitch(benchmark::State& state) {
     SequenceRun run;
     if (!run.error.empty() || !run.Open(1)) {
         state.SkipWithError(run.error.c_str());
         return;
     }
+    SceneController* controller = SceneController::Instance();
+    if (!controller) {
+        state.SkipWithError("no scene controller");
+        return;
+    }
+    for (int i = 0; i < 90; ++i) run.engine.Tick(kFrame);  // the first fade in
     int level = 1;
     for (auto _ : state) {
         const int next = level % 30 + 1;
         const std::string scene = run.sequence->GetLevel(next)->SceneName();
         PlayerData::Instance().level.SetValue(next);
-        const auto start = std::chrono::steady_clock::now();
-        engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
-        engine::SceneManager::SetActiveScene(
-            engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive));
-        run.engine.Tick(kFrame);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (!GameController::Player()) {
-            state.SkipWithError((scene + " has no hero after its first frame").c_str());
+        controller->LoadSceneByFreezeFrame(scene);
+        double longest = 0.0;
+        for (int i = 0; i < 600; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            run.engine.Tick(kFrame);
+            const auto end = std::chrono::steady_clock::now();
+            longest = std::max(longest, std::chrono::duration<double>(end - start).count());
+            if (!controller->IsSwitching() && engine::SceneManager::GetActiveScene().name() == scene &&
+                GameController::Player())
+                break;
+        }
+        state.SetIterationTime(longest);
+        if (engine::SceneManager::GetActiveScene().name() != scene || !GameController::Player()) {
+            state.SkipWithError((scene + " did not open").c_str());
             return;
         }
         level = next;
