@@ -20,6 +20,7 @@
 #include "common/EElement.h"
 #include "elements/Element.h"
 #include "elements/ElementGenerator.h"
+#include "inventory/ItemsManager.h"
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
 #include "scenes/LevelSequenceFile.h"
@@ -161,7 +162,14 @@ TEST(Levels, TheShippedContentPassesTheGamesCheck) {
 
 // --- each level, played ----------------------------------------------------------------------
 
-class LevelRunTest : public ::testing::TestWithParam<int> {
+// A level, played by a new player (the two starter elements) or by one who owns every element,
+// so that the generator deals other elements into the slots it chooses.
+struct Play {
+    int level;
+    bool ownsEveryElement;
+};
+
+class LevelRunTest : public ::testing::TestWithParam<Play> {
 protected:
     LevelRunTest() : builder(world.engine) {
         engine::Application::targetFrameRate = -1;
@@ -182,9 +190,18 @@ protected:
     }
 
     // A fresh save at `level`: the controller opens that level's scene behind its fade.
-    void Open(int level) {
+    void Open(Play play) {
+        const int level = play.level;
         engine::SceneManager::LoadScene(PersistentSceneName());
         PlayerData::Instance().level.SetValue(level);
+        if (play.ownsEveryElement) {
+            std::vector<PlayerData::ItemSaveData> owned = PlayerData::Instance().inventory.Value();
+            for (const auto& item : ItemsManager::Instance().GetItemsByType(ItemType::Elements)) {
+                if (std::none_of(owned.begin(), owned.end(), [&](const auto& r) { return r.id == item->id; }))
+                    owned.push_back({item->id, false, false, false, ItemType::Elements});
+            }
+            PlayerData::Instance().inventory.SetValue(owned);
+        }
         scene = Shipped().setup.packs.empty() ? "" : SceneOrder()[level - 1];
         ASSERT_TRUE(world.StepUntil(
             [&] {
@@ -238,9 +255,19 @@ protected:
     float _fingerX = 0.5f;
 };
 
-std::string LevelName(const ::testing::TestParamInfo<int>& info) {
+std::string LevelName(const ::testing::TestParamInfo<Play>& info) {
     const std::vector<std::string> order = SceneOrder();
-    return info.param <= static_cast<int>(order.size()) ? order[info.param - 1] : std::to_string(info.param);
+    const int level = info.param.level;
+    const std::string name =
+        level <= static_cast<int>(order.size()) ? order[level - 1] : std::to_string(level);
+    return info.param.ownsEveryElement ? name + "_EveryElementOwned" : name;
+}
+
+std::vector<Play> Plays() {
+    std::vector<Play> out;
+    for (const bool every : {false, true})
+        for (int level = 1; level <= kLevels; ++level) out.push_back({level, every});
+    return out;
 }
 
 // Every marker stands for a slot the generator deals, and every one places its pickup.
@@ -314,7 +341,7 @@ TEST_P(LevelRunTest, TheHeroSteeredAlongTheRouteReachesTheFinish) {
     hub.PlayerGroundedOnFinish.RemoveOwner(this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequence, LevelRunTest, ::testing::Range(1, kLevels + 1), LevelName);
+INSTANTIATE_TEST_SUITE_P(Sequence, LevelRunTest, ::testing::ValuesIn(Plays()), LevelName);
 
 }  // namespace
 }  // namespace scenario
