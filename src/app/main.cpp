@@ -32,6 +32,8 @@
 #include "platform/window/WindowEvents.h"
 #include "scenes/CharacterFactory.h"
 #include "scenes/DemoScene.h"
+#include "scenes/ElementsFactory.h"
+#include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/PersistentScene.h"
@@ -66,6 +68,8 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     std::vector<std::string> errors;
     CharacterFactory::Validate(content, errors);  // the animation folder with it
     SkinFactory::Validate(content, errors);
+    ElementsFactory::Validate(content, errors);
+    ItemsFactory::Validate(content, errors);
     LevelSceneBuilder::ValidateLooks(content, errors);
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "common/ESkin.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -24,6 +25,12 @@ public:
         return slot->distance(*slot->movement.get());
     }
 
+    // Dresses the hero in `skin`; nothing without a hero.
+    static void SetNewSkin(ESkin skin) {
+        const Slot* slot = Find();
+        if (slot && slot->hero && slot->setNewSkin) slot->setNewSkin(*slot->hero.get(), skin);
+    }
+
     // C is the hero's character class, M its path movement (any component with DistanceTraveled);
     // either may be null. Templates, so this header needs neither class.
     template <class C, class M>
@@ -35,6 +42,7 @@ public:
         slot.distance = [](const engine::Component& m) {
             return static_cast<const M&>(m).DistanceTraveled();
         };
+        slot.setNewSkin = [](engine::Component& c, ESkin skin) { static_cast<C&>(c).SetNewSkin(skin); };
     }
     static void Clear() {
         if (Slot* slot = Find()) *slot = Slot{};
@@ -46,6 +54,7 @@ private:
         engine::Ref<engine::Component> hero;  // the life of character
         engine::Ref<engine::Component> movement;
         float (*distance)(const engine::Component&) = nullptr;
+        void (*setNewSkin)(engine::Component&, ESkin) = nullptr;
     };
     static Slot* Find() {
         return engine::Engine::HasCurrent() ? engine::Engine::Current().FindState<Slot>() : nullptr;

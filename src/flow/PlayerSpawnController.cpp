@@ -11,6 +11,8 @@
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
 #include "flow/PlayerSpawn.h"
+#include "inventory/ItemDataSkins.h"
+#include "inventory/PlayerInventory.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -45,9 +47,9 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
         return nullptr;
     }
 
-    // The wardrobe and the level's element choice arrive with the inventory and the element
-    // generator; until then the hero wears the starting skin and gathers Fire and Stone.
-    const ESkin skin = ESkin::Hero;
+    const ESkin skin = SelectedSkin();
+    // The level's element choice arrives with the element generator; until then the hero gathers
+    // Fire and Stone.
     auto elements =
         std::make_shared<const std::vector<EElement>>(std::vector<EElement>{EElement::Fire, EElement::Stone});
     auto amounts = std::make_shared<std::vector<float>>(elements->size(), 0.f);
@@ -62,6 +64,14 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     hub.OnPlayerElementsUpdated(0.f, 0.f);
     hub.OnPlayerAdrenalinUpdated(0.f);
     return hero;
+}
+
+ESkin PlayerSpawnController::SelectedSkin() {
+    const auto selected = PlayerInventory::Instance().GetSelectedItemByType(ItemType::Skins);
+    if (const auto* item = dynamic_cast<const ItemDataSkins*>(selected.get())) return item->Skin();
+    // Only an inventory without its catalogue, or a save edited by hand, selects no skin.
+    engine::Log::Error("PlayerSpawnController: the inventory has no selected skin; the hero wears Hero");
+    return ESkin::Hero;
 }
 
 void PlayerSpawnController::StandAtSpawnPoint(Character& hero, const PlayerSpawn& point) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "common/ESkin.h"
 #include "common/SceneSingleton.h"
 #include "platform/core/Ref.h"
 
@@ -29,6 +30,8 @@ public:
 private:
     void Unsubscribe();
     static void StandAtSpawnPoint(Character& hero, const PlayerSpawn& point);
+    // The skin selected in the inventory, or Hero when none is.
+    static ESkin SelectedSkin();
 
     std::vector<engine::Ref<PlayerSpawn>> _spawns;
     int _spawnPointIndex = 0;

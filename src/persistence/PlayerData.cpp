@@ -1,7 +1,10 @@
 #include "persistence/PlayerData.h"
 
+#include <unordered_set>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 PlayerData::Date PlayerData::Date::Default() {
     Date d;
@@ -93,4 +96,74 @@ void PlayerData::ResetData() {
     data.ClearAll();
     data.Setup();
     data.SaveAll();
+}
+
+namespace {
+
+bool IsItemType(ItemType type) { return type == ItemType::Elements || type == ItemType::Skins; }
+std::string TypeProblem(ItemType type) {
+    return IsItemType(type) ? std::string()
+                            : "item type " + std::to_string(static_cast<int>(type)) + " is not known";
+}
+
+// A hand-edited list may hold any number of bad records: the log names the first few and counts the rest.
+constexpr int kNamedDrops = 8;
+
+// Reads a stored list record by record. `problem` says what is wrong with a record that read, or
+// nothing; `key` is what two records may not share. Throws only when the value is not a list at
+// all, which the holder reports.
+template <class R, class Problem, class Key>
+std::vector<R> ReadRecords(const nlohmann::ordered_json& j, const char* what, Problem problem, Key key,
+                           const char* repeated) {
+    if (!j.is_array()) throw nlohmann::json::type_error::create(302, "expected a list of records", &j);
+    std::vector<R> out;
+    std::unordered_set<std::string> seen;
+    int dropped = 0;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        std::string why;
+        R record{};
+        try {
+            if (!j[i].is_object()) throw nlohmann::json::type_error::create(302, "not a record", &j[i]);
+            record = j[i].template get<R>();
+            why = problem(record);
+            if (why.empty() && !seen.insert(key(record)).second) why = repeated;
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        if (why.empty()) {
+            out.push_back(std::move(record));
+        } else if (++dropped <= kNamedDrops) {
+            engine::Log::Error(std::string("stored ") + what + " [" + std::to_string(i) +
+                               "] left out: " + why);
+        }
+    }
+    if (dropped > kNamedDrops)
+        engine::Log::Error(std::string("stored ") + what + "s: " + std::to_string(dropped - kNamedDrops) +
+                           " more left out");
+    return out;
+}
+
+}  // namespace
+
+PrefsJson<std::vector<PlayerData::ItemSaveData>>::List PrefsJson<std::vector<PlayerData::ItemSaveData>>::Read(
+    const nlohmann::ordered_json& j) {
+    return ReadRecords<PlayerData::ItemSaveData>(
+        j, "inventory record",
+        [](const PlayerData::ItemSaveData& r) {
+            return r.id.empty() ? std::string("it names no item") : TypeProblem(r.itemType);
+        },
+        [](const PlayerData::ItemSaveData& r) { return r.id; }, "its item is owned already");
+}
+
+PrefsJson<std::vector<PlayerData::ItemsCategoryData>>::List
+PrefsJson<std::vector<PlayerData::ItemsCategoryData>>::Read(const nlohmann::ordered_json& j) {
+    return ReadRecords<PlayerData::ItemsCategoryData>(
+        j, "item pointer",
+        [](const PlayerData::ItemsCategoryData& r) {
+            if (r.pointerPosition < 0)
+                return "the position " + std::to_string(r.pointerPosition) + " is negative";
+            return TypeProblem(r.itemType);
+        },
+        [](const PlayerData::ItemsCategoryData& r) { return std::to_string(static_cast<int>(r.itemType)); },
+        "its item type has a pointer already");
 }

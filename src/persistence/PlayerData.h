@@ -127,3 +127,21 @@ private:
 
     PlayerPrefsData<int> _money;
 };
+
+// The inventory and the catalogue pointers keep their good records when others are damaged or
+// hand-edited: each record is read on its own, and one of the wrong form, of an item type this
+// build does not know, or repeating an item (a category) read before, is left out with a log line.
+template <>
+struct PrefsJson<std::vector<PlayerData::ItemSaveData>> {
+    using List = std::vector<PlayerData::ItemSaveData>;
+    static nlohmann::ordered_json Write(const List& value) { return nlohmann::ordered_json(value); }
+    static List Read(const nlohmann::ordered_json& j);
+    static std::string Text(const List& value) { return Write(value).dump(); }
+};
+template <>
+struct PrefsJson<std::vector<PlayerData::ItemsCategoryData>> {
+    using List = std::vector<PlayerData::ItemsCategoryData>;
+    static nlohmann::ordered_json Write(const List& value) { return nlohmann::ordered_json(value); }
+    static List Read(const nlohmann::ordered_json& j);
+    static std::string Text(const List& value) { return Write(value).dump(); }
+};

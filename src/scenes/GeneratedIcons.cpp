@@ -47,9 +47,9 @@ const std::array<Look, kSkins> kSkinLooks = {{
 }};
 
 struct Icons {
-    engine::IconAtlas atlas{64, 8, 3};
-    std::array<std::shared_ptr<engine::Sprite>, kElements> elements;
-    std::array<std::shared_ptr<engine::Sprite>, kSkins> skins;
+    engine::IconAtlas atlas{64, 8, 6};
+    std::array<std::shared_ptr<engine::Sprite>, kElements> elements, elementsOutlined;
+    std::array<std::shared_ptr<engine::Sprite>, kSkins> skins, skinsOutlined;
     Icons() {
         for (std::size_t i = 0; i < kElements; ++i)
             elements[i] = atlas.Add(kElementLooks[i].glyph, kElementLooks[i].color,
@@ -57,6 +57,14 @@ struct Icons {
         for (std::size_t i = 0; i < kSkins; ++i)
             skins[i] = atlas.Add(kSkinLooks[i].glyph, kSkinLooks[i].color,
                                  std::string("skin ") + kSkinLooks[i].name);
+        for (std::size_t i = 0; i < kElements; ++i)
+            elementsOutlined[i] = atlas.Add(kElementLooks[i].glyph, kElementLooks[i].color,
+                                            std::string("element ") + kElementLooks[i].name + " outlined",
+                                            engine::IconAtlas::Style::Outlined);
+        for (std::size_t i = 0; i < kSkins; ++i)
+            skinsOutlined[i] = atlas.Add(kSkinLooks[i].glyph, kSkinLooks[i].color,
+                                         std::string("skin ") + kSkinLooks[i].name + " outlined",
+                                         engine::IconAtlas::Style::Outlined);
     }
 };
 
@@ -75,6 +83,18 @@ std::shared_ptr<engine::Sprite> GeneratedIcons::Skin(ESkin skin) {
     const auto i = static_cast<std::int32_t>(skin);
     if (i < 0 || static_cast<std::size_t>(i) >= kSkins) return nullptr;
     return TheIcons().skins[static_cast<std::size_t>(i)];
+}
+
+std::shared_ptr<engine::Sprite> GeneratedIcons::ElementOutlined(EElement element) {
+    const auto i = static_cast<std::int32_t>(element);
+    if (i < 0 || static_cast<std::size_t>(i) >= kElements) return nullptr;
+    return TheIcons().elementsOutlined[static_cast<std::size_t>(i)];
+}
+
+std::shared_ptr<engine::Sprite> GeneratedIcons::SkinOutlined(ESkin skin) {
+    const auto i = static_cast<std::int32_t>(skin);
+    if (i < 0 || static_cast<std::size_t>(i) >= kSkins) return nullptr;
+    return TheIcons().skinsOutlined[static_cast<std::size_t>(i)];
 }
 
 glm::vec4 GeneratedIcons::ElementColor(EElement element) {

@@ -34,11 +34,14 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
+#include "scenes/ElementsFactory.h"
+#include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
+#include "visuals/ElementsLibrary.h"
 #include "visuals/PathObjectPlacer.h"
 #include "visuals/SkinsLibrary.h"
 #include "visuals/VFXLayer.h"
@@ -51,6 +54,7 @@ struct LevelSceneBuilder::Content {
     std::filesystem::path dir;
     CharacterFactory characters;
     std::shared_ptr<const SkinsDataSetup> skins;
+    std::shared_ptr<const ElementsDataSetup> elements;
     bool loaded = false;
 };
 
@@ -171,6 +175,10 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     auto skins = std::make_shared<SkinsDataSetup>();
     SkinFactory::LoadFromContent(contentDir, *skins, errors);
     content->skins = std::move(skins);
+    // The catalogue's looks and effects come from the looks just read.
+    content->elements = ElementsFactory::LoadCatalogue(contentDir, looks, errors);
+    // The persistent scene holds the catalogue; a broken one stops the game as broken looks do.
+    ItemsFactory::Validate(contentDir, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
@@ -190,6 +198,11 @@ bool LevelSceneBuilder::CheckLooks(const engine::Looks& looks, const std::filesy
         if (!looks.particles().Has(name))
             errors.push_back(particles + ": presets: no preset '" + std::string(name) +
                              "', which the fighters play");
+    for (const char* name : {SkinFactory::kLightLook, SkinFactory::kLitLook, SkinFactory::kLightLightLook,
+                             SkinFactory::kLitLightLook, SkinFactory::kLitLitLook})
+        if (!looks.materials().HasLook(name))
+            errors.push_back(materials + ": looks: no look '" + name +
+                             "', which bodies with element layers wear");
     if (!looks.particles().Has(kWindPreset))
         errors.push_back(particles + ": presets: no preset '" + kWindPreset +
                          "', which the camera rig plays");
@@ -271,6 +284,8 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
         VirtualStick::Template();
     GameObject::Create("SkinsLibrary").AddComponent<SkinsLibrary>().skinsDataSetup = content.skins;
     GameObject::Create("VFXLayer").AddComponent<VFXLayer>();
+    GameObject::Create("ElementsLibrary").AddComponent<ElementsLibrary>().elementsDataSetup =
+        content.elements;
     BuildCameraRig(level.camera, level.atmosphere);
     BuildCanvas();
     GameObject& sun = GameObject::Create("Sun");

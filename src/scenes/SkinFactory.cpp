@@ -14,6 +14,7 @@
 #include "platform/content/AssetName.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
+#include "platform/content/Looks.h"
 #include "platform/content/MaterialLooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,7 +25,10 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
+#include "visuals/CharLayerSlot.h"
+#include "visuals/CharLayersController.h"
 #include "visuals/CopyPose.h"
+#include "visuals/HeroController.h"
 #include "visuals/SkinManager.h"
 
 namespace {
@@ -48,6 +52,7 @@ constexpr std::array<std::pair<Shape, const char*>, 5> kShapeNames{{{Shape::Box,
 
 struct Part {
     std::string bone;
+    bool hair = false;  // drawn apart, so it can dissolve as element layers grow over the body
     Shape shape = Shape::Box;
     glm::vec3 size{0.1f};
     glm::vec3 at{0.f};
@@ -68,13 +73,25 @@ struct Proportions {
 
 using Palette = std::map<std::string, glm::vec4>;
 
+// An attachment point for element layers: slot i of each layer's preset is copied onto point i.
+struct LayerSlot {
+    std::string bone;
+    glm::vec3 at{0.f};
+};
+
 struct Body {
     std::string name;
     bool rotationOnly = true;
     Proportions proportions;
-    Palette palette;  // colour names the parts may use
+    Palette palette;    // colour names the parts may use
+    std::string hairs;  // the palette colour of the hair parts; empty: no hair
+    glm::vec2 hairsRange{0.5f, 1.f};
     std::vector<Part> parts;
+    std::vector<LayerSlot> layerSlots;
 };
+
+// A body has a handful of places for element pieces.
+constexpr std::size_t kMaxLayerSlots = 16;
 
 // A skin file: its kind and its body.
 struct SkinFile {
@@ -136,6 +153,8 @@ private:
             Part part;
             _palette = &body.palette;
             if (!_part.Read(r, v[i], partAt, part)) return false;
+            if (const Json* color = JsonReader::Find(v[i], "color"); color && color->is_string())
+                part.hair = !body.hairs.empty() && color->get_ref<const std::string&>() == body.hairs;
             body.parts.push_back(part);
             if (part.mirror && !AddMirror(part, partAt, body.parts)) return false;
         }
@@ -223,11 +242,38 @@ private:
             .Above(0, "must be greater than 0")
             .AtMost(4, "must be at most 4"),
     };
+    const Fields<LayerSlot> _slot{
+        Key("bone", &LayerSlot::bone)
+            .Then([this](JsonReader&, const std::string& at, const std::string& bone, const LayerSlot&) {
+                return _rig.IndexOf(bone) >= 0 || r.Fail(at, "the rig has no bone '" + bone + "'");
+            }),
+        Key("at", &LayerSlot::at).Optional(),
+    };
     const Fields<Body> _body{
         Key("name", &Body::name),
         Key("rotationOnly", &Body::rotationOnly).Optional(),
         Key("proportions", &Body::proportions).Optional().With(engine::Through(_proportions)),
         Key("palette", &Body::palette).Optional().With(ReadPalette),
+        Key("hairs", &Body::hairs)
+            .Optional()
+            .Then([](JsonReader& r, const std::string& at, const std::string& name, const Body& body) {
+                return body.palette.count(name) > 0 || r.Fail(at, "the palette has no colour '" + name + "'");
+            }),
+        Key("hairsRange", &Body::hairsRange)
+            .Optional()
+            .Within(0, 1, "must be from 0 to 1")
+            .Then([](JsonReader& r, const std::string& at, const glm::vec2& range, const Body&) {
+                // The dissolve divides by the range's width.
+                return range.x < range.y || r.Fail(at, "a range runs from a smaller to a larger number");
+            }),
+        Key("layerSlots", &Body::layerSlots)
+            .Optional()
+            .With([this](JsonReader& r, const Json& v, const std::string& at, std::vector<LayerSlot>& out) {
+                if (!r.Array(v, at)) return false;
+                if (v.size() > kMaxLayerSlots)
+                    return r.Fail(at, "at most " + std::to_string(kMaxLayerSlots) + " layer slots");
+                return engine::EachThrough(_slot)(r, v, at, out);
+            }),
         Key("parts", &Body::parts)
             .WithRecord([this](JsonReader&, const Json& v, const std::string& at, Body& body) {
                 return ReadParts(v, at, body);
@@ -323,6 +369,7 @@ struct BodyTemplate {
     Body body;
     engine::Rig rig;
     std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;  // per bone
+    std::map<std::string, std::shared_ptr<engine::Mesh>> hairMeshes;
     std::shared_ptr<engine::Material> material;
 };
 
@@ -330,14 +377,15 @@ std::shared_ptr<BodyTemplate> MakeTemplate(Body body, const engine::Rig& rig) {
     auto t = std::make_shared<BodyTemplate>();
     t->rig = Proportioned(rig, body.proportions);
     for (const Part& part : body.parts) {
-        auto& mesh = t->meshes[part.bone];
+        auto& mesh = (part.hair ? t->hairMeshes : t->meshes)[part.bone];
         if (!mesh) {
             mesh = std::make_shared<engine::Mesh>();
-            mesh->name = body.name + "_" + part.bone;
+            mesh->name = body.name + "_" + part.bone + (part.hair ? "_Hairs" : "");
         }
         mesh->Append(*Primitive(part), Placement(part), part.color);
     }
     for (auto& [bone, mesh] : t->meshes) mesh->RecalculateBounds();
+    for (auto& [bone, mesh] : t->hairMeshes) mesh->RecalculateBounds();
     t->material = std::make_shared<engine::Material>(engine::Shader::Body);
     t->material->name = body.name;
     t->material->SetColor(glm::vec4(1.f));  // the parts carry their colours in the vertices
@@ -356,11 +404,48 @@ engine::GameObject& BuildBody(const BodyTemplate& t) {
         bones.emplace(node->gameObject().name(), node);
         for (engine::Transform* child : node->children()) stack.push_back(child);
     }
+    auto& layers = root.AddComponent<CharLayersController>();
     for (const auto& [bone, mesh] : t.meshes) {
         engine::GameObject& go = bones.at(bone)->gameObject();
         go.AddComponent<engine::MeshFilter>().mesh = mesh;
-        go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(t.material);
+        auto& renderer = go.AddComponent<engine::MeshRenderer>();
+        renderer.SetSharedMaterial(t.material);
+        layers.materialSetups.push_back({engine::Ref<engine::Renderer>(&renderer), {0}});
     }
+    auto& hero = root.AddComponent<HeroController>();
+    hero.charLayersController.Reset(&layers);
+    hero.hairsRange = t.body.hairsRange;
+    // The hair is one mesh, so one material dissolves it: a body keeps its hair on one bone.
+    if (!t.hairMeshes.empty()) {
+        const auto& [bone, mesh] = *t.hairMeshes.begin();
+        engine::GameObject& hairs = engine::GameObject::Create("Hairs");
+        hairs.transform().SetParent(bones.at(bone), false);
+        hairs.AddComponent<engine::MeshFilter>().mesh = mesh;
+        auto& renderer = hairs.AddComponent<engine::MeshRenderer>();
+        renderer.SetSharedMaterial(t.material);
+        hero.hairs.Reset(&renderer);
+    }
+
+    // Two groups of the same points: the first layer's pieces and the second's.
+    for (int group = 1; group <= 2; ++group) {
+        auto& slots = group == 1 ? layers.slotL01 : layers.slotL02;
+        for (std::size_t i = 0; i < t.body.layerSlots.size(); ++i) {
+            const LayerSlot& point = t.body.layerSlots[i];
+            engine::GameObject& go =
+                engine::GameObject::Create("LayerSlot0" + std::to_string(group) + "_" + std::to_string(i));
+            go.transform().SetParent(bones.at(point.bone), false);
+            go.transform().SetLocalPosition(point.at);
+            slots.emplace_back(&go.AddComponent<CharLayerSlot>());
+        }
+    }
+    layers.particlesSpaceRoot.Reset(&root.transform());
+    layers.materialRef = t.material;
+    const engine::MaterialLooks& looks = engine::Looks::Current().materials();
+    layers.lightMat = looks.Get(SkinFactory::kLightLook);
+    layers.litMat = looks.Get(SkinFactory::kLitLook);
+    layers.lightLightMat = looks.Get(SkinFactory::kLightLightLook);
+    layers.litLightMat = looks.Get(SkinFactory::kLitLightLook);
+    layers.litLitMat = looks.Get(SkinFactory::kLitLitLook);
 
     auto& pose = root.AddComponent<CopyPose>();
     pose.copyTo.Reset(&rigRoot->transform());
@@ -369,6 +454,7 @@ engine::GameObject& BuildBody(const BodyTemplate& t) {
     pose.rotationOnly = t.body.rotationOnly;
     auto& manager = root.AddComponent<SkinManager>();
     manager.copyPose.Reset(&pose);
+    manager.heroController.Reset(&hero);
     return root;
 }
 
@@ -398,6 +484,16 @@ bool SkinFactory::LoadSkin(const fs::path& file, const engine::Rig& rig, std::sh
     if (!json || !reader.Read(*json, skin)) {
         error = r.error();
         return false;
+    }
+    const Part* firstHair = nullptr;
+    for (const Part& part : skin.body.parts) {
+        if (!part.hair) continue;
+        if (!firstHair) firstHair = &part;
+        if (part.bone != firstHair->bone) {
+            error = file.string() + ": skinManager.hairs: the hair parts sit on '" + firstHair->bone +
+                    "' and '" + part.bone + "'; hair dissolves as one mesh on one bone";
+            return false;
+        }
     }
     if (rig.empty() || rig.IndexOf("Hips") < 0) {
         error = file.string() + ": the rig has no Hips bone for the body to follow";

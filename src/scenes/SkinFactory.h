@@ -11,12 +11,20 @@
 
 // Builds the skin bodies from content/assets/skins/. SkinsDataSetup.json lists the skin files in
 // catalogue order; each <Name>.json is one skin: its kind and its body (proportions of its own copy
-// of the rig, a palette, and the primitive parts fixed to the bones). The factories it makes share
-// one mesh per bone and one material between all copies of a body.
+// of the rig, a palette, and the primitive parts fixed to the bones), its hair, which dissolves
+// as element layers grow, and the points where element pieces attach. Every body carries the
+// layer controller and hero controller that show the character's elements. The factories it
+// makes share one mesh per bone and one material between all copies of a body.
 // Loaders never throw: a bad file gives false and a message naming the file and the field.
 class SkinFactory {
 public:
     static constexpr std::string_view CatalogueFile = "SkinsDataSetup.json";
+    // The body material for each mix of element layers (content/materials/looks.json).
+    static constexpr const char* kLightLook = "BodyLight";
+    static constexpr const char* kLitLook = "BodyLit";
+    static constexpr const char* kLightLightLook = "BodyLightLight";
+    static constexpr const char* kLitLightLook = "BodyLitLight";
+    static constexpr const char* kLitLitLook = "BodyLitLit";
 
     // Every skin the catalogue lists; true when all loaded. Skins that load are kept either way.
     static bool Load(const std::filesystem::path& skinsDir, const engine::Rig& rig, SkinsDataSetup& out,

@@ -11,10 +11,20 @@ void SkinManager::Initiate(CharElementList elements, CharAmounts amounts, engine
         pose->Initiate();
         pose->SetEnabled(true);
     }
+    if (HeroController* hero = heroController.get()) {
+        hero->Initiate(elements ? *elements : std::vector<EElement>{}, std::move(amounts));
+    }
 }
 
-// A body without a layer controller ignores amounts, and its layers never ask for a giant run
-// or a flight.
-void SkinManager::SetElements(float fireElement, float stoneElement) {}
+// A body without a hero controller ignores amounts, and never asks for a giant run or a flight.
+void SkinManager::SetElements(float fireElement, float stoneElement) {
+    if (HeroController* hero = heroController.get()) {
+        hero->SetFlame(fireElement);
+        hero->SetStone(stoneElement);
+    }
+}
 
-ECharMoveState SkinManager::GetMoveState(int layer) const { return ECharMoveState::Base; }
+ECharMoveState SkinManager::GetMoveState(int layer) const {
+    if (const HeroController* hero = heroController.get()) return hero->GetMoveState(layer);
+    return ECharMoveState::Base;
+}

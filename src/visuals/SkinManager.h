@@ -5,12 +5,14 @@
 #include "platform/core/Transform.h"
 #include "visuals/CharElementArrays.h"
 #include "visuals/CopyPose.h"
+#include "visuals/HeroController.h"
 
-// The root of a skin body: it follows the pawn's pose through its pose copier. Element layers
-// come with a layer controller on the body; a body without one shows no layers.
+// The root of a skin body: it follows the pawn's pose through its pose copier and shows the
+// character's elements through its hero controller; a body without one shows no layers.
 class SkinManager : public engine::Component {
 public:
     engine::Ref<CopyPose> copyPose;
+    engine::Ref<HeroController> heroController;
 
     void Initiate(CharElementList elements, CharAmounts amounts, engine::Transform* pawnRoot,
                   bool useRootMotion, engine::Transform* motionTransform);

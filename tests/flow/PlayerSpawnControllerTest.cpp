@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/GameEventManager.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/SceneManager.h"
+#include "support/InventoryFixture.h"
 #include "support/LevelFixture.h"
 
 using leveltest::HeroTemplate;
@@ -181,6 +183,51 @@ TEST_F(PlayerSpawnControllerTest, ALevelWithoutSpawnPointsOrWithAnEmptyTemplateS
     EXPECT_EQ(controller.Initiate(engine::Prefab{"Nothing", {}}), nullptr);
     // The second call found the point once, not twice.
     EXPECT_EQ(controller.Spawns().size(), 1u);
+}
+
+TEST_F(PlayerSpawnControllerTest, TheHeroWearsTheSkinSelectedInTheInventory) {
+    engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("Persistent"));
+    inventorytest::SmallCatalogue c;
+    PlayerInventory& inventory = inventorytest::Place(c);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        ESkin worn;
+    };
+    const Step steps[] = {
+        {"a new player", [] {}, ESkin::Hero},
+        {"the shark claimed without the advert is locked", [&] { inventory.AddSkinOnPoint(true); },
+         ESkin::Hero},
+        {"the shark unlocked and chosen",
+         [&] {
+             inventory.UnlockItem(*c.shark);
+             inventory.SelectItemByType(*c.shark);
+         },
+         ESkin::Shark},
+        {"the pig taken with the advert", [&] { inventory.AddSkinOnPoint(false); }, ESkin::Pig},
+    };
+    for (const Step& step : steps)
+        InFreshScene([&] {
+            SCOPED_TRACE(step.what);
+            step.act();
+            StraightPath();
+            AddSpawn("start", 0, 0.f, true);
+            Character* hero = AddSpawnController().Initiate(HeroTemplate());
+            ASSERT_NE(hero, nullptr);
+            EXPECT_EQ(hero->charVisualManager->defaultSkin, step.worn);
+        });
+
+    // Only a hand-edited save selects no skin: the hero still gets one, and the log says why.
+    engine::LogCapture log;
+    inventory.SelectItemByType(*inventorytest::Skin("ghost", ESkin::Clown));
+    InFreshScene([&] {
+        StraightPath();
+        AddSpawn("start", 0, 0.f, true);
+        Character* hero = AddSpawnController().Initiate(HeroTemplate());
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->charVisualManager->defaultSkin, ESkin::Hero);
+        EXPECT_TRUE(log.Contains("the inventory has no selected skin"));
+    });
 }
 
 }  // namespace

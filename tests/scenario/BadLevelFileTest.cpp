@@ -249,6 +249,15 @@ TEST(BadLevelFiles, ContentValidationRefusesBrokenLookFiles) {
          "presets: no preset 'Wind', which the camera rig plays"},
         {"assets/vfx.json", [](Json& j) { j["presets"]["Sparkle"]["base"] = "Bursst"; },
          "presets.Sparkle.base: unknown preset 'Bursst'"},
+        {"assets/elements.json", [](Json& j) { j["elements"].erase(j["elements"].begin() + 14); },
+         "elements: no entry for Energy"},
+        {"assets/elements.json",
+         [](Json& j) { j["elements"][1]["characterPreset"]["slotsMaterial"] = "Rock"; },
+         "elements[1].characterPreset.slotsMaterial: no look 'Rock' in materials/looks.json"},
+        {"materials/looks.json", [](Json& j) { j["looks"].erase("BodyLitLight"); },
+         "looks: no look 'BodyLitLight', which bodies with element layers wear"},
+        {"assets/skins/Hero.json", [](Json& j) { j["skinManager"]["layerSlots"][0]["bone"] = "Tail"; },
+         "skinManager.layerSlots[0].bone: the rig has no bone 'Tail'"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -273,6 +282,30 @@ TEST(BadLevelFiles, ContentValidationRefusesBrokenLookFiles) {
         ASSERT_TRUE(play.exited) << play.output;
         EXPECT_EQ(play.code, 1) << c.says << "\n" << play.output;
         EXPECT_NE(play.output.find(file.string() + ": " + c.says), std::string::npos) << play.output;
+    }
+}
+
+// The item catalogue too: checked as content, and played, the game stops naming the field.
+TEST(BadLevelFiles, ABrokenItemCatalogueStopsValidationAndPlay) {
+    TempDir dir;
+    const fs::path content = dir.path() / "content";
+    fs::copy(STORMSTRIDE_SOURCE_CONTENT, content, fs::copy_options::recursive);
+    const fs::path file = content / "assets" / "items.json";
+    Json json;
+    {
+        std::ifstream in(file);
+        json = Json::parse(in);
+    }
+    json["starterPack"].push_back("element_ghost");
+    Write(file, json.dump(2));
+    const std::string says =
+        file.string() + ": starterPack[3]: 'element_ghost' is not the id of any item of the catalogue";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--validate-content"}, std::vector<std::string>{"--frames", "5"}}) {
+        const Outcome run = RunGame(args, content);
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.code, 1) << args[0] << "\n" << run.output;
+        EXPECT_NE(run.output.find(says), std::string::npos) << args[0] << "\n" << run.output;
     }
 }
 

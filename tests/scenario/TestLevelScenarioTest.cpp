@@ -10,6 +10,9 @@
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawn.h"
 #include "flow/PlayerSpawnController.h"
+#include "inventory/ItemDataSkins.h"
+#include "inventory/ItemsManager.h"
+#include "inventory/PlayerInventory.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -51,7 +54,7 @@ TEST_P(SpawnTest, TheHeroStartsAtTheStoredCheckpointWearingTheSelectedSkin) {
     ASSERT_EQ(spawns.size(), Level().spawnPoints.size());
     for (std::size_t i = 0; i < spawns.size(); ++i)
         EXPECT_EQ(spawns[i]->isActive, static_cast<int>(i) == c.usedIndex) << "spawn point " << i;
-    // The wardrobe is not built yet: the selected skin is the starting one.
+    // A new player wears the starter skin.
     ASSERT_TRUE(hero->charVisualManager);
     EXPECT_EQ(hero->charVisualManager->defaultSkin, ESkin::Hero);
     const SkinManager* skin = hero->charVisualManager->Skin();
@@ -79,6 +82,28 @@ INSTANTIATE_TEST_SUITE_P(TestLevel, SpawnTest,
                          });
 
 // --- steering --------------------------------------------------------------------------------
+
+// The skin chosen in the inventory is the body the hero runs in, and putting on another swaps it.
+TEST_F(TestLevelTest, TheHeroRunsInTheSkinChosenInTheInventory) {
+    PlayerInventory& inventory = PlayerInventory::Instance();
+    const auto shark = ItemsManager::Instance().GetItemOnPointer(ItemType::Skins);
+    ASSERT_NE(shark, nullptr);
+    inventory.AddSkinOnPoint(false);  // taken with the advert: selected at once
+    OpenLevel();
+    ASSERT_TRUE(hero->charVisualManager);
+    EXPECT_EQ(hero->charVisualManager->defaultSkin, dynamic_cast<const ItemDataSkins&>(*shark).Skin());
+    ASSERT_NE(hero->charVisualManager->Skin(), nullptr);
+    EXPECT_EQ(hero->charVisualManager->Skin()->gameObject().name(), "Skin_Shark");
+
+    auto starter =
+        std::dynamic_pointer_cast<ItemDataSkins>(ItemsManager::Instance().GetItemsByType(ItemType::Skins)[0]);
+    ASSERT_NE(starter, nullptr);
+    inventory.SelectItemByType(*starter);
+    starter->Equped();
+    EXPECT_TRUE(starter->isEquipped);
+    EXPECT_EQ(hero->charVisualManager->defaultSkin, ESkin::Hero);
+    EXPECT_EQ(hero->charVisualManager->Skin()->gameObject().name(), "Skin_Hero");
+}
 
 TEST_F(TestLevelTest, ADragRightMovesTheHeroRightWithinHalfTheLevelWidth) {
     OpenLevel();

@@ -30,6 +30,7 @@
 #include "support/TestLevelFixture.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
+#include "visuals/ElementsLibrary.h"
 #include "visuals/Lods.h"
 #include "visuals/LodsController.h"
 #include "visuals/SkinsLibrary.h"
@@ -70,6 +71,10 @@ TEST_F(TestLevelTest, TheLevelSceneHoldsTheManagersEveryLevelHas) {
     EXPECT_FLOAT_EQ(PathManager::CurrentPath()->length(), Level().path.length());
     std::shared_ptr<const SkinSetup> skin;
     EXPECT_TRUE(SkinsLibrary::TryGetSkin(ESkin::Hero, skin));
+    ASSERT_NE(ElementsLibrary::Instance(), nullptr);
+    std::vector<std::shared_ptr<const CharLayerPreset>> presets;
+    EXPECT_TRUE(
+        ElementsLibrary::Instance()->TryGetElementSetup({EElement::Stone, EElement::Energy}, presets));
     ASSERT_NE(CameraController::Instance(), nullptr);
     EXPECT_EQ(CameraController::Instance()->Target(), hero->Root());
     ASSERT_NE(engine::Camera::main(), nullptr);

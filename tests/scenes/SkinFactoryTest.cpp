@@ -15,6 +15,9 @@
 #include "support/StoreTestDir.h"
 #include "support/VisualsTestKit.h"
 #include "support/World.h"
+#include "visuals/CharLayersController.h"
+#include "visuals/HeroController.h"
+#include "visuals/SkinManager.h"
 
 using namespace engine;
 using visualstest::ContentRig;
@@ -109,6 +112,35 @@ TEST(SkinFactory, TheShippedSkinsLoadAsStandingBodiesThatFollowThePawn) {
         Destroy(character);
         world.Step();
     }
+}
+
+TEST(SkinFactory, EveryShippedBodyCarriesItsLayersSlotGroupsAndHairApart) {
+    SkinsDataSetup data;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(SkinFactory::LoadFromContent(STORMSTRIDE_SOURCE_CONTENT, data, errors)) << Joined(errors);
+    test::World world;
+    for (const auto& setup : data.skins) {
+        SCOPED_TRACE(SkinFactory::SkinName(setup->Skin()));
+        GameObject& body = Instantiate(setup->SkinManager());
+        auto* skin = body.GetComponent<SkinManager>();
+        ASSERT_TRUE(skin->heroController);
+        CharLayersController* layers = skin->heroController->charLayersController.get();
+        ASSERT_NE(layers, nullptr);
+        EXPECT_EQ(layers->slotL01.size(), 10u);
+        EXPECT_EQ(layers->slotL02.size(), 10u);
+        EXPECT_NE(layers->slotL01[0].get(), layers->slotL02[0].get());
+        EXPECT_EQ(layers->particlesSpaceRoot.get(), &body.transform());
+        EXPECT_EQ(layers->litLightMat->name, SkinFactory::kLitLightLook);
+        // Every drawn part takes the body material, except the hair, which dissolves by itself.
+        std::set<const Renderer*> setups;
+        for (const auto& entry : layers->materialSetups) setups.insert(entry.renderer.get());
+        const Renderer* hairs = skin->heroController->hairs.get();
+        EXPECT_EQ(setups.count(hairs), 0u);
+        EXPECT_EQ(setups.size() + (hairs ? 1 : 0), body.GetComponentsInChildren<MeshRenderer>().size());
+        if (setup->Skin() == ESkin::Hero) EXPECT_NE(hairs, nullptr);
+        Destroy(body);
+    }
+    world.Step();
 }
 
 // One skin file and a catalogue naming it, in a fresh directory.
@@ -222,6 +254,16 @@ TEST(SkinFactory, BadSkinFilesNameTheFileAndTheField) {
          "Bad.json: skinManager.proportions.tail: unknown field"},
         {SkinJson("Hero", body(part, R"("rotationOnly": "yes",)")),
          "Bad.json: skinManager.rotationOnly: expected true or false"},
+        {SkinJson("Hero", body(part, R"("hairs": "hair",)")),
+         "Bad.json: skinManager.hairs: the palette has no colour 'hair'"},
+        {SkinJson("Hero", body(part, R"("hairsRange": [0.5, 0.5],)")),
+         "Bad.json: skinManager.hairsRange: a range runs from a smaller to a larger number"},
+        {SkinJson("Hero", body(part, R"("layerSlots": [{ "bone": "Wing" }],)")),
+         "Bad.json: skinManager.layerSlots[0].bone: the rig has no bone 'Wing'"},
+        {SkinJson("Hero", body(R"({ "bone": "Head", "shape": "box", "size": [1, 1, 1], "color": "h" },
+                                  { "bone": "Chest", "shape": "box", "size": [1, 1, 1], "color": "h" })",
+                               R"("palette": { "h": "#FFEE00" }, "hairs": "h",)")),
+         "Bad.json: skinManager.hairs: the hair parts sit on 'Head' and 'Chest'"},
     };
     for (const Case& c : cases) {
         SkinFiles files;

@@ -340,9 +340,14 @@ void PowerCutVfs::Revert(const std::string& path, Track& track, std::mt19937_64&
     int64_t end = track.syncedSize;
     std::map<int64_t, bool> kept;
     for (auto& [sector, bytes] : track.syncedSectors) {
-        bool keep = _lastCut.torn && random() % 2 == 0;
-        kept[sector] = keep;
         int64_t at = sector * kSector;
+        // A sector that a truncate took away and nothing wrote back is not data a torn cut can
+        // keep: a file system undoes or keeps a truncate as a whole, it never leaves holes of
+        // zeros in the middle of a file. Such a hole in a WAL would end its valid frames early
+        // and let older copies of pages shadow what a checkpoint already made durable.
+        const bool holdsData = at + kSector <= current || (at >= track.syncedSize && at < current);
+        bool keep = _lastCut.torn && holdsData && random() % 2 == 0;
+        kept[sector] = keep;
         if (keep) {
             ++_lastCut.sectorsKept;
             if (at + kSector > track.syncedSize) end = std::max(end, std::min(current, at + kSector));

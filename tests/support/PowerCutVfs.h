@@ -13,7 +13,9 @@
 // at once, but only a sync makes it durable: until then the shim keeps the last synced bytes of
 // every 512-byte sector the write touched. When the power is cut, every file falls back to its
 // synced bytes; a torn cut instead keeps a random subset of the unsynced sectors (in any order, so
-// reordered writes are covered) and fills the lost ones past the synced end with garbage. From
+// reordered writes are covered) and fills the lost ones past the synced end with garbage; the
+// length a truncate cut off without a sync always comes back, as file systems keep or undo a
+// truncate whole and never leave a hole inside a file. From
 // the cut on, every file opened before it is dead: its I/O fails, and nothing it does reaches the
 // disk, so the connections on it may be closed without any clean-close writes taking effect.
 // Syncs never call fsync: durability is simulated, which keeps a thousand cuts fast.

@@ -1,17 +1,20 @@
 #include "platform/content/MaterialLooks.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "platform/content/FieldTable.h"
 #include "platform/core/Log.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
 
 namespace engine {
 namespace {
 
 using Json = JsonReader::Json;
 using Palette = std::map<std::string, glm::vec4, std::less<>>;
+using Patterns = std::map<std::string, std::shared_ptr<Texture>, std::less<>>;
 
 constexpr glm::vec4 kMissingColor{1.f, 0.f, 1.f, 1.f};
 
@@ -32,18 +35,45 @@ struct LookFields {
     std::string_view shader = Shader::Body;
     std::optional<glm::vec4> color;  // left out: the shader's own
     RenderMode renderMode = RenderMode::Opaque;
+    std::vector<std::pair<std::string, float>> floats;
+    std::vector<std::pair<std::string, glm::vec4>> colors;  // colours and vectors
+    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures;
 };
+
+// Shader parameter names begin with an underscore, as the shaders spell them.
+bool ParameterName(JsonReader& r, const std::string& at, const std::string& name) {
+    if (name.size() < 2 || name[0] != '_') return r.Fail(at, "a shader parameter name begins with '_'");
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return r.Fail(at, "a shader parameter name has only letters, digits and '_'");
+    return true;
+}
+
+// {"_Name": value, ...} with each value read by `read`.
+template <class V, class F>
+bool ReadParameters(JsonReader& r, const Json& v, const std::string& at,
+                    std::vector<std::pair<std::string, V>>& out, F read) {
+    if (!r.Object(v, at)) return false;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string field = JsonReader::Field(at, it.key());
+        V value{};
+        if (!ParameterName(r, field, it.key()) || !read(it.value(), field, value)) return false;
+        out.emplace_back(it.key(), std::move(value));
+    }
+    return true;
+}
 
 // A look's fields; its colour may name the palette being read with it.
 class LookReader {
 public:
-    explicit LookReader(const Palette& palette) : _palette(palette) {}
+    LookReader(const Palette& palette, const Patterns& patterns) : _palette(palette), _patterns(patterns) {}
     bool Read(JsonReader& r, const Json& v, const std::string& at, LookFields& out) const {
         return _table.Read(r, v, at, out);
     }
 
 private:
     const Palette& _palette;
+    const Patterns& _patterns;
     const FieldTable<LookFields> _table{
         Key("shader", &LookFields::shader)
             .With([](JsonReader& r, const Json& v, const std::string& at, std::string_view& out) {
@@ -75,11 +105,121 @@ private:
                     }
                 return r.Fail(at, "unknown render mode '" + name + "' (Opaque, Transparent or Additive)");
             }),
+        Key("floats", &LookFields::floats)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, auto& out) {
+                return ReadParameters(r, v, at, out,
+                                      [&r](const Json& value, const std::string& field, float& f) {
+                                          return r.Number(value, field, f);
+                                      });
+            }),
+        Key("colors", &LookFields::colors)
+            .Optional()
+            .With([this](JsonReader& r, const Json& v, const std::string& at, auto& out) {
+                return ReadParameters(r, v, at, out,
+                                      [this, &r](const Json& value, const std::string& field, glm::vec4& c) {
+                                          return MaterialLooks::ReadColor(r, value, field, &_palette, c);
+                                      });
+            }),
+        Key("vectors", &LookFields::colors)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, auto& out) {
+                return ReadParameters(r, v, at, out,
+                                      [&r](const Json& value, const std::string& field, glm::vec4& c) {
+                                          float n[4];
+                                          if (!r.Numbers(value, field, n)) return false;
+                                          c = glm::vec4(n[0], n[1], n[2], n[3]);
+                                          return true;
+                                      });
+            }),
+        Key("textures", &LookFields::textures)
+            .Optional()
+            .With([this](JsonReader& r, const Json& v, const std::string& at, auto& out) {
+                return ReadParameters(
+                    r, v, at, out,
+                    [this, &r](const Json& value, const std::string& field, std::shared_ptr<Texture>& t) {
+                        std::string name;
+                        if (!r.Text(value, field, name)) return false;
+                        auto it = _patterns.find(name);
+                        if (it == _patterns.end())
+                            return r.Fail(field, "no pattern '" + name + "' in patterns");
+                        t = it->second;
+                        return true;
+                    });
+            }),
     };
 };
 
+// A generated texture: {"kind": "noise", "size": 64, "cells": 4, "octaves": 4, "seed": 1,
+// "low": colour, "high": colour}.
+struct PatternFields {
+    std::string kind;
+    int size = 64;
+    int cells = 4;
+    int octaves = 4;
+    int seed = 1;
+    bool diagonal = false;
+    glm::vec4 low{0.f, 0.f, 0.f, 1.f};
+    glm::vec4 high{1.f};
+};
+
+constexpr std::array<std::string_view, 4> kPatternKinds{"noise", "cells", "stripes", "checker"};
+
+const FieldTable<PatternFields>& PatternTable() {
+    static const FieldTable<PatternFields> table{
+        Key("kind", &PatternFields::kind)
+            .Then([](JsonReader& r, const std::string& at, const std::string& kind, const PatternFields&) {
+                for (std::string_view known : kPatternKinds)
+                    if (kind == known) return true;
+                return r.Fail(at, "unknown pattern kind '" + kind + "' (noise, cells, stripes or checker)");
+            }),
+        Key("size", &PatternFields::size).Optional().Within(4, 256, "must be from 4 to 256"),
+        Key("cells", &PatternFields::cells).Optional().Within(1, 64, "must be from 1 to 64"),
+        Key("octaves", &PatternFields::octaves).Optional().Within(1, 8, "must be from 1 to 8"),
+        Key("seed", &PatternFields::seed).Optional().AtLeast(0, "must be at least 0"),
+        Key("diagonal", &PatternFields::diagonal).Optional(),
+        Key("low", &PatternFields::low)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, glm::vec4& out) {
+                return MaterialLooks::ReadColor(r, v, at, nullptr, out);
+            }),
+        Key("high", &PatternFields::high)
+            .Optional()
+            .With([](JsonReader& r, const Json& v, const std::string& at, glm::vec4& out) {
+                return MaterialLooks::ReadColor(r, v, at, nullptr, out);
+            }),
+    };
+    return table;
+}
+
+std::shared_ptr<Texture> MakePattern(const std::string& name, const PatternFields& p) {
+    std::shared_ptr<Texture2D> t;
+    const auto seed = static_cast<std::uint32_t>(p.seed);
+    if (p.kind == "noise")
+        t = Texture2D::Noise(p.size, p.size, p.low, p.high, p.cells, p.octaves, seed);
+    else if (p.kind == "cells")
+        t = Texture2D::Cells(p.size, p.size, p.low, p.high, p.cells, seed);
+    else if (p.kind == "stripes")
+        t = Texture2D::Stripes(p.size, p.size, p.low, p.high, p.cells, p.diagonal);
+    else
+        t = Texture2D::Checker(p.size, p.size, p.low, p.high, p.cells);
+    t->name = name;
+    return t;
+}
+
+bool ReadPatterns(JsonReader& r, const Json& v, const std::string& at, Patterns& out) {
+    if (!r.Object(v, at)) return false;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        PatternFields fields;
+        if (!PatternTable().Read(r, it.value(), JsonReader::Field(at, it.key()), fields)) return false;
+        out.emplace(it.key(), MakePattern(it.key(), fields));
+    }
+    return true;
+}
+
 struct LooksFile {
     Palette palette;
+    Patterns patterns;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> looks;
 };
 
@@ -98,7 +238,7 @@ bool ReadPalette(JsonReader& r, const Json& v, const std::string& at, Palette& o
 
 bool ReadLooks(JsonReader& r, const Json& v, const std::string& at, LooksFile& file) {
     if (!r.Object(v, at)) return false;
-    const LookReader reader(file.palette);
+    const LookReader reader(file.palette, file.patterns);
     for (auto it = v.begin(); it != v.end(); ++it) {
         LookFields look;
         if (!reader.Read(r, it.value(), JsonReader::Field(at, it.key()), look)) return false;
@@ -106,6 +246,9 @@ bool ReadLooks(JsonReader& r, const Json& v, const std::string& at, LooksFile& f
         material->name = it.key();
         if (look.color) material->SetColor(*look.color);
         material->SetRenderMode(look.renderMode);
+        for (const auto& [name, value] : look.floats) material->SetFloat(name, value);
+        for (const auto& [name, value] : look.colors) material->SetVector(name, value);
+        for (const auto& [name, value] : look.textures) material->SetTexture(name, value);
         file.looks.emplace(it.key(), std::move(material));
     }
     return true;
@@ -114,6 +257,7 @@ bool ReadLooks(JsonReader& r, const Json& v, const std::string& at, LooksFile& f
 const FieldTable<LooksFile>& FileTable() {
     static const FieldTable<LooksFile> table{
         Key("palette", &LooksFile::palette).Optional().With(ReadPalette),
+        Key("patterns", &LooksFile::patterns).Optional().With(ReadPatterns),
         Key("looks", &LooksFile::looks)
             .WithRecord([](JsonReader& r, const Json& v, const std::string& at, LooksFile& file) {
                 return ReadLooks(r, v, at, file);

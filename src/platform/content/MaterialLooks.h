@@ -20,6 +20,11 @@ namespace engine {
 //    "looks": {"Road": {"shader": "Body", "color": [0.36, 0.37, 0.41, 1]},
 //              "Mud": {"shader": "Body", "color": "mud", "renderMode": "Transparent"}}}
 //
+// A look may also set shader parameters by name ("floats", "colors", "vectors" and "textures", the
+// last naming a generated texture of "patterns":
+//   "patterns": {"Embers": {"kind": "noise", "cells": 4, "octaves": 3}},
+//   "looks": {"LayerFire": {"floats": {"_Layer_MaskPower_01": 1.5},
+//                           "textures": {"_Layer_Texture_01": "Embers"}}}).
 // A colour is [r, g, b, a] from 0 to 1, "#RRGGBB" or "#RRGGBBAA", or (in a look) a palette name.
 // Every copy of a look draws with the same Material, so the renderer batches them.
 class MaterialLooks {

@@ -158,12 +158,18 @@ IconAtlas::IconAtlas(int cellSize, int columns, int rows)
     _texture->wrapMode = TextureWrapMode::Clamp;
 }
 
-std::shared_ptr<Sprite> IconAtlas::Add(IconGlyph glyph, const glm::vec4& badgeColor, std::string_view name) {
+std::shared_ptr<Sprite> IconAtlas::Add(IconGlyph glyph, const glm::vec4& badgeColor, std::string_view name,
+                                       Style style) {
     if (_next >= _columns * _rows) return nullptr;
     const int cx = (_next % _columns) * _cell, cy = (_next / _columns) * _cell;
     ++_next;
     constexpr int kSamples = 4;  // per axis, for smooth edges
-    const glm::vec4 rim = glm::vec4(glm::vec3(badgeColor) * 0.55f, 1.f);
+    const bool outlined = style == Style::Outlined;
+    const glm::vec4 rim =
+        outlined ? glm::vec4(glm::vec3(badgeColor), 1.f) : glm::vec4(glm::vec3(badgeColor) * 0.55f, 1.f);
+    const glm::vec4 fill = outlined ? glm::vec4(0.f) : badgeColor;
+    const glm::vec4 ink = outlined ? glm::vec4(glm::vec3(badgeColor), 1.f) : glm::vec4(1.f);
+    const float rimStart = outlined ? 0.80f : 0.86f;
     auto& px = _texture->mutablePixels();
     const auto width = static_cast<std::size_t>(_texture->width());
     for (int y = 0; y < _cell; ++y)
@@ -181,8 +187,8 @@ std::shared_ptr<Sprite> IconAtlas::Add(IconGlyph glyph, const glm::vec4& badgeCo
                                     1.f;
                     const float r = std::sqrt(u * u + v * v);
                     if (r > 0.96f) continue;
-                    glm::vec4 c = r > 0.86f ? rim : badgeColor;
-                    if (GlyphContains(glyph, u * 1.05f, v * 1.05f)) c = glm::vec4(1.f);
+                    glm::vec4 c = r > rimStart ? rim : fill;
+                    if (GlyphContains(glyph, u * 1.05f, v * 1.05f)) c = ink;
                     acc += glm::vec4(glm::vec3(c) * c.a, c.a);
                 }
             acc /= static_cast<float>(kSamples * kSamples);

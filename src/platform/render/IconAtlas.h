@@ -39,8 +39,11 @@ class IconAtlas {
 public:
     IconAtlas(int cellSize, int columns, int rows);
 
-    // Paints the next free cell; null when the atlas is full.
-    std::shared_ptr<Sprite> Add(IconGlyph glyph, const glm::vec4& badgeColor, std::string_view name);
+    enum class Style { Filled, Outlined };
+    // Paints the next free cell; null when the atlas is full. Outlined leaves the badge clear and
+    // draws its ring and its glyph in the badge colour.
+    std::shared_ptr<Sprite> Add(IconGlyph glyph, const glm::vec4& badgeColor, std::string_view name,
+                                Style style = Style::Filled);
     const std::shared_ptr<Texture2D>& texture() const { return _texture; }
     int cellSize() const { return _cell; }
 

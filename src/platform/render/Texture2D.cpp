@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/vec2.hpp>
 
 namespace engine {
 namespace {
@@ -119,6 +120,50 @@ std::shared_ptr<Texture2D> Texture2D::Noise(int width, int height, const glm::ve
                 period *= 2;
             }
             t->SetPixel(x, y, glm::mix(a, b, sum / weight));
+        }
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Cells(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                            int cells, std::uint32_t seed) {
+    auto t = std::make_shared<Texture2D>(width, height);
+    t->name = "cells";
+    cells = std::clamp(cells, 1, 64);
+    // One point per lattice cell, placed by a hash of the cell so the pattern wraps at the edges.
+    const auto point = [&](int cx, int cy) {
+        const int wx = ((cx % cells) + cells) % cells, wy = ((cy % cells) + cells) % cells;
+        std::uint32_t h = static_cast<std::uint32_t>(wx) * 73856093u ^
+                          static_cast<std::uint32_t>(wy) * 19349663u ^ seed * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        const float px = static_cast<float>(h & 0xffffu) / 65535.f;
+        const float py = static_cast<float>((h >> 16) & 0xffffu) / 65535.f;
+        return glm::vec2(static_cast<float>(cx) + 0.15f + 0.7f * px,
+                         static_cast<float>(cy) + 0.15f + 0.7f * py);
+    };
+    for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) {
+            const glm::vec2 p(
+                (static_cast<float>(x) + 0.5f) / static_cast<float>(t->width()) * static_cast<float>(cells),
+                (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height()) * static_cast<float>(cells));
+            const int cx = static_cast<int>(std::floor(p.x)), cy = static_cast<int>(std::floor(p.y));
+            float nearest = 1e9f, second = 1e9f;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const glm::vec2 d = p - point(cx + dx, cy + dy);
+                    const float dist = std::sqrt(d.x * d.x + d.y * d.y);
+                    if (dist < nearest) {
+                        second = nearest;
+                        nearest = dist;
+                    } else if (dist < second) {
+                        second = dist;
+                    }
+                }
+            // Near the border between two cells the two distances meet.
+            const float edge = std::clamp(1.f - (second - nearest) * 2.5f, 0.f, 1.f);
+            const float value = std::clamp(0.55f * nearest + 0.45f * edge * edge, 0.f, 1.f);
+            t->SetPixel(x, y, glm::mix(a, b, value));
         }
     return t;
 }

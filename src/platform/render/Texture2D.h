@@ -35,6 +35,10 @@ public:
     // Tileable fractal value noise blending a (low) to b (high); `cells` lattice cells across.
     static std::shared_ptr<Texture2D> Noise(int width, int height, const glm::vec4& a, const glm::vec4& b,
                                             int cells, int octaves = 4, std::uint32_t seed = 1);
+    // Tileable cells around scattered points: a (0) at each point to b (1) where cells meet, like
+    // cracked stone, scales or crystal facets; `cells` points across.
+    static std::shared_ptr<Texture2D> Cells(int width, int height, const glm::vec4& a, const glm::vec4& b,
+                                            int cells, std::uint32_t seed = 1);
     static std::shared_ptr<Texture2D> Checker(int width, int height, const glm::vec4& a, const glm::vec4& b,
                                               int cells);
     // Bottom row `bottom`, top row `top`.

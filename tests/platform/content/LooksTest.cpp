@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
 #include "support/World.h"
 
 namespace {
@@ -102,6 +104,21 @@ const Case kCases[] = {
     {"UnknownLookField", R"({"looks": {"Road": {"shader": "Body", "colour": "#FFFFFF"}}})", nullptr, true,
      "looks.Road.colour: unknown field"},
     {"MissingLooks", R"({"palette": {}})", nullptr, true, "looks: missing"},
+    // Shader parameters and patterns.
+    {"ParameterWithoutUnderscore", R"({"looks": {"L": {"shader": "Body", "floats": {"Amount": 1}}}})",
+     nullptr, true, "looks.L.floats.Amount: a shader parameter name begins with '_'"},
+    {"ParameterOddName", R"({"looks": {"L": {"shader": "Body", "floats": {"_A-B": 1}}}})", nullptr, true,
+     "looks.L.floats._A-B: a shader parameter name has only letters, digits and '_'"},
+    {"FloatNotANumber", R"({"looks": {"L": {"shader": "Body", "floats": {"_A": "x"}}}})", nullptr, true,
+     "looks.L.floats._A: expected a number, not a string"},
+    {"VectorOfThree", R"({"looks": {"L": {"shader": "Body", "vectors": {"_A_ST": [1, 1, 0]}}}})", nullptr,
+     true, "looks.L.vectors._A_ST: expected an array of 4 numbers"},
+    {"UnknownPattern", R"({"looks": {"L": {"shader": "Body", "textures": {"_A": "Lava"}}}})", nullptr, true,
+     "looks.L.textures._A: no pattern 'Lava' in patterns"},
+    {"UnknownPatternKind", R"({"patterns": {"P": {"kind": "plasma"}}, "looks": {}})", nullptr, true,
+     "patterns.P.kind: unknown pattern kind 'plasma' (noise, cells, stripes or checker)"},
+    {"HugePattern", R"({"patterns": {"P": {"kind": "noise", "size": 4096}}, "looks": {}})", nullptr, true,
+     "patterns.P.size: must be from 4 to 256"},
     // Presets.
     {"UnknownBase", nullptr, R"({"presets": {"P": {"base": "Burst"}}})", false,
      "presets.P.base: unknown preset 'Burst' (a preset can only use presets above it)"},
@@ -160,6 +177,47 @@ TEST(Looks, ALookIsOneSharedMaterialWithItsShaderColourAndMode) {
     EXPECT_EQ(looks.materials().Get("Road")->color(), glm::vec4(0.36f, 0.37f, 0.41f, 1.f));
     EXPECT_FALSE(looks.materials().Get("Dust")->HasProperty("_MainColor")) << "no colour given, none set";
     EXPECT_EQ(looks.materials().Color("sky"), glm::vec4(0.5f, 0.7f, 0.9f, 1.f));
+}
+
+TEST(Looks, ALookSetsShaderParametersAndGeneratedPatterns) {
+    LookDir dir(R"({
+      "palette": {"ember": "#FF8000", "sky": "#80B0E0", "gold": "#FFD700"},
+      "patterns": {"Cells": {"kind": "cells", "size": 16, "cells": 2, "low": "#000000", "high": "#FFFFFF"},
+                   "Bands": {"kind": "stripes", "size": 8, "cells": 2}},
+      "looks": {"Dust": {"shader": "Particle"},
+                "Layer": {"shader": "Body",
+                          "floats": {"_Layer_MaskPower_01": 1.5},
+                          "colors": {"_Layer_FirstColor_01": "ember", "_Layer_BGColor_01": "#10203040"},
+                          "vectors": {"_Layer_Texture_01_ST": [2, 3, 0.5, 0]},
+                          "textures": {"_Layer_Texture_01": "Cells", "_LayerLit_Texture_01": "Cells",
+                                       "_LayerLit_SecondTexture_01": "Bands"}}}
+    })",
+                kGoodPresets);
+    Looks looks;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(looks.Load(dir.path(), errors)) << (errors.empty() ? "" : errors.front());
+    const auto& layer = looks.materials().Get("Layer");
+    EXPECT_FLOAT_EQ(layer->GetFloat("_Layer_MaskPower_01"), 1.5f);
+    EXPECT_EQ(layer->GetColor("_Layer_FirstColor_01"), glm::vec4(1.f, 128.f / 255.f, 0.f, 1.f));
+    EXPECT_EQ(layer->GetVector("_Layer_Texture_01_ST"), glm::vec4(2.f, 3.f, 0.5f, 0.f));
+    const auto cells = std::dynamic_pointer_cast<engine::Texture2D>(layer->GetTexture("_Layer_Texture_01"));
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->width(), 16);
+    // One texture however many parameters name it.
+    EXPECT_EQ(layer->GetTexture("_LayerLit_Texture_01"), layer->GetTexture("_Layer_Texture_01"));
+    // Cells run from dark at their points to light where they meet, and wrap at the edges.
+    float lo = 1.f, hi = 0.f;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            lo = std::min(lo, cells->GetPixel(x, y).r);
+            hi = std::max(hi, cells->GetPixel(x, y).r);
+        }
+    EXPECT_LT(lo, 0.2f);
+    EXPECT_GT(hi, 0.5f);
+    const auto bands =
+        std::dynamic_pointer_cast<engine::Texture2D>(layer->GetTexture("_LayerLit_SecondTexture_01"));
+    ASSERT_NE(bands, nullptr);
+    EXPECT_NE(bands->GetPixel(0, 0), bands->GetPixel(5, 0));  // two bands across eight pixels
 }
 
 TEST(Looks, WhatTheFilesLackIsLoggedOnceAndStandsInMagenta) {

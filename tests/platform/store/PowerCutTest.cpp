@@ -70,6 +70,14 @@ uint64_t SeedFromEnvironment() {
     return end && *end == '\0' ? seed : kDefaultSeed;
 }
 
+int CutsFromEnvironment() {
+    const char* text = std::getenv("STORMSTRIDE_POWERCUT_CUTS");
+    if (!text || !*text) return kCuts;
+    char* end = nullptr;
+    long cuts = std::strtol(text, &end, 10);
+    return end && *end == '\0' && cuts > 0 && cuts <= 1000000 ? static_cast<int>(cuts) : kCuts;
+}
+
 std::string IntegrityCheck(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     std::string verdict;
@@ -92,11 +100,9 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 // Each round opens the store on the shim, checks what the last cut left, saves a little and cuts
 // the power at a random write or sync: in a save, in a flush, in the background checkpoint, in
 // the clean close, or, now and then, in the checkpoint that the next open starts at once.
-// Kept out of the suite's default run (gtest's DISABLED_ prefix; the `store_power_cut_long`
-// target runs it): about one run in sixty finds an acknowledged save read back older after a cut,
-// with a timing of the background checkpointer that the seed does not replay. Until that is
-// understood it would fail the suite at random rather than name a fault.
-TEST(StorePowerCut, DISABLED_EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
+// STORMSTRIDE_POWERCUT_CUTS sets how many cuts (the long target runs ten times the suite's).
+TEST(StorePowerCut, EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
+    const int cuts = CutsFromEnvironment();
     const uint64_t seed = SeedFromEnvironment();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (set STORMSTRIDE_POWERCUT_SEED to replay)");
     PowerCutVfs vfs(seed);
@@ -111,7 +117,7 @@ TEST(StorePowerCut, DISABLED_EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
     int checks = 0, tornCuts = 0, cutsInOpen = 0, cutsInSaves = 0, cutsInBackground = 0;  // for the summary
     long sectorsLost = 0, sectorsKept = 0;
 
-    for (int round = 0; vfs.Cuts() < kCuts; ++round) {
+    for (int round = 0; vfs.Cuts() < cuts; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", cut " + std::to_string(vfs.Cuts()));
         vfs.PowerOn();
         // Opening writes nothing to a store that exists, but the checkpoint it starts at once
@@ -144,7 +150,9 @@ TEST(StorePowerCut, DISABLED_EveryAcknowledgedSaveSurvivesAndNoValueIsTorn) {
                 if (std::find(may.begin(), may.end(), holding) == may.end()) {
                     std::string expected;
                     for (const auto& h : may) expected += Describe(h) + " ";
-                    FAIL() << Key(k) << " holds " << Describe(holding) << ", expected one of: " << expected;
+                    // The log tells a read that failed (which answers with the default) from a lost save.
+                    FAIL() << Key(k) << " holds " << Describe(holding) << ", expected one of: " << expected
+                           << "; log: " << ::testing::PrintToString(log.Texts());
                 }
                 allowed[k] = {holding};  // what the disk holds now is all the next round can rely on
             }
@@ -297,5 +305,47 @@ TEST(StorePowerCut, TheShimPutsBackWhatNoSyncCoveredAndTearsOnlyWholeSectors) {
         EXPECT_EQ(kept, cut.sectorsKept);
     }
     EXPECT_TRUE(sawClean);
+    EXPECT_TRUE(sawTorn);
+}
+
+// A truncate without a sync comes back whole, torn cut or not: what it cut off holds its synced
+// bytes again, with no hole of zeros inside the file, and only what was written back in front of
+// the cut-off end may survive. A hole at the start of a WAL's old frames would leave a valid prefix
+// of them that shadows pages a checkpoint already made durable.
+TEST(StorePowerCut, AnUnsyncedTruncateLeavesNoHole) {
+    constexpr int64_t kSector = PowerCutVfs::kSector;
+    StoreTestDir dir;
+    const std::string path = (dir.Path() / "truncated.db").string();
+    bool sawTorn = false;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::filesystem::remove(path);
+        PowerCutVfs vfs(seed);
+        sqlite3_vfs* v = sqlite3_vfs_find(PowerCutVfs::kName);
+        ASSERT_NE(v, nullptr);
+        std::unique_ptr<char[]> space(new char[static_cast<size_t>(v->szOsFile)]);
+        auto* file = reinterpret_cast<sqlite3_file*>(space.get());
+        int flags = 0;
+        ASSERT_EQ(v->xOpen(v, path.c_str(), file,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_DB, &flags),
+                  SQLITE_OK);
+        const sqlite3_io_methods* io = file->pMethods;
+        const std::string synced(static_cast<size_t>(8 * kSector), 'A');
+        const std::string header(static_cast<size_t>(kSector), 'D');
+        ASSERT_EQ(io->xWrite(file, synced.data(), static_cast<int>(synced.size()), 0), SQLITE_OK);
+        ASSERT_EQ(io->xSync(file, SQLITE_SYNC_FULL), SQLITE_OK);
+        // As a WAL is emptied and begun again: cut to nothing, then a new first sector.
+        ASSERT_EQ(io->xTruncate(file, 0), SQLITE_OK);
+        ASSERT_EQ(io->xWrite(file, header.data(), static_cast<int>(header.size()), 0), SQLITE_OK);
+        vfs.CutNow();
+        io->xClose(file);
+
+        const std::string bytes = ReadBytes(path);
+        sawTorn = sawTorn || vfs.LastCut().torn;
+        ASSERT_EQ(bytes.size(), synced.size());
+        const std::string first = bytes.substr(0, static_cast<size_t>(kSector));
+        EXPECT_TRUE(first == header || first == synced.substr(0, static_cast<size_t>(kSector)));
+        EXPECT_EQ(bytes.substr(static_cast<size_t>(kSector)), synced.substr(static_cast<size_t>(kSector)));
+    }
     EXPECT_TRUE(sawTorn);
 }

@@ -109,6 +109,8 @@ const char* kBodyFragment =
 in vec3 v_Light;
 uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
+// The stone colour of a flame look: white leaves the surface as it is.
+uniform vec4 _StoneCol02;
 #if PIXEL_LIGHT
 uniform vec4 _IndirectLight;
 uniform float _ShadowIntensity;
@@ -147,11 +149,13 @@ float valueNoise(vec2 p) {
 #endif
 
 #if LIT_1 || LIT_2
-// A covering surface (stone, ice): it spreads over the body where the mask is below the amount.
+// A covering surface (stone, ice): it spreads over the body where the mask is below the amount;
+// a full layer still leaves the mask's highest lines (the cracks between stones) open, and only
+// the other layer's help (an amount past 1) closes them.
 void litLayer(sampler2D mask, sampler2D tex, vec4 maskST, vec4 texST, vec4 color, vec4 addColor,
               float maskPower, float addAlpha, float amount, inout vec3 albedo) {
     float m = pow(texture(mask, v_Uv * maskST.xy + maskST.zw).r, max(maskPower, 0.01));
-    float cover = smoothstep(m - 0.06, m + 0.06, amount * (1.0 + addAlpha));
+    float cover = smoothstep(m - 0.06, m + 0.06, amount * (0.82 + addAlpha));
     vec3 surface = color.rgb * texture(tex, v_Uv * texST.xy + texST.zw).rgb + addColor.rgb;
     albedo = mix(albedo, surface, cover * color.a);
 }
@@ -177,24 +181,28 @@ uniform vec4 _LayerLit_AddColor_02;
 uniform float _LayerLit_MaskPower_02;
 uniform float _LayerLit_AddAlpha_02;
 uniform float _LayerLit_Amount_02;
-uniform vec4 _StoneCol02;
 #endif
 
 #if LIGHT_1 || LIGHT_2
-// A glowing pattern (fire, lightning): two scrolling reads of one texture make a moving mask.
+// A glowing pattern (fire, lightning): two scrolling reads of one texture make a moving mask that
+// spreads with the amount, its brightest streaks first; the hot colour sits in the middle of each
+// streak and the second colour at its rim. The background colour tints what it covers.
 vec3 lightLayer(sampler2D tex, vec4 st, vec4 first, vec4 second, vec4 bg, vec4 firstSS, vec4 secondSS,
                 float maskPower, float addAlpha, float maskColorPower, float colorAlpha, float amount,
                 inout vec3 albedo) {
     vec2 uv = v_Uv * st.xy + st.zw;
     float a = texture(tex, uv * firstSS.xy + firstSS.zw * u_Time).r;
     float b = texture(tex, uv * secondSS.xy + secondSS.zw * u_Time).r;
-    float pattern = clamp(a * b * 2.0, 0.0, 1.0);
-    float mask = clamp(pow(pattern, max(maskPower, 0.01)) * amount + addAlpha * amount, 0.0, 1.0);
-    vec3 glow = mix(first.rgb, second.rgb, pow(pattern, max(maskColorPower, 0.01)));
-    vec3 color = mix(bg.rgb, glow, mask);
-    float alpha = clamp(mask * colorAlpha + bg.a * min(amount, 1.0) * 0.35, 0.0, 1.0);
-    albedo = mix(albedo, color, alpha);
-    return glow * mask * 0.6;
+    float pattern = pow(clamp(a * b * 2.0, 0.0, 1.0), max(maskPower, 0.01));
+    float reach = clamp(amount, 0.0, 1.0);
+    float edge = 1.0 - reach * 0.5;
+    float mask = smoothstep(edge - 0.1, edge + 0.05, pattern + addAlpha * reach);
+    float core = clamp((pattern - edge) * 4.0 + 0.5, 0.0, 1.0);
+    vec3 glow = mix(second.rgb, first.rgb, pow(core, max(maskColorPower, 0.01)));
+    albedo = mix(albedo, bg.rgb, bg.a * reach * 0.4);
+    albedo = mix(albedo, glow, clamp(mask * colorAlpha, 0.0, 1.0));
+    // Past full (the other layer adds to this one) the streaks burn brighter.
+    return glow * mask * (0.25 + 0.25 * amount);
 }
 #endif
 #if LIGHT_1
@@ -232,7 +240,7 @@ void main() {
     if (_Dissolution > 0.0 && valueNoise(v_Uv * 24.0) < _Dissolution) discard;
 #endif
     float alpha = _MainColor.a * v_Color.a;
-    vec3 albedo = _MainColor.rgb * v_Color.rgb;
+    vec3 albedo = _MainColor.rgb * v_Color.rgb * _StoneCol02.rgb;
 #if MAIN_TEX
     vec4 tex = texture(_MainTex, v_Uv * _MainTex_ST.xy + _MainTex_ST.zw);
     albedo *= mix(vec3(1.0), tex.rgb, _MainTextureWeight);
@@ -248,7 +256,7 @@ void main() {
 #endif
 #if LIT_2
     litLayer(_LayerLit_Texture_02, _LayerLit_SecondTexture_02, _LayerLit_Texture_02_ST, _LayerLit_SecondTexture_02_ST,
-             _LayerLit_Color_02 * _StoneCol02, _LayerLit_AddColor_02, _LayerLit_MaskPower_02, _LayerLit_AddAlpha_02,
+             _LayerLit_Color_02, _LayerLit_AddColor_02, _LayerLit_MaskPower_02, _LayerLit_AddAlpha_02,
              _LayerLit_Amount_02, albedo);
 #endif
 
