@@ -172,6 +172,16 @@ void Character::StartCombat(Character* target) {
 void Character::AddModifier(CharModifier* modifier) {
     _hasModifiers = true;
     _modifiers.emplace_back(modifier);
+    WakeFromRest();
+}
+
+// Only while LateUpdate would change nothing: no modifier left to process, and the movement's
+// speed already what none of them add up to.
+bool Character::MayRestNow() const {
+    if (!_hasModifiers) return true;
+    for (const auto& ref : _modifiers)
+        if (ref) return false;
+    return !movement || movement->SpeedModifier == 0.f;
 }
 
 void Character::RemoveModifier(CharModifier* modifier) {

@@ -25,6 +25,10 @@ class Pawn;
 // default). Controllers, the HUD and the level flow follow it through its events.
 class Character : public engine::Component {
 public:
+    // Far from the hero a fighter with no modifiers has nothing to do after its frames; one given a
+    // modifier there goes back to work at once.
+    static constexpr bool kRestsWhenFar = true;
+
     engine::Ref<Pawn> pawn;
     engine::Ref<CharMovement> movement;
     engine::Ref<CharVisualManager> charVisualManager;
@@ -80,6 +84,9 @@ public:
     // After every frame: the sum of the modifiers' speeds goes to the movement.
     void LateUpdate() override;
     void OnDestroy() override;
+
+protected:
+    bool MayRestNow() const override;
 
 private:
     float _health = 0.f;

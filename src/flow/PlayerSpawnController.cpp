@@ -10,6 +10,7 @@
 #include "common/ESkin.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
+#include "elements/ElementGenerator.h"
 #include "flow/PlayerSpawn.h"
 #include "inventory/ItemDataSkins.h"
 #include "inventory/PlayerInventory.h"
@@ -48,10 +49,7 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     }
 
     const ESkin skin = SelectedSkin();
-    // The level's element choice arrives with the element generator; until then the hero gathers
-    // Fire and Stone.
-    auto elements =
-        std::make_shared<const std::vector<EElement>>(std::vector<EElement>{EElement::Fire, EElement::Stone});
+    auto elements = std::make_shared<const std::vector<EElement>>(LevelElements());
     auto amounts = std::make_shared<std::vector<float>>(elements->size(), 0.f);
     hero->Initiate(skin, std::move(elements), std::move(amounts));
     // Initiating hands the movement the setup's start distance, the same for every run; left so,
@@ -64,6 +62,14 @@ Character* PlayerSpawnController::Initiate(const engine::Prefab& characterTempla
     hub.OnPlayerElementsUpdated(0.f, 0.f);
     hub.OnPlayerAdrenalinUpdated(0.f);
     return hero;
+}
+
+std::vector<EElement> PlayerSpawnController::LevelElements() {
+    // The lit layer first, so that the first amount, which the first target slot fills, grows
+    // the body's first layer.
+    if (ElementGenerator* generator = ElementGenerator::Instance())
+        return generator->GetElementsOrderedByLayer(generator->TargetElements());
+    return {EElement::Fire, EElement::Stone};
 }
 
 ESkin PlayerSpawnController::SelectedSkin() {

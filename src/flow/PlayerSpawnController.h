@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "common/EElement.h"
 #include "common/ESkin.h"
 #include "common/SceneSingleton.h"
 #include "platform/core/Ref.h"
@@ -32,6 +33,8 @@ private:
     static void StandAtSpawnPoint(Character& hero, const PlayerSpawn& point);
     // The skin selected in the inventory, or Hero when none is.
     static ESkin SelectedSkin();
+    // The level's target pair from its element generator, ordered by layer; Fire and Stone without one.
+    static std::vector<EElement> LevelElements();
 
     std::vector<engine::Ref<PlayerSpawn>> _spawns;
     int _spawnPointIndex = 0;

@@ -6,7 +6,7 @@
 void CharCombatVfx::Start() {
     // Instances live at the top of the scene, so sparks stay where they were struck while the
     // characters move on.
-    _particlesPool.Create(effectTemplate, poolSize, nullptr);
+    _particlesPool.Create(effectTemplate, poolSize, nullptr, transform().position());
 }
 
 engine::Transform* CharCombatVfx::Limb(int index) const {

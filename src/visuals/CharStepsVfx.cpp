@@ -19,7 +19,7 @@ void CharStepsVfx::OnDisable() {
 
 void CharStepsVfx::Start() {
     // At the top of the scene, so a puff stays on the path where the foot left it.
-    _particlesPool.Create(effectTemplate, poolSize, nullptr);
+    _particlesPool.Create(effectTemplate, poolSize, nullptr, transform().position());
 }
 
 void CharStepsVfx::Step(int stepIndex) {

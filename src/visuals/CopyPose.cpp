@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -54,6 +55,29 @@ void CopyPose::Clear() {
 void CopyPose::SetCopyFromTransform(Transform* newFromTransform) {
     copyFrom.Reset(newFromTransform);
     FindSourceAnimator();
+    WakeFromRest();
+}
+
+// Switched on far away (a level of detail that shows the body): the next frame copies.
+void CopyPose::SetEnabled(bool newEnabled) {
+    _isEnabled = newEnabled;
+    if (newEnabled) WakeFromRest();
+}
+
+bool CopyPose::SourceAsleep() const {
+    const engine::Animator* source = _sourceAnimator.get();
+    return source && source->asleep() && source->isActiveAndEnabled();
+}
+
+// Only while a copy would change nothing: its animator sleeps, or will at its next step (it stands
+// where the copy does, as far from the focus). A source posed by anything else (a ragdoll, an
+// animator switched off) is copied every frame, near or far.
+bool CopyPose::MayRestNow() const {
+    if (!_isEnabled || SourceAsleep()) return true;
+    const engine::Animator* source = _sourceAnimator.get();
+    const engine::ActivityFocus* focus = engine::ActivityFocus::Find();
+    return source && source->isActiveAndEnabled() && focus &&
+           !focus->KeepsAwake(source->transform().position(), true);
 }
 
 void CopyPose::FindSourceAnimator() {
@@ -64,6 +88,7 @@ void CopyPose::FindSourceAnimator() {
 void CopyPose::Initiate() {
     Clear();
     FindSourceAnimator();
+    WakeFromRest();
     const NameMap from = SetupTransforms(copyFrom.get());
     const NameMap to = SetupTransforms(copyTo.get());
 
@@ -106,9 +131,7 @@ void CopyPose::Initiate() {
 void CopyPose::LateUpdate() {
     if (!_isEnabled) return;
     // An animator wakes in the animation step, before this: the copy is never a frame behind.
-    if (const engine::Animator* source = _sourceAnimator.get();
-        source && source->asleep() && source->isActiveAndEnabled())
-        return;
+    if (SourceAsleep()) return;
 
     Transform* rootSource = isUseRootMotion ? rootMotionTransform.get() : copyFromRootTransforms.get();
     if (Transform* root = copyToRootTransforms.get(); root && rootSource) {

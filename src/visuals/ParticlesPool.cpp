@@ -4,7 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
-void ParticlesPool::Create(const engine::Prefab& effectTemplate, int size, engine::Transform* parent) {
+void ParticlesPool::Create(const engine::Prefab& effectTemplate, int size, engine::Transform* parent,
+                           const glm::vec3& waitAt) {
     _particlesPool.clear();
     _instanceRoots.clear();
     _currentPoolIndex = 0;
@@ -13,6 +14,7 @@ void ParticlesPool::Create(const engine::Prefab& effectTemplate, int size, engin
     _instanceRoots.reserve(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) {
         engine::GameObject& instance = engine::Instantiate(effectTemplate, parent);
+        instance.transform().SetPosition(waitAt);
         engine::ParticleSystem* particles = instance.GetComponentInChildren<engine::ParticleSystem>(true);
         if (particles) {
             // Pooled effects wait to be played where they are needed, not where they were made.

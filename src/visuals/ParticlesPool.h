@@ -11,8 +11,11 @@
 // effects in flight than instances, the oldest is cleared and started again.
 class ParticlesPool {
 public:
-    // Makes `size` instances of the template under `parent` (the scene's top level when null).
-    void Create(const engine::Prefab& effectTemplate, int size, engine::Transform* parent);
+    // Makes `size` instances of the template under `parent` (the scene's top level when null),
+    // waiting unplayed at `waitAt` in the world: where their owner stands, so that far from the hero
+    // they rest with it instead of working wherever the template put them.
+    void Create(const engine::Prefab& effectTemplate, int size, engine::Transform* parent,
+                const glm::vec3& waitAt);
     // Moves the next instance to `position`, restarts it and moves the turn on. Returns the instance
     // played, or null when the pool is empty or that instance is gone.
     engine::ParticleSystem* PlayAt(const glm::vec3& position);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "character/CharModifier.h"
+#include "character/CharMovement.h"
+#include "platform/core/ActivityFocus.h"
+#include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/CharacterWorld.h"
 #include "visuals/VFXLayer.h"
@@ -60,6 +63,27 @@ TEST_F(ModifierTest, AfterEachFrameTheMovementGetsTheSumOfTheListedSpeeds) {
     hero.RemoveModifier(&zone);  // not listed any more: nothing happens
     Step();
     EXPECT_EQ(movement.SpeedModifier, 0.f);  // the list exists and is empty
+}
+
+// Far from the focus a fighter with nothing to do rests; one given a modifier there works it off
+// from the next frame on, exactly as it would near.
+TEST_F(ModifierTest, AFarFighterGivenAModifierWorksItOffFromTheNextFrame) {
+    Character& hero = SpawnHero();
+    ActivityFocus& focus = Engine::Current().State<ActivityFocus>();
+    focus.SetSleepRadius(10.f);
+    focus.SetPosition(hero.transform().position() + glm::vec3(0.f, 0.f, 500.f));
+    Step(2);
+    ASSERT_TRUE(hero.resting());
+
+    Fading& obstacle = Modifier<Fading>(-2.f);
+    obstacle.hero = &hero;
+    hero.AddModifier(&obstacle);
+    CharMovement& movement = *hero.Movement();
+    for (const float expected : {-2.f, -1.f, 0.f}) {
+        Step();
+        EXPECT_FALSE(hero.resting());
+        EXPECT_EQ(movement.SpeedModifier, expected);
+    }
 }
 
 TEST_F(ModifierTest, AModifierIsReadBeforeItIsProcessedAndMayLeaveWhileProcessed) {

@@ -363,6 +363,29 @@ TEST_F(GlWorld, TheInterfaceIsRebuiltWhenItChangesAndOnlyThen) {
          [&](const Image& img) {
              return Near(Centre(img), {0, 1, 0});
          }},
+        // Reordering moves no pose, yet changes what is on top.
+        {"the panel's group brought to the front", [&] { group.transform().SetAsLastSibling(); },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 0, 1});
+         }},
+        {"the group sent to the back", [&] { group.transform().SetAsFirstSibling(); },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 1, 0});
+         }},
+        {"the group moved by index", [&] { group.transform().SetSiblingIndex(5); },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 0, 1});
+         }},
+        {"the group re-parented in place, into a holder behind the new element",
+         [&] {
+             GameObject& holder = GameObject::Create("holder");
+             holder.transform().SetParent(&canvas.transform());
+             holder.transform().SetAsFirstSibling();
+             group.transform().SetParent(&holder.transform());
+         },
+         [&](const Image& img) {
+             return Near(Centre(img), {0, 1, 0});
+         }},
     };
     for (const Case& c : cases) {
         const std::uint64_t before = renderer.interfaceBuilds();
@@ -372,4 +395,15 @@ TEST_F(GlWorld, TheInterfaceIsRebuiltWhenItChangesAndOnlyThen) {
         Frame();
         EXPECT_EQ(renderer.interfaceBuilds(), before + 1) << c.what << ": and not again the frame after";
     }
+
+    // Reordering the world outside the interface leaves the interface as it was built.
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b");
+    b.transform().SetParent(&a.transform());
+    GameObject::Create("c").transform().SetParent(&a.transform());
+    Frame();
+    const std::uint64_t before = renderer.interfaceBuilds();
+    b.transform().SetAsLastSibling();
+    Frame();
+    EXPECT_EQ(renderer.interfaceBuilds(), before);
 }

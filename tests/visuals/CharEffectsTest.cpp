@@ -11,6 +11,7 @@
 #include "common/PathManager.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -64,6 +65,21 @@ TEST_F(Combat, PoolIsMadeOnceAtTheTopOfTheSceneAndWaits) {
     world.Step(30);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Instance(i).particleCount(), 0) << "nothing plays until a blow lands";
+}
+
+// A pool waits where its fighter stands, so a fighter far from the hero has its effects resting
+// with it, however many fighters a level has.
+TEST_F(Combat, AFarFightersPoolWaitsWithItAndRests) {
+    attacker.SetPosition({0.f, 0.f, 300.f});
+    ActivityFocus& focus = world.engine.State<ActivityFocus>();
+    focus.SetSleepRadius(10.f);
+    focus.SetPosition({0.f, 0.f, 0.f});
+    world.Step(2);
+    ASSERT_EQ(vfx.Pool().Instances().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LT(glm::distance(At(i), attacker.position()), 1e-3f) << i;
+        EXPECT_TRUE(Instance(i).resting()) << i;
+    }
 }
 
 TEST_F(Combat, HitsTakeThePoolInTurnAndTheFourthRestartsTheFirst) {

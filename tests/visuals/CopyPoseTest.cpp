@@ -143,6 +143,53 @@ TEST_F(PoseCopy, RestsWhileItsAnimatorSleepsAndFollowsInTheFrameItWakes) {
     EXPECT_GT(Rotation::Angle(S("LeftUpperArm").localRotation(), rested), 5.f) << "caught up 4 frames";
 }
 
+// Far from the focus the copy rests only where copying would change nothing: its animator sleeps
+// there too. A pawn posed by anything else (a ragdoll) is followed far away as near.
+TEST(PoseCopyRest, RestsFarAwayOnlyWhileCopyingWouldChangeNothing) {
+    // The character of the fixture, made afresh for each case.
+    struct Character final : PoseCopy {
+        void TestBody() override {}
+    };
+    for (const bool animated : {true, false}) {
+        Character f;
+        AnimationSystem animation(f.world.engine);
+        Animator* animator = nullptr;
+        if (animated) {
+            auto clip = std::make_shared<AnimationClip>("Hold", 1.f, true);
+            clip->AddCurve("Head").AddRotationKey(0.f, Rotation::Euler(0.f, 0.f, 0.f));
+            auto controller = std::make_shared<AnimatorController>();
+            controller->AddLayer("Base").AddState("Hold", clip);
+            animator = &f.pawn.AddComponent<Animator>();
+            animator->SetController(controller);
+        }
+        f.Start();
+        ActivityFocus& focus = f.world.engine.State<ActivityFocus>();
+        focus.SetSleepRadius(10.f);
+        const glm::vec3 home = f.character.transform().position();
+        focus.SetPosition(home);
+        f.world.Step(3);
+        EXPECT_FALSE(f.pose.resting()) << animated << ": near";
+
+        // The focus walks away, a metre a frame, as a hero runs on.
+        for (int i = 1; i <= 40; ++i) {
+            focus.SetPosition(home + glm::vec3(static_cast<float>(i), 0.f, 0.f));
+            f.world.Step();
+        }
+        EXPECT_EQ(f.pose.resting(), animated) << animated << ": far";
+        if (!animated) {
+            f.P("LeftUpperArm").SetLocalRotation(Rotation::Euler(0.f, 0.f, 45.f));
+            f.world.Step();
+            ExpectSameRotation(f.S("LeftUpperArm").localRotation(), Rotation::Euler(0.f, 0.f, 45.f),
+                               "followed far away");
+        }
+
+        // Back near, it works again from the frame the focus arrives.
+        focus.SetPosition(home);
+        f.world.Step();
+        EXPECT_FALSE(f.pose.resting()) << animated << ": near again";
+    }
+}
+
 TEST_F(PoseCopy, RotationOnlyKeepsTheSkinsProportionsAndScalesTheHipsOffset) {
     // Source hips at (0, 1, 0), target at (0, 0.5, 0): a body half as tall in the legs.
     P("Hips").SetLocalPosition(glm::vec3(0.f, 1.f, 0.f));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "platform/core/Engine.h"
 
@@ -46,6 +47,11 @@ bool ActivityFocus::KeepsAwake(const Bounds& box, bool awakeNow) const {
     const float reach = awakeNow ? _sleepRadius + kHysteresis : _sleepRadius;
     const glm::vec3 d = glm::max(glm::abs(_position - box.center) - box.extents, glm::vec3(0.f));
     return glm::dot(d, d) <= reach * reach;
+}
+
+float ActivityFocus::DistanceTo(const Bounds& box) const {
+    if (!_active) return std::numeric_limits<float>::infinity();
+    return glm::length(glm::max(glm::abs(_position - box.center) - box.extents, glm::vec3(0.f)));
 }
 
 }  // namespace engine

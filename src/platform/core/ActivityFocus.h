@@ -40,6 +40,8 @@ public:
     // Whether a thing at `point`, or filling `box`, should work, given whether it works now.
     bool KeepsAwake(const glm::vec3& point, bool awakeNow) const;
     bool KeepsAwake(const Bounds& box, bool awakeNow) const;
+    // From the focus to the nearest point of the box (0 inside it); infinite without a focus.
+    float DistanceTo(const Bounds& box) const;
 
     // How far the focus has moved in all, each step as the crow flies: nothing can have come nearer
     // to it by more than the growth of this since a reader last looked (unless it moved itself).

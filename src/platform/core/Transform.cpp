@@ -20,6 +20,10 @@ void Transform::MarkDirty() {
     for (Transform* c : _children) c->MarkDirty();
 }
 
+void Transform::MarkHierarchyChanged() {
+    for (Transform* t = this; t; t = t->_parent) ++t->_hierarchyVersion;
+}
+
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
     glm::mat4 local = glm::translate(glm::mat4(1.f), _localPosition) * glm::mat4_cast(_localRotation) *
@@ -128,9 +132,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 wp = position();
     glm::quat wr = rotation();
     glm::vec3 ws = lossyScale();
-    if (_parent) std::erase(_parent->_children, this);
+    if (_parent) {
+        std::erase(_parent->_children, this);
+        _parent->MarkHierarchyChanged();
+    }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkHierarchyChanged();
     if (worldPositionStays) {
         if (parent) {
             _localPosition = parent->InverseTransformPoint(wp);
@@ -162,13 +170,22 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!_parent) return;
     auto& siblings = _parent->_children;
-    std::erase(siblings, this);
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + index, this);
+    const auto from = std::find(siblings.begin(), siblings.end(), this);
+    const auto to = siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from == to) return;
+    // Shifts the ones between over by one, keeping their order.
+    if (from < to) {
+        std::rotate(from, from + 1, to + 1);
+    } else {
+        std::rotate(to, from, from + 1);
+    }
+    MarkHierarchyChanged();
 }
 
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
 void Transform::SetAsLastSibling() {
-    if (_parent) SetSiblingIndex(_parent->childCount());
+    if (_parent) SetSiblingIndex(_parent->childCount() - 1);
 }
 
 Transform* Transform::root() {

@@ -57,6 +57,7 @@ public:
     Transform* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
     void SetAsLastSibling();
     Transform* root();
     // A direct child by name, or a path "a/b/c" through children.
@@ -67,10 +68,16 @@ public:
     // pose changes (here or above) after the world values were last read. Read the pose first and
     // remember the version after it; an equal version later means the same pose.
     std::uint32_t version() const { return _version; }
+    // Grows whenever this Transform, or one below it, gets a new parent or a new place among its
+    // siblings. What draws in tree order (the interface: later siblings over earlier ones) reads it
+    // at its root to tell that its order still holds, since a reorder moves no pose.
+    std::uint32_t hierarchyVersion() const { return _hierarchyVersion; }
 
 private:
     friend class Engine;
     void MarkDirty();
+    // This one and everything above it.
+    void MarkHierarchyChanged();
     void UpdateWorld() const;
 
     glm::vec3 _localPosition{0.f};
@@ -80,6 +87,7 @@ private:
     std::vector<Transform*> _children;
 
     std::uint32_t _version = 0;
+    std::uint32_t _hierarchyVersion = 0;
     mutable bool _dirty = true;
     mutable glm::mat4 _world{1.f};
     mutable glm::vec3 _worldPosition{0.f};

@@ -61,11 +61,11 @@ BodySync::BodySync(PhysicsWorld& owner, BulletScene& bt, JointSolver& joints)
 BodySync::~BodySync() {
     for (Collider* c : _colliders)
         if (c->_object) {
-            _bt.world.removeCollisionObject(c->_object.get());
+            RemoveObject(*c);
             c->_object.reset();
         }
     for (Rigidbody* b : _bodies) {
-        if (b->_inWorld) _bt.world.removeRigidBody(b->_rb.get());
+        if (b->_inWorld) RemoveBody(*b);
         b->_rb.reset();
         b->_compound.reset();
         b->_members.clear();
@@ -111,7 +111,8 @@ std::unique_ptr<btCollisionShape> BodySync::MakeShape(Collider& c, const glm::ve
 void BodySync::WakeBodiesIn(const btVector3& lo, const btVector3& hi) {
     _bt.GatherBox(lo, hi, _nearby);
     for (const btCollisionObject* o : _nearby)
-        if (Rigidbody* b = BodyOfObject(o); b && b->_simulated && !b->_rb->isActive()) b->_rb->activate(true);
+        if (Rigidbody* b = BodyOfObject(o); b && b->_simulated && !b->_parked && !b->_rb->isActive())
+            b->_rb->activate(true);
 }
 
 void BodySync::ReconcileCollider(Collider& c) {
@@ -178,10 +179,9 @@ void BodySync::AttachCollider(Collider& c) {
                               (c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     object->setWorldTransform(bt::Pose(c.transform().TransformPoint(CenterOf(c)), c.transform().rotation()));
     if (body && !c._isTrigger) object->setIgnoreCollisionCheck(body->_rb.get(), true);
-    // Triggers never pair in Bullet's own broadphase: their overlaps are found after each step.
-    const bool quiet = c._isTrigger || (body && !body->_detectCollisions);
-    _bt.world.addCollisionObject(object.get(), c._isTrigger ? kSensorGroup : kStaticGroup,
-                                 quiet ? 0 : (kAllGroups ^ kStaticGroup) & ~kSensorGroup);
+    int group = 0, mask = 0;
+    FilterOf(c, body, group, mask);
+    _bt.world.addCollisionObject(object.get(), group, mask);
     // As Bullet does with its static bodies: a sleeping body resting on this is then left alone.
     object->setActivationState(ISLAND_SLEEPING);
     c._object = std::move(object);
@@ -200,7 +200,7 @@ void BodySync::DetachCollider(Collider& c) {
             const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
             WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
         }
-        _bt.world.removeCollisionObject(c._object.get());
+        RemoveObject(c);
         c._object.reset();
     }
     DropFromLists(c);
@@ -247,7 +247,7 @@ void BodySync::DetachBody(Rigidbody& b) {
     if (b._inWorld) {
         const btBroadphaseProxy* proxy = b._rb->getBroadphaseHandle();
         WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
-        _bt.world.removeRigidBody(b._rb.get());
+        RemoveBody(b);
     }
     b._inWorld = b._simulated = false;
     b._registered = false;
@@ -273,7 +273,7 @@ void BodySync::Forget(Collider& c) {
     std::erase(_pendingColliders, &c);
     if (c._registered) {
         if (c._object) {
-            _bt.world.removeCollisionObject(c._object.get());
+            RemoveObject(c);
             c._object.reset();
         }
         DropFromLists(c);
@@ -298,12 +298,12 @@ void BodySync::Forget(Rigidbody& b) {
     std::erase(_pendingBodies, &b);
     if (b._registered) {
         _joints.DropJointsOf(b);
-        if (b._inWorld) _bt.world.removeRigidBody(b._rb.get());
+        if (b._inWorld) RemoveBody(b);
         for (Collider* c : _colliders)
             if (c->_body == &b) {
                 // Its object may ignore the body by address: it is made anew later.
                 if (c->_object) {
-                    _bt.world.removeCollisionObject(c->_object.get());
+                    RemoveObject(*c);
                     c->_object.reset();
                 }
                 c->_body = nullptr;
@@ -331,7 +331,7 @@ void BodySync::RebuildBody(Rigidbody& b, bool rebuildShapes) {
         b._angularVelocity = bt::ToGlm(rb.getAngularVelocity());
         if (b._isKinematic) b._velocity = b._angularVelocity = glm::vec3(0.f);
     }
-    if (b._inWorld) _bt.world.removeRigidBody(&rb);
+    if (b._inWorld) RemoveBody(b);
     b._inWorld = b._simulated = false;
     ++b._generation;
 
@@ -402,9 +402,8 @@ void BodySync::RebuildBody(Rigidbody& b, bool rebuildShapes) {
     rb.setCenterOfMassTransform(ObjectPose(t) * Shift(center));
     rb.updateInertiaTensor();
 
-    const int group = b._isKinematic ? kStaticGroup : kDynamicGroup;
-    int mask = (b._isKinematic ? kAllGroups ^ kStaticGroup : kAllGroups) & ~kSensorGroup;
-    if (!b._detectCollisions || b._members.empty()) mask = 0;
+    int group = 0, mask = 0;
+    FilterOf(b, group, mask);
     _bt.world.addRigidBody(&rb, group, mask);
     if (!b._useGravity) rb.setGravity(btVector3(0, 0, 0));
     b._inWorld = true;
@@ -574,19 +573,40 @@ bool BodySync::UpdateSleep() {
         focus->sleepRadius() == _checkedRadius &&
         glm::length(focus->position() - _checkedAt) < kRecheckDistance)
         return false;
+    // A new radius or a new focus makes every verdict stale.
+    const bool fresh = !active || !_sleepChecked || focus->sleepRadius() != _checkedRadius;
     _sleepChecked = active;
     _stepsSinceSleepCheck = 0;
     if (active) {
         _checkedAt = focus->position();
         _checkedRadius = focus->sleepRadius();
     }
+    const double travelled = active ? focus->travelled() : 0.0;
+    // Whether a sleeper can be passed over: it has not moved since it was judged, and the focus has
+    // not travelled far enough to come within reach of it. Most of a long level sleeps so, and the
+    // look costs one comparison for each.
+    const auto stillFar = [&](double due, std::uint32_t seen, const Transform& t) {
+        return !fresh && travelled < due && t.version() == seen;
+    };
+    // The focus travel at which it could first come within reach, and the pose it was judged at.
+    const auto judge = [&](const Bounds& box, const Transform& t, double& due, std::uint32_t& seen) {
+        due = travelled + std::max(0.0, static_cast<double>(focus->DistanceTo(box) - focus->sleepRadius()));
+        t.localToWorldMatrix();
+        seen = t.version();
+    };
     bool changed = false;
     _anyAsleep = false;
     for (Rigidbody* b : _bodies) {
         bool awake = true;
         if (active) {
-            awake = focus->KeepsAwake(BoxNow(b->_inWorld ? b->_rb.get() : nullptr, b->transform().position()),
-                                      !b->_asleep);
+            const Transform& t = b->transform();
+            if (b->_asleep && stillFar(b->_wakeDue, b->_judgedPose, t)) {
+                _anyAsleep = true;
+                continue;
+            }
+            const Bounds box = BoxNow(b->_inWorld ? b->_rb.get() : nullptr, t.position());
+            awake = focus->KeepsAwake(box, !b->_asleep);
+            if (!awake) judge(box, t, b->_wakeDue, b->_judgedPose);
         }
         if (awake == b->_asleep) {
             changed = true;
@@ -606,15 +626,27 @@ bool BodySync::UpdateSleep() {
             if (c->_body) {
                 awake = !c->_body->_asleep;
             } else if (active) {
-                awake = focus->KeepsAwake(BoxNow(c->_object.get(), c->transform().position()), !c->_asleep);
+                const Transform& t = *c->_watched;
+                if (c->_asleep && stillFar(c->_wakeDue, c->_judgedPose, t)) {
+                    _anyAsleep = true;
+                    continue;
+                }
+                const Bounds box = BoxNow(c->_object.get(), t.position());
+                awake = focus->KeepsAwake(box, !c->_asleep);
+                if (!awake) judge(box, t, c->_wakeDue, c->_judgedPose);
             }
             if (awake == c->_asleep) {
                 changed = true;
                 c->_asleep = !awake;
+                if (c->_asleep) {
+                    Park(*c);
+                } else {
+                    Unpark(*c);
+                }
             }
             _anyAsleep = _anyAsleep || c->_asleep;
         }
-    if (!changed) return true;
+    if (!changed) return false;
     _awakeBodies.clear();
     for (Rigidbody* b : _bodies)
         if (!b->_asleep) _awakeBodies.push_back(b);
@@ -624,7 +656,7 @@ bool BodySync::UpdateSleep() {
     _awakeTriggers.clear();
     for (Collider* c : _triggers)
         if (!c->_asleep) _awakeTriggers.push_back(c);
-    return true;
+    return changed;
 }
 
 // A sleeping body is out of the simulation: a dynamic one keeps its velocity for when it wakes, a
@@ -632,6 +664,12 @@ bool BodySync::UpdateSleep() {
 void BodySync::Doze(Rigidbody& b) {
     if (!b._inWorld) return;
     b._rb->forceActivationState(b._simulated ? DISABLE_SIMULATION : ISLAND_SLEEPING);
+    if (b._parked) return;
+    _bt.world.removeRigidBody(b._rb.get());
+    int group = 0, mask = 0;
+    FilterOf(b, group, mask);
+    _bt.resting.addCollisionObject(b._rb.get(), group, 0);
+    b._parked = true;
 }
 
 // Pushes asked for while it slept were each meant for one step; they are not saved up for this one.
@@ -639,6 +677,14 @@ void BodySync::Wake(Rigidbody& b) {
     b._asleep = false;
     b._force = b._torque = glm::vec3(0.f);
     if (!b._inWorld) return;
+    if (b._parked) {
+        _bt.resting.removeCollisionObject(b._rb.get());
+        int group = 0, mask = 0;
+        FilterOf(b, group, mask);
+        // Adding gives a dynamic body the world's gravity, as it stands now.
+        _bt.world.addRigidBody(b._rb.get(), group, mask);
+        b._parked = false;
+    }
     if (b._simulated) {
         b._rb->forceActivationState(ACTIVE_TAG);
         b._rb->setDeactivationTime(0);
@@ -646,6 +692,54 @@ void BodySync::Wake(Rigidbody& b) {
         b._rb->forceActivationState(DISABLE_DEACTIVATION);
         _woken.push_back(&b);
     }
+}
+
+// Bullet's collision groups: triggers never pair in Bullet's own broadphase (their overlaps are
+// found after each step), and neither does a part of a body that detects no collisions.
+void BodySync::FilterOf(const Collider& c, const Rigidbody* body, int& group, int& mask) {
+    const bool quiet = c._isTrigger || (body && !body->_detectCollisions);
+    group = c._isTrigger ? kSensorGroup : kStaticGroup;
+    mask = quiet ? 0 : (kAllGroups ^ kStaticGroup) & ~kSensorGroup;
+}
+
+void BodySync::FilterOf(const Rigidbody& b, int& group, int& mask) {
+    group = b._isKinematic ? kStaticGroup : kDynamicGroup;
+    mask = (b._isKinematic ? kAllGroups ^ kStaticGroup : kAllGroups) & ~kSensorGroup;
+    if (!b._detectCollisions || b._members.empty()) mask = 0;
+}
+
+void BodySync::RemoveObject(Collider& c) {
+    (c._parked ? _bt.resting : static_cast<btCollisionWorld&>(_bt.world))
+        .removeCollisionObject(c._object.get());
+    c._parked = false;
+}
+
+void BodySync::RemoveBody(Rigidbody& b) {
+    if (b._parked) {
+        _bt.resting.removeCollisionObject(b._rb.get());
+    } else {
+        _bt.world.removeRigidBody(b._rb.get());
+    }
+    b._parked = false;
+}
+
+// Out of the step's walks, into the resting world where queries still find it; it never pairs there.
+void BodySync::Park(Collider& c) {
+    if (!c._object || c._parked) return;
+    const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
+    const int group = proxy->m_collisionFilterGroup;
+    _bt.world.removeCollisionObject(c._object.get());
+    _bt.resting.addCollisionObject(c._object.get(), group, 0);
+    c._parked = true;
+}
+
+void BodySync::Unpark(Collider& c) {
+    if (!c._parked) return;
+    _bt.resting.removeCollisionObject(c._object.get());
+    int group = 0, mask = 0;
+    FilterOf(c, c._body, group, mask);
+    _bt.world.addCollisionObject(c._object.get(), group, mask);
+    c._parked = false;
 }
 
 // A kinematic body that woke has just been brought to where its animation took it; that jump is

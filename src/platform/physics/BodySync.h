@@ -43,7 +43,7 @@ public:
     void Sync(bool includeTriggers);
     void ApplyForces(float dt);
     void WriteBackBodies();
-    // Puts to sleep what is far from the focus and wakes what came near; true when it looked.
+    // Puts to sleep what is far from the focus and wakes what came near; true when anything did.
     bool UpdateSleep();
     // Kinematic bodies that woke start from where they are, with no speed from the journey.
     void SettleWoken();
@@ -67,6 +67,13 @@ private:
     void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
     void Doze(Rigidbody& b);
     void Wake(Rigidbody& b);
+    void Park(Collider& c);
+    void Unpark(Collider& c);
+    // Out of whichever Bullet world holds it.
+    void RemoveObject(Collider& c);
+    void RemoveBody(Rigidbody& b);
+    static void FilterOf(const Collider& c, const Rigidbody* body, int& group, int& mask);
+    static void FilterOf(const Rigidbody& b, int& group, int& mask);
     // The colliders' shape hooks, opened to this file.
     static glm::vec3 CenterOf(const Collider& c);
     static std::uint64_t VersionOf(const Collider& c);

@@ -23,7 +23,8 @@ void BulletScene::GatherBox(const btVector3& lo, const btVector3& hi,
     out.clear();
     GatherObjects gather(out);
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, _stack, gather);
+    for (btDbvtBroadphase* tree : {&broadphase, &restingBroadphase})
+        for (btDbvt& set : tree->m_sets) set.collideTVNoStackAlloc(set.m_root, box, _stack, gather);
 }
 
 void BulletScene::Gather(const btCollisionShape& shape, const btTransform& pose,

@@ -49,8 +49,8 @@ public:
     BulletScene(const BulletScene&) = delete;
     BulletScene& operator=(const BulletScene&) = delete;
 
-    // The objects whose broadphase boxes touch the box, into `out` (cleared first). Allocates
-    // nothing once `out` and the walk's stack have grown to size.
+    // The objects whose broadphase boxes touch the box, resting ones included, into `out` (cleared
+    // first). Allocates nothing once `out` and the walk's stack have grown to size.
     void GatherBox(const btVector3& lo, const btVector3& hi, std::vector<const btCollisionObject*>& out);
     // The same around a shape at a pose.
     void Gather(const btCollisionShape& shape, const btTransform& pose,
@@ -61,6 +61,10 @@ public:
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // What rests far from the activity focus waits here, out of every walk the step makes over the
+    // world's objects; only queries and trigger searches look in. Its objects never pair.
+    btDbvtBroadphase restingBroadphase;
+    btCollisionWorld resting{&dispatcher, &restingBroadphase, &config};
 
 private:
     btNodeStack _stack;

@@ -94,7 +94,7 @@ private:
     bool _wantsWorld = false;
     bool _registered = false;
     bool _broken = false;
-    bool _asleep = false;  // both bodies asleep: the constraint is out of the solver
+    bool _asleep = false;  // a body asleep: the constraint is out of the solver
 };
 
 }  // namespace engine

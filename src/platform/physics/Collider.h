@@ -70,7 +70,10 @@ private:
     bool _wantsWorld = false;  // between OnEnable and OnDisable
     bool _registered = false;
     bool _dirty = false;
-    bool _asleep = false;  // far from the activity focus: physics keeps its last pose
+    bool _asleep = false;           // far from the activity focus: physics keeps its last pose
+    bool _parked = false;           // its object waits in the resting world
+    double _wakeDue = 0;            // asleep: the focus travel before which it cannot come in reach
+    std::uint32_t _judgedPose = 0;  // asleep: the Transform's version when that was worked out
 };
 
 }  // namespace engine

@@ -40,6 +40,7 @@ void JointSolver::Reconcile(CharacterJoint& j) {
         if (j._registered) {
             Drop(j);
             std::erase(_joints, &j);
+            std::erase(_awakeJoints, &j);
             j._registered = false;
         }
         j._world = nullptr;
@@ -49,6 +50,7 @@ void JointSolver::Reconcile(CharacterJoint& j) {
     if (!j._registered) {
         j._registered = true;
         _joints.push_back(&j);
+        _awakeStale = true;
     }
 }
 
@@ -56,6 +58,7 @@ void JointSolver::Forget(CharacterJoint& j) {
     std::erase(_pending, &j);
     Drop(j);
     std::erase(_joints, &j);
+    std::erase(_awakeJoints, &j);
     j._registered = false;
     j._world = nullptr;
 }
@@ -65,6 +68,7 @@ void JointSolver::Drop(CharacterJoint& j) {
         if (!j._asleep) _bt.world.removeConstraint(j._constraint.get());
         j._constraint.reset();
     }
+    if (j._asleep) _awakeStale = true;
     j._asleep = false;
     j._builtSelf = j._builtOther = nullptr;
 }
@@ -80,12 +84,21 @@ void JointSolver::Break(CharacterJoint& j) {
     if (Engine::HasCurrent()) Engine::Current().Destroy(j);
 }
 
+void JointSolver::RefreshAwake() {
+    if (!_awakeStale) return;
+    _awakeStale = false;
+    _awakeJoints.clear();
+    for (CharacterJoint* j : _joints)
+        if (!j->_asleep) _awakeJoints.push_back(j);
+}
+
 void JointSolver::Prepare(float dt) {
     auto ready = [this](const Rigidbody* b) {
         return b && b->_registered && b->_inWorld && b->_world == &_owner;
     };
-    for (std::size_t i = 0; i < _joints.size(); ++i) {
-        CharacterJoint& j = *_joints[i];
+    RefreshAwake();
+    for (std::size_t i = 0; i < _awakeJoints.size(); ++i) {
+        CharacterJoint& j = *_awakeJoints[i];
         if (j._broken || j._asleep) continue;
         if (j._breakForce <= 0.f || j._breakTorque <= 0.f) {
             Break(j);
@@ -146,7 +159,14 @@ void JointSolver::Build(CharacterJoint& j, Rigidbody& self, Rigidbody* other) {
     // Bullet's first swing span turns about the frame's z, the second about its y (our swing axis).
     j._constraint->setLimit(glm::radians(std::max(j._swing2Limit, 0.f)),
                             glm::radians(std::max(j._swing1Limit, 0.f)), glm::radians(0.5f * (high - low)));
-    _bt.world.addConstraint(j._constraint.get(), !j._enableCollision);
+    // A resting body waits outside Bullet's world, where no constraint may reach it: the joint rests
+    // with it, built from where both stand now, as it would have been had they worked.
+    if (self._parked || (other && other->_parked)) {
+        j._asleep = true;
+        _awakeStale = true;
+    } else {
+        _bt.world.addConstraint(j._constraint.get(), !j._enableCollision);
+    }
     j._builtSelf = &self;
     j._builtOther = other;
     j._rebuild = false;
@@ -155,17 +175,20 @@ void JointSolver::Build(CharacterJoint& j, Rigidbody& self, Rigidbody* other) {
 }
 
 void JointSolver::CollectBroken() {
-    for (std::size_t i = 0; i < _joints.size(); ++i) {
-        CharacterJoint& j = *_joints[i];
+    RefreshAwake();
+    for (std::size_t i = 0; i < _awakeJoints.size(); ++i) {
+        CharacterJoint& j = *_awakeJoints[i];
         if (j._constraint && !j._asleep && !j._constraint->isEnabled()) Break(j);
     }
 }
 
-// A joint rests only when both its ends do; until it is first built it stays awake.
+// A joint rests as soon as either end does: a resting body is out of Bullet's world, and a
+// constraint on it would pull on a body the solver no longer knows. Until it is first built it
+// stays awake.
 void JointSolver::UpdateSleep() {
     for (CharacterJoint* j : _joints) {
         if (!j->_constraint) continue;
-        const bool asleep = j->_builtSelf->_asleep && (!j->_builtOther || j->_builtOther->_asleep);
+        const bool asleep = j->_builtSelf->_asleep || (j->_builtOther && j->_builtOther->_asleep);
         if (asleep == j->_asleep) continue;
         if (asleep) {
             _bt.world.removeConstraint(j->_constraint.get());
@@ -173,6 +196,7 @@ void JointSolver::UpdateSleep() {
             _bt.world.addConstraint(j->_constraint.get(), !j->_enableCollision);
         }
         j->_asleep = asleep;
+        _awakeStale = true;
     }
 }
 

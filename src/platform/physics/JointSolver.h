@@ -10,7 +10,7 @@ class Rigidbody;
 
 // Internal to the physics world: its CharacterJoints and their Bullet constraints. A constraint is
 // made at the first step that finds both bodies in the world, and made again when either body is
-// rebuilt; a joint whose two bodies sleep leaves the solver until one of them wakes.
+// rebuilt; a joint either of whose bodies sleeps leaves the solver until both are awake.
 class JointSolver {
 public:
     JointSolver(PhysicsWorld& owner, BulletScene& bt);
@@ -36,10 +36,14 @@ private:
     void Drop(CharacterJoint& j);
     void Break(CharacterJoint& j);
     void Build(CharacterJoint& j, Rigidbody& self, Rigidbody* other);
+    // Brings the awake list up to date after joints fell asleep, woke, came or went.
+    void RefreshAwake();
 
     PhysicsWorld& _owner;
     BulletScene& _bt;
     std::vector<CharacterJoint*> _joints;
+    std::vector<CharacterJoint*> _awakeJoints;  // the step walks only these
+    bool _awakeStale = false;
     std::vector<CharacterJoint*> _pending;
 };
 

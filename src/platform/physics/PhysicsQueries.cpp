@@ -188,6 +188,7 @@ bool PhysicsQueries::Raycast(const glm::vec3& origin, const glm::vec3& direction
     const float reach = std::min(maxDistance, Physics::kMaxRayDistance);
     ClosestRay ray(layerMask, withTriggers);
     _bt.world.rayTest(bt::ToBt(origin), bt::ToBt(origin + dir * reach), ray);
+    _bt.resting.rayTest(bt::ToBt(origin), bt::ToBt(origin + dir * reach), ray);
     if (!ray.collider) return false;
     hit.distance = static_cast<float>(ray.m_closestHitFraction) * reach;
     hit.point = origin + dir * hit.distance;
@@ -208,6 +209,7 @@ std::vector<RaycastHit> PhysicsQueries::RaycastAll(const glm::vec3& origin, cons
     const float reach = std::min(maxDistance, Physics::kMaxRayDistance);
     AllRay ray(layerMask, withTriggers);
     _bt.world.rayTest(bt::ToBt(origin), bt::ToBt(origin + dir * reach), ray);
+    _bt.resting.rayTest(bt::ToBt(origin), bt::ToBt(origin + dir * reach), ray);
     out.reserve(ray.hits.size());
     for (const AllRay::Hit& h : ray.hits) {
         RaycastHit hit;
@@ -233,6 +235,7 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(const glm::vec3& center, fl
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::ToBt(center)));
     OverlapProbe result(&probe, layerMask, withTriggers);
     _bt.world.contactTest(&probe, result);
+    _bt.resting.contactTest(&probe, result);
     return std::move(result.found);
 }
 

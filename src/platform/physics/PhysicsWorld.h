@@ -33,9 +33,10 @@ class Rigidbody;
 //
 // With an ActivityFocus set, bodies, joints and triggers far from it sleep: they are neither
 // stepped nor synced nor searched for pairs, keep the pairs they had, and wake before the focus
-// comes within its sleep radius. Physics keeps the pose a sleeper had when it fell asleep; one
-// moved by hand meanwhile is seen where it went once it wakes (as the focus nears, or at the next
-// look around, at most half a second later). Without a focus nothing sleeps.
+// comes within its sleep radius. Queries still see them. A joint sleeps when either body does.
+// Physics keeps the pose a sleeper had when it fell asleep; one moved by hand meanwhile is seen
+// where it went once it wakes (as the focus nears, or at the next look around, at most half a
+// second later). Without a focus nothing sleeps.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();

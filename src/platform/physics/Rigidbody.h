@@ -123,7 +123,10 @@ private:
     bool _inWorld = false;
     bool _simulated = false;  // in the Bullet world as a dynamic body
     bool _dirty = false;
-    bool _asleep = false;  // far from the activity focus: neither stepped nor synced
+    bool _asleep = false;           // far from the activity focus: neither stepped nor synced
+    bool _parked = false;           // in Bullet's resting world rather than its dynamics world
+    double _wakeDue = 0;            // asleep: the focus travel before which it cannot come in reach
+    std::uint32_t _judgedPose = 0;  // asleep: the Transform's version when that was worked out
 };
 
 }  // namespace engine

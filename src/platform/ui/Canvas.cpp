@@ -72,6 +72,12 @@ void Canvas::Refresh() {
     }
     // Text is rasterised at the scale it shows, so a new scale is a new picture too.
     if (screen != _screen || scale != _scaleFactor) UIChanges::Mark();
+    // Later siblings draw over earlier ones, so a panel brought to the front is a new picture even
+    // though nothing in it moved; so is an element re-parented, whose rectangle follows its parent.
+    if (const std::uint32_t order = transform().hierarchyVersion(); order != _seenOrder) {
+        UIChanges::Mark();
+        _seenOrder = order;
+    }
     _screen = screen;
     _scaleFactor = scale;
     if (!root) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -26,8 +27,8 @@ public:
     bool isRootCanvas() const;
     Canvas* rootCanvas();
 
-    // Re-reads the screen size and the scaler; the canvas does this every frame and before it is
-    // drawn or hit-tested.
+    // Re-reads the screen size and the scaler, and notices elements below it reordered or
+    // re-parented; the canvas does this every frame and before it is drawn or hit-tested.
     void Refresh();
     glm::vec2 ScreenToCanvas(const glm::vec2& screen) const;
     glm::vec2 CanvasToScreen(const glm::vec2& canvas) const;
@@ -48,6 +49,7 @@ private:
     int _sortingOrder = 0;
     float _scaleFactor = 1.f;
     glm::vec2 _screen{0.f};
+    std::uint32_t _seenOrder = 0;  // the hierarchy version of its Transform when last refreshed
 };
 
 }  // namespace engine

@@ -230,6 +230,88 @@ TEST_F(SleepTest, WakingKinematicBodyDoesNotFlingWhatRestsOnIt) {
     EXPECT_LT(fastest, 1.f);
 }
 
+// What rests is left out of the step, not out of the world: rays and overlap tests find it as they
+// did while it worked, once each, before and after it wakes.
+TEST_F(SleepTest, QueriesFindWhatRestsOnceEach) {
+    AddBox("wall", {40, 0, 0}, {1, 4, 4});
+    BoxCollider& crateBox = AddBox("crate", {45, 0, 0}, {1, 1, 1});
+    crateBox.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    physics.FixedStep(kStep);
+    ASSERT_TRUE(crateBox.attachedRigidbody());
+
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+        std::vector<std::string> hits;  // nearest first
+    };
+    const Case cases[] = {
+        {"a ray through the wall and the crate", {30, 0, 0}, {1, 0, 0}, {"wall", "crate"}},
+        {"a ray past the wall onto the crate", {60, 0, 0}, {-1, 0, 0}, {"crate", "wall"}},
+        {"a ray that misses both", {30, 5, 0}, {1, 0, 0}, {}},
+    };
+    auto check = [&](const char* when) {
+        for (const Case& c : cases) {
+            std::vector<std::string> names;
+            for (const RaycastHit& h : Physics::RaycastAll(c.origin, c.direction, 100.f))
+                names.push_back(h.collider->gameObject().name());
+            EXPECT_EQ(names, c.hits) << c.what << ", " << when;
+            RaycastHit hit;
+            const bool any = Physics::Raycast(c.origin, c.direction, hit, 100.f);
+            EXPECT_EQ(any, !c.hits.empty()) << c.what << ", " << when;
+            if (any && !c.hits.empty())
+                EXPECT_EQ(hit.collider->gameObject().name(), c.hits.front()) << c.what << ", " << when;
+        }
+        std::vector<std::string> touched;
+        for (Collider* c : Physics::OverlapSphere({42.5f, 0, 0}, 2.2f))
+            touched.push_back(c->gameObject().name());
+        std::sort(touched.begin(), touched.end());
+        EXPECT_EQ(touched, (std::vector<std::string>{"crate", "wall"})) << when;
+    };
+    check("far and resting");
+    focus().SetPosition({40, 0, 0});
+    physics.FixedStep(kStep);
+    check("near and awake");
+}
+
+// A body that works near the focus meets a zone resting just out of reach: the zone is told, as
+// it would be if it worked, since what moves is what looks for pairs.
+TEST_F(SleepTest, AWorkingBodyEntersAZoneThatRests) {
+    Zone("zone", {19, 1, 0});                                   // 18 from the focus: resting
+    BoxCollider& beam = AddBox("beam", {4, 1, 0}, {20, 1, 1});  // from -6 to 14: in reach
+    beam.gameObject().AddComponent<Journal>().lines = &lines;
+    beam.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    physics.FixedStep(kStep);
+    ASSERT_TRUE(lines.empty());
+    beam.transform().SetPosition({9, 1, 0});  // now reaching 19, into the zone
+    physics.FixedStep(kStep);
+    EXPECT_EQ(lines, (std::vector<std::string>{"zone enter beam", "beam enter zone"}));
+}
+
+// A body that wakes falls with the gravity of the world as it is then, and one that ignores gravity
+// keeps ignoring it.
+TEST_F(SleepTest, WakingBodiesTakeTheWorldsGravityAsItStandsThen) {
+    struct Case {
+        bool useGravity;
+        float minDrop, maxDrop;
+    };
+    for (const Case c : {Case{true, 0.5f, 10.f}, Case{false, -0.01f, 0.01f}}) {
+        // Side by side, so the two never touch.
+        Rigidbody& ball = AddBall(c.useGravity ? "falls" : "floats", {30, 10, c.useGravity ? 0.f : 5.f});
+        ball.SetUseGravity(c.useGravity);
+        focus().SetPosition({0, 0, 0});
+        physics.FixedStep(kStep);
+        ASSERT_TRUE(ball.IsSleeping());
+        physics.SetGravity({0, -30.f, 0});
+        focus().SetPosition({30, 0, 0});
+        for (int i = 0; i < 10; ++i) physics.FixedStep(kStep);
+        const float drop = 10.f - ball.transform().position().y;
+        EXPECT_GE(drop, c.minDrop) << c.useGravity;
+        EXPECT_LE(drop, c.maxDrop) << c.useGravity;
+        if (c.useGravity) EXPECT_LT(ball.velocity().y, -4.f) << "falling as fast as the new gravity makes it";
+        physics.SetGravity({0, -9.81f, 0});
+    }
+}
+
 TEST_F(SleepTest, WithoutAFocusNothingSleeps) {
     focus().Clear();
     Rigidbody& ball = AddBall("ball", {500, 5, 0});

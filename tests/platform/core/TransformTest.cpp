@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/World.h"
+
+using namespace engine;
+
+namespace {
+
+// A root with a parent of four children "a b c d", under which each test moves siblings.
+struct Family {
+    Family() {
+        parent.transform().SetParent(&root.transform());
+        for (GameObject* child : {&a, &b, &c, &d}) child->transform().SetParent(&parent.transform());
+    }
+    std::string Order() const {
+        std::string names;
+        for (const Transform* t : parent.transform().children()) names += t->gameObject().name();
+        return names;
+    }
+    test::World world;
+    GameObject& root = GameObject::Create("root");
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b");
+    GameObject& c = GameObject::Create("c");
+    GameObject& d = GameObject::Create("d");
+};
+
+}  // namespace
+
+// Moving a sibling shifts the ones between it and its new place, keeping theirs; out-of-range
+// indices go to the ends. Only a move that changes the order counts as a change, for the moved one
+// and for everything above it, so that what draws in tree order knows to draw again.
+TEST(Transform, SiblingMovesKeepTheOthersInOrderAndCountWhenTheOrderChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(Family&)> move;
+        const char* order;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"b to index 2", [](Family& f) { f.b.transform().SetSiblingIndex(2); }, "acbd", true},
+        {"d to index 1", [](Family& f) { f.d.transform().SetSiblingIndex(1); }, "adbc", true},
+        {"c to the front", [](Family& f) { f.c.transform().SetAsFirstSibling(); }, "cabd", true},
+        {"a to the back", [](Family& f) { f.a.transform().SetAsLastSibling(); }, "bcda", true},
+        {"b past the end", [](Family& f) { f.b.transform().SetSiblingIndex(99); }, "acdb", true},
+        {"c before the start", [](Family& f) { f.c.transform().SetSiblingIndex(-3); }, "cabd", true},
+        {"b to where it is", [](Family& f) { f.b.transform().SetSiblingIndex(1); }, "abcd", false},
+        {"a to the front it holds", [](Family& f) { f.a.transform().SetAsFirstSibling(); }, "abcd", false},
+        {"d to the back it holds", [](Family& f) { f.d.transform().SetAsLastSibling(); }, "abcd", false},
+    };
+    for (const Case& c : cases) {
+        Family f;
+        ASSERT_EQ(f.Order(), "abcd");
+        const std::uint32_t root = f.root.transform().hierarchyVersion();
+        const std::uint32_t parent = f.parent.transform().hierarchyVersion();
+        c.move(f);
+        EXPECT_EQ(f.Order(), c.order) << c.what;
+        EXPECT_EQ(f.root.transform().hierarchyVersion() != root, c.changed) << c.what;
+        EXPECT_EQ(f.parent.transform().hierarchyVersion() != parent, c.changed) << c.what;
+    }
+}
+
+// Re-parenting changes the order under the old parent and the new one, and everything above both;
+// a tree beside them is left as it was.
+TEST(Transform, ReparentingCountsAsAChangeOnBothSides) {
+    Family f;
+    GameObject& other = GameObject::Create("other");
+    GameObject& beside = GameObject::Create("beside");
+    other.transform().SetParent(&f.root.transform());
+    const std::uint32_t parent = f.parent.transform().hierarchyVersion();
+    const std::uint32_t newParent = other.transform().hierarchyVersion();
+    const std::uint32_t root = f.root.transform().hierarchyVersion();
+    const std::uint32_t untouched = beside.transform().hierarchyVersion();
+
+    f.c.transform().SetParent(&other.transform());
+    EXPECT_EQ(f.Order(), "abd");
+    EXPECT_NE(f.parent.transform().hierarchyVersion(), parent);
+    EXPECT_NE(other.transform().hierarchyVersion(), newParent);
+    EXPECT_NE(f.root.transform().hierarchyVersion(), root);
+    EXPECT_EQ(beside.transform().hierarchyVersion(), untouched);
+
+    // Asking for the parent it already has changes nothing.
+    const std::uint32_t settled = other.transform().hierarchyVersion();
+    f.c.transform().SetParent(&other.transform());
+    EXPECT_EQ(other.transform().hierarchyVersion(), settled);
+}
