@@ -3,26 +3,9 @@
 #include <array>
 #include <utility>
 
-namespace {
+#include "common/EElementNames.h"
 
-constexpr std::array<std::pair<EElement, std::string_view>, 16> kElements{{
-    {EElement::None, "None"},
-    {EElement::Fire, "Fire"},
-    {EElement::Stone, "Stone"},
-    {EElement::Ice, "Ice"},
-    {EElement::Lightning, "Lightning"},
-    {EElement::Void, "Void"},
-    {EElement::Light, "Light"},
-    {EElement::Death, "Death"},
-    {EElement::Life, "Life"},
-    {EElement::Cancel, "Cancel"},
-    {EElement::Venom, "Venom"},
-    {EElement::Poison, "Poison"},
-    {EElement::Mechanical, "Mechanical"},
-    {EElement::Wood, "Wood"},
-    {EElement::Mercury, "Mercury"},
-    {EElement::Energy, "Energy"},
-}};
+namespace {
 
 constexpr std::array<std::pair<ELayerType, std::string_view>, 2> kLayers{{
     {ELayerType::Light, "Light"},
@@ -32,19 +15,22 @@ constexpr std::array<std::pair<ELayerType, std::string_view>, 2> kLayers{{
 }  // namespace
 
 std::string_view ElementNames::Name(EElement element) {
-    for (const auto& [e, name] : kElements)
+    if (element == EElement::None) return "None";
+    for (const auto& [e, name] : kElementNames)
         if (e == element) return name;
     return "unknown";
 }
 
 std::optional<EElement> ElementNames::Parse(std::string_view name) {
-    for (const auto& [e, n] : kElements)
+    if (name == "None") return EElement::None;
+    for (const auto& [e, n] : kElementNames)
         if (n == name) return e;
     return std::nullopt;
 }
 
 bool ElementNames::IsValid(EElement element) {
-    for (const auto& [e, name] : kElements)
+    if (element == EElement::None) return true;
+    for (const auto& [e, name] : kElementNames)
         if (e == element) return true;
     return false;
 }

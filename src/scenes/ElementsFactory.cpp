@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "common/EElementNames.h"
 #include "elements/Element.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
@@ -37,24 +38,6 @@ using engine::Key;
 namespace fs = std::filesystem;
 template <class R>
 using Fields = engine::FieldTable<R>;
-
-constexpr std::array<std::pair<EElement, const char*>, 15> kElementNames{{
-    {EElement::Fire, "Fire"},
-    {EElement::Stone, "Stone"},
-    {EElement::Ice, "Ice"},
-    {EElement::Lightning, "Lightning"},
-    {EElement::Void, "Void"},
-    {EElement::Light, "Light"},
-    {EElement::Death, "Death"},
-    {EElement::Life, "Life"},
-    {EElement::Cancel, "Cancel"},
-    {EElement::Venom, "Venom"},
-    {EElement::Poison, "Poison"},
-    {EElement::Mechanical, "Mechanical"},
-    {EElement::Wood, "Wood"},
-    {EElement::Mercury, "Mercury"},
-    {EElement::Energy, "Energy"},
-}};
 
 // Pieces are a few centimetres to a metre; a number past this in the file is a slip.
 constexpr double kLargestNumber = 1.0e5;

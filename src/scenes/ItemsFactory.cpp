@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/EElementNames.h"
 #include "inventory/ItemDataElements.h"
 #include "inventory/ItemDataSkins.h"
 #include "inventory/ItemsManager.h"
@@ -30,18 +31,15 @@ using Fields = engine::FieldTable<R>;
 constexpr auto Field = &JsonReader::Field;
 constexpr auto Item = &JsonReader::Item;
 
-constexpr std::array<const char*, 15> kElementNames{"Fire",   "Stone",      "Ice",  "Lightning", "Void",
-                                                    "Light",  "Death",      "Life", "Cancel",    "Venom",
-                                                    "Poison", "Mechanical", "Wood", "Mercury",   "Energy"};
-
 std::optional<EElement> ParseElement(std::string_view name) {
-    for (std::size_t i = 0; i < kElementNames.size(); ++i)
-        if (name == kElementNames[i]) return static_cast<EElement>(i);
+    for (const auto& [element, text] : kElementNames)
+        if (name == text) return element;
     return std::nullopt;
 }
 const char* ElementName(EElement e) {
-    const auto i = static_cast<std::size_t>(e);
-    return i < kElementNames.size() ? kElementNames[i] : "None";
+    for (const auto& [element, text] : kElementNames)
+        if (element == e) return text;
+    return "None";
 }
 
 // A generated icon as a content file names it: "element:<Element>" or "skin:<Skin>", with

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/EElementNames.h"
 #include "platform/content/AssetName.h"
 #include "platform/content/BoundedJson.h"
 #include "platform/content/FieldTable.h"
@@ -34,19 +35,14 @@ const std::string kReachMessage = "must be within -10000..10000";
 constexpr double kTurns = 720;
 const std::string kTurnsMessage = "must be within -720..720 degrees";
 
-// Element names as the game's data spells them, in the enumeration's order from Fire.
-constexpr const char* kElementNames[] = {"Fire",   "Stone",      "Ice",  "Lightning", "Void",
-                                         "Light",  "Death",      "Life", "Cancel",    "Venom",
-                                         "Poison", "Mechanical", "Wood", "Mercury",   "Energy"};
-
 bool ElementNamed(const std::string& name, EElement& out) {
     if (name == "None") {
         out = EElement::None;
         return true;
     }
-    for (std::size_t i = 0; i < std::size(kElementNames); ++i)
-        if (name == kElementNames[i]) {
-            out = static_cast<EElement>(i);
+    for (const auto& [element, text] : kElementNames)
+        if (name == text) {
+            out = element;
             return true;
         }
     return false;
@@ -54,7 +50,7 @@ bool ElementNamed(const std::string& name, EElement& out) {
 
 std::string ElementNames() {
     std::string list;
-    for (const char* name : kElementNames) list += (list.empty() ? "" : ", ") + std::string(name);
+    for (const auto& [element, name] : kElementNames) list += (list.empty() ? "" : ", ") + std::string(name);
     return list;
 }
 
@@ -499,18 +495,8 @@ bool LevelFile::Load(const fs::path& file, const fs::path& contentDir, LevelFile
 bool LevelFile::FromText(std::string_view text, const std::string& file, const fs::path& contentDir,
                          LevelFile& out, std::string& error) {
     try {
-        const engine::InputLimits limits = engine::InputLimits::Content();
-        if (text.size() > limits.fileBytes) {
-            error = file + ": " + std::to_string(text.size()) + " bytes is larger than the " +
-                    std::to_string(limits.fileBytes) + " a file of this kind may be";
-            return false;
-        }
-        std::string reason;
-        const auto json = engine::BoundedJson::Parse(text, limits, reason);
-        if (!json) {
-            error = file + ": " + reason;
-            return false;
-        }
+        const auto json = engine::BoundedJson::ParseNamed(text, file, engine::InputLimits::Content(), error);
+        if (!json) return false;
         return FromJson(*json, file, contentDir, out, error);
     } catch (const std::bad_alloc&) {
         error = file + ": not enough memory to read it";

@@ -266,18 +266,8 @@ bool LevelSequenceFile::Load(const fs::path& contentDir, LevelSequenceSetup& seq
 bool LevelSequenceFile::FromText(std::string_view text, const std::string& file, const fs::path& contentDir,
                                  LevelSequenceSetup& sequence, Levels& levels, std::string& error) {
     try {
-        const engine::InputLimits limits = engine::InputLimits::Content();
-        if (text.size() > limits.fileBytes) {
-            error = file + ": " + std::to_string(text.size()) + " bytes is larger than the " +
-                    std::to_string(limits.fileBytes) + " a file of this kind may be";
-            return false;
-        }
-        std::string reason;
-        const auto json = engine::BoundedJson::Parse(text, limits, reason);
-        if (!json) {
-            error = file + ": " + reason;
-            return false;
-        }
+        const auto json = engine::BoundedJson::ParseNamed(text, file, engine::InputLimits::Content(), error);
+        if (!json) return false;
         return FromJson(*json, file, contentDir, sequence, levels, error);
     } catch (const std::bad_alloc&) {
         error = file + ": not enough memory to read it";

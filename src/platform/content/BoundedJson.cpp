@@ -172,6 +172,19 @@ std::optional<Json> BoundedJson::Parse(std::string_view text, const InputLimits&
     return std::nullopt;
 }
 
+std::optional<Json> BoundedJson::ParseNamed(std::string_view text, const std::string& name,
+                                            const InputLimits& limits, std::string& error) {
+    if (text.size() > limits.fileBytes) {
+        error = name + ": " + std::to_string(text.size()) + " bytes is larger than the " +
+                std::to_string(limits.fileBytes) + " a file of this kind may be";
+        return std::nullopt;
+    }
+    std::string reason;
+    auto json = Parse(text, limits, reason);
+    if (!json) error = name + ": " + reason;
+    return json;
+}
+
 std::optional<Json> BoundedJson::ReadFile(const std::filesystem::path& file, const InputLimits& limits,
                                           std::string& error) {
     const std::string name = file.string();

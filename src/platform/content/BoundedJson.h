@@ -21,6 +21,10 @@ public:
     // The value, or nothing with `error` saying where and which limit or fault ("road[3].width:
     // ...", "byte 120: ...").
     static std::optional<Json> Parse(std::string_view text, const InputLimits& limits, std::string& error);
+    // As Parse, for the text of the file called `name`: refused when larger than limits.fileBytes,
+    // and errors begin with the name.
+    static std::optional<Json> ParseNamed(std::string_view text, const std::string& name,
+                                          const InputLimits& limits, std::string& error);
     // As Parse, the file read first (refused when larger than limits.fileBytes); errors begin
     // with the file.
     static std::optional<Json> ReadFile(const std::filesystem::path& file, const InputLimits& limits,
