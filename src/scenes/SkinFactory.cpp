@@ -20,11 +20,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
+#include "scenes/CharacterFactory.h"
+#include "visuals/BlobShadow.h"
 #include "visuals/CharLayerSlot.h"
 #include "visuals/CharLayersController.h"
 #include "visuals/CopyPose.h"
@@ -482,12 +485,19 @@ engine::GameObject& BuildBody(const BodyTemplate& t) {
     layers.litLightMat = looks.Get(SkinFactory::kLitLightLook);
     layers.litLitMat = looks.Get(SkinFactory::kLitLitLook);
 
-    // Under the rig's root, so the giant's grows with it and a flier's stays on the ground below.
+    // Under the rig's root, so that it stays on the ground below a flier.
     engine::GameObject& shadow = engine::GameObject::Create("Shadow");
     shadow.transform().SetParent(&rigRoot->transform(), false);
     shadow.transform().SetLocalPosition({0.f, kShadowLift, 0.f});
     shadow.AddComponent<engine::MeshFilter>().mesh = t.shadow;
-    shadow.AddComponent<engine::MeshRenderer>().SetSharedMaterial(looks.Get(SkinFactory::kShadowLook));
+    auto& disc = shadow.AddComponent<engine::MeshRenderer>();
+    disc.SetSharedMaterial(looks.Get(SkinFactory::kShadowLook));
+    auto& caster = shadow.AddComponent<BlobShadow>();
+    caster.groundMask = engine::Physics::LayerBit(CharacterFactory::kGroundLayer);
+    caster.disc.Reset(&disc);
+    caster.feet.Reset(&rigRoot->transform());
+    caster.sizeFrom.Reset(bones.at("Hips"));
+    caster.lift = kShadowLift;
 
     auto& pose = root.AddComponent<CopyPose>();
     pose.copyTo.Reset(&rigRoot->transform());

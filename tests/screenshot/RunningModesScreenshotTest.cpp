@@ -51,6 +51,7 @@ protected:
         GameObject& floor = GameObject::Create("Floor");
         floor.AddComponent<MeshFilter>().mesh = Mesh::Plane(40.f, 40.f);
         floor.AddComponent<MeshRenderer>().SetSharedMaterial(looks.materials().Get("Road"));
+        AddRoad("FloorCollider", 0.f, -20.f, 20.f, -20.f, 20.f);
 
         GameObject& view = GameObject::Create("Camera");
         view.transform().SetPosition({0.f, 1.9f, 11.f});
