@@ -109,7 +109,8 @@ void SdkOverlay::Update() {
             if (close->gameObject().activeSelf() != closable) close->gameObject().SetActive(closable);
         }
         if (engine::Text* count = _interstitialCount.get())
-            count->SetText(closable ? "Ad" : "Ad · " + std::to_string(SecondsLeft(length, elapsed)));
+            count->SetText(closable ? "Tap × to go on"
+                                    : "Ad · " + std::to_string(SecondsLeft(length, elapsed)));
     }
     Show(_rewarded.get(), rewarded);
     Show(_interstitial.get(), interstitial);
