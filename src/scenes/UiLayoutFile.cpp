@@ -10,6 +10,7 @@
 #include "platform/content/FieldTable.h"
 #include "platform/content/InputLimits.h"
 #include "platform/content/JsonReader.h"
+#include "platform/math/Mathf.h"
 
 namespace {
 
@@ -203,13 +204,9 @@ private:
                         out.node.name = std::move(name);
                         return true;
                     }),
-                Key("anchorMin", &NodeFields::node)
-                    .Optional()
-                    .WithRecord(Vec2(&UiNodeSpec::anchorMin, -1, 2)),
-                Key("anchorMax", &NodeFields::node)
-                    .Optional()
-                    .WithRecord(Vec2(&UiNodeSpec::anchorMax, -1, 2)),
-                Key("pivot", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeSpec::pivot, -1, 2)),
+                Key("anchorMin", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeSpec::anchorMin, 0, 1)),
+                Key("anchorMax", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeSpec::anchorMax, 0, 1)),
+                Key("pivot", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeSpec::pivot, 0, 1)),
                 Key("position", &NodeFields::node)
                     .Optional()
                     .WithRecord(Vec2(&UiNodeSpec::position, -UiLayoutFile::kMaxCoordinate,
@@ -255,8 +252,8 @@ private:
             for (int i = 0; i < 2; ++i)
                 if (read[i] < low || read[i] > high)
                     return r.Fail(JsonReader::Item(at, std::size_t(i)),
-                                  "must be from " + engine::InputLimits::Excerpt(std::to_string(low), 8) +
-                                      " to " + engine::InputLimits::Excerpt(std::to_string(high), 8));
+                                  "must be from " + engine::Mathf::FormatFloat(low) + " to " +
+                                      engine::Mathf::FormatFloat(high));
             out.node.*member = {read[0], read[1]};
             return true;
         };
