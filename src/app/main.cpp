@@ -48,6 +48,7 @@
 #include "scenes/LevelSequenceFile.h"
 #include "scenes/PersistentScene.h"
 #include "scenes/SkinFactory.h"
+#include "scenes/UiLayoutFile.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);
     LevelSequenceFile::Validate(content, errors);
+    UiLayoutFile::Validate(content, errors);
     if (!levelFile.empty()) {
         LevelFile level;
         std::string error;
