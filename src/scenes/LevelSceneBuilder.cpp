@@ -9,6 +9,9 @@
 #include "character/VirtualStick.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
+#include "economy/AddElementsManager.h"
+#include "economy/PumpingController.h"
+#include "economy/PumpingEnemy.h"
 #include "elements/CharElements.h"
 #include "elements/ElementGenerator.h"
 #include "elements/ElementGeneratorSetup.h"
@@ -65,6 +68,9 @@ struct LevelSceneBuilder::Content {
     std::shared_ptr<const ElementsDataSetup> elements;
     std::shared_ptr<const ElementGeneratorSetup> generatorSetup;
     StickSetupFile stick;
+    Setup_Pumping::Variants pumping;
+    SetupEnemyPumping::Variants enemyPumping;
+    std::shared_ptr<const AddElementsManagerSetup> elementPieces;
     bool loaded = false;
 };
 
@@ -198,10 +204,29 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     ItemsFactory::Validate(contentDir, errors);
     std::string stickError;
     if (!StickSetupFile::Load(contentDir, content->stick, stickError)) errors.push_back(stickError);
+    LoadEconomy(contentDir, *content, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
     return _content->loaded;
+}
+
+bool LevelSceneBuilder::LoadEconomy(const std::filesystem::path& contentDir, Content& content,
+                                    std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    std::string error;
+    if (!Setup_Pumping::Load(contentDir, content.pumping, error)) errors.push_back(error);
+    if (!SetupEnemyPumping::Load(contentDir, content.enemyPumping, error)) errors.push_back(error);
+    auto pieces = std::make_shared<AddElementsManagerSetup>();
+    if (!AddElementsManagerSetup::Load(contentDir, *pieces, error)) errors.push_back(error);
+    content.elementPieces = std::move(pieces);
+    return errors.size() == before;
+}
+
+bool LevelSceneBuilder::ValidateEconomy(const std::filesystem::path& contentDir,
+                                        std::vector<std::string>& errors) {
+    Content content;
+    return LoadEconomy(contentDir, content, errors);
 }
 
 bool LevelSceneBuilder::CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
@@ -316,6 +341,10 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>().generatorSetup =
         content.generatorSetup;
     GameObject::Create("ElementsProcessor").AddComponent<ElementsProcessor>();
+    GameObject::Create("PumpingController").AddComponent<PumpingController>().characterSetup =
+        content.pumping;
+    GameObject::Create("PumpingEnemy").AddComponent<PumpingEnemy>().enemySetup = content.enemyPumping;
+    GameObject::Create("AddElementsManager").AddComponent<AddElementsManager>().setup = content.elementPieces;
     BuildCameraRig(level.camera, level.atmosphere);
     BuildCanvas();
     GameObject& sun = GameObject::Create("Sun");

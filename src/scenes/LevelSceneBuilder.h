@@ -20,8 +20,9 @@ class LevelFile;
 // A level scene holds the managers every level has (the hub, GameController, FinishController,
 // PlayerSpawnController, PathManager with the level path, CharInput and the stick reader, the
 // camera rig and its camera with the picture's grade (CameraPostProcess) and the level's
-// Atmosphere, the canvas with its layers, SkinsLibrary, VFXLayer, ElementGenerator and ElementsProcessor, a
-// sun) and what the file places, made by the prefab factories of Prefabs.
+// Atmosphere, the canvas with its layers, SkinsLibrary, VFXLayer, ElementGenerator and ElementsProcessor, the
+// upgrades (PumpingController), the boss curves (PumpingEnemy) and the element pieces
+// (AddElementsManager), a sun) and what the file places, made by the prefab factories of Prefabs.
 class LevelSceneBuilder {
 public:
     explicit LevelSceneBuilder(engine::Engine& engine);
@@ -38,6 +39,8 @@ public:
                            std::vector<std::string>& errors);
     // What --validate-content runs for the looks: the files load and give everything above.
     static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+    // What --validate-content runs for the upgrades, the boss curves and the element pieces.
+    static bool ValidateEconomy(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     bool HasContent() const;
 
     // What a loaded level must be before it can be built (its fighters among those that can be);
@@ -62,6 +65,8 @@ public:
 private:
     struct Content;
     static void BuildScene(const Content& content, const LevelFile& level);
+    static bool LoadEconomy(const std::filesystem::path& contentDir, Content& content,
+                            std::vector<std::string>& errors);
 
     engine::Engine& _engine;
     std::shared_ptr<Content> _content;
