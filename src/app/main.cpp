@@ -414,7 +414,10 @@ int main(int argc, char** argv) {
         // Without a window nothing shows what ran, so the run says it.
         if (!context && exitCode == 0) {
             std::printf("stormstride: %s\n", summary.Report().c_str());
-            if (summary.Last() == RunSummary::Outcome::Waiting && cmd.input.empty())
+            if (cmd.bot)
+                std::printf("stormstride: the bot played %zu level(s); report in %s\n", bot->Lines().size(),
+                            cmd.report.c_str());
+            else if (summary.Last() == RunSummary::Outcome::Waiting && cmd.input.empty())
                 std::printf("stormstride: nothing tapped to start the run; --input FILE plays touches\n");
         }
         engine.RemoveSystem(&sdkSystem);
