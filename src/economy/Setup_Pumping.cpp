@@ -1,5 +1,6 @@
 #include "economy/Setup_Pumping.h"
 
+#include "economy/VariantsFile.h"
 #include "platform/content/FieldTable.h"
 #include "platform/content/JsonReader.h"
 
@@ -45,50 +46,13 @@ const engine::FieldTable<S>& Table() {
     return kVariant;
 }
 
-struct File {
-    S::Variants variants;
-};
-
-const engine::FieldTable<File>& FileTable() {
-    static const engine::FieldTable<File> kFile{
-        Key("variants", &File::variants)
-            .With([](JsonReader& r, const JsonReader::Json& value, const std::string& at, S::Variants& out) {
-                if (!r.Array(value, at)) return false;
-                if (value.empty()) return r.Fail(at, "must name at least one variant");
-                S::Variants read;
-                for (std::size_t i = 0; i < value.size(); ++i) {
-                    auto variant = std::make_shared<S>();
-                    if (!Table().Read(r, value[i], JsonReader::Item(at, i), *variant)) return false;
-                    read.push_back(std::move(variant));
-                }
-                out = std::move(read);
-                return true;
-            }),
-    };
-    return kFile;
-}
-
 }  // namespace
 
 bool Setup_Pumping::FromJson(const nlohmann::ordered_json& json, const std::string& file, Variants& out,
                              std::string& error) {
-    JsonReader r(file);
-    File read;
-    if (!FileTable().Read(r, json, "", read)) {
-        error = r.error();
-        return false;
-    }
-    out = std::move(read.variants);
-    return true;
+    return VariantsFile<S>::FromJson(json, file, Table(), out, error);
 }
 
 bool Setup_Pumping::Load(const std::filesystem::path& contentDir, Variants& out, std::string& error) {
-    const std::filesystem::path file = contentDir / kFile;
-    JsonReader r(file.string());
-    const auto json = r.Open(file);
-    if (!json) {
-        error = r.error();
-        return false;
-    }
-    return FromJson(*json, file.string(), out, error);
+    return VariantsFile<S>::Load(contentDir / kFile, Table(), out, error);
 }
