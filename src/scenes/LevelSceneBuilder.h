@@ -12,6 +12,8 @@ class PhysicsWorld;
 }  // namespace engine
 class CharacterFactory;
 class LevelFile;
+struct CombatHudFile;
+struct EnemiesListFile;
 
 // Turns level files into level scenes. One builder serves the whole run: it holds the content
 // every level is built from (the fighters, the skins) and the physics world and animation system
@@ -20,8 +22,9 @@ class LevelFile;
 // A level scene holds the managers every level has (the hub, GameController, FinishController,
 // PlayerSpawnController, PathManager with the level path, CharInput and the stick reader, the
 // camera rig and its camera with the picture's grade (CameraPostProcess) and the level's
-// Atmosphere, the canvas with its layers, SkinsLibrary, VFXLayer, ElementGenerator and ElementsProcessor, a
-// sun) and what the file places, made by the prefab factories of Prefabs.
+// Atmosphere, the canvas with its layers and the hidden combat HUD, SkinsLibrary, VFXLayer, ElementGenerator,
+// ElementsProcessor, EnemiesListManager, a sun) and what the file places, made by the prefab factories of
+// Prefabs.
 class LevelSceneBuilder {
 public:
     explicit LevelSceneBuilder(engine::Engine& engine);
@@ -38,6 +41,8 @@ public:
                            std::vector<std::string>& errors);
     // What --validate-content runs for the looks: the files load and give everything above.
     static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+    // What --validate-content runs for the fight: the boss roster and the combat HUD files load.
+    static bool ValidateFight(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     bool HasContent() const;
 
     // What a loaded level must be before it can be built (its fighters among those that can be);
@@ -62,6 +67,8 @@ public:
 private:
     struct Content;
     static void BuildScene(const Content& content, const LevelFile& level);
+    static bool LoadFight(const std::filesystem::path& contentDir, EnemiesListFile& roster,
+                          CombatHudFile& hud, std::vector<std::string>& errors);
 
     engine::Engine& _engine;
     std::shared_ptr<Content> _content;

@@ -341,12 +341,9 @@ TEST_F(TestLevelTest, CrossingTheFinishWalksToTheFightSpotWhereTapsStrikeTheBoss
     OpenLevel(3);
     FinishController& finish = *FinishController::Instance();
     Character& boss = *finish.Enemy();
-    // The boss's own driver comes with the combat loop; until then the case sets the boss up as
-    // that driver will: initiated, and facing the hero.
-    boss.Initiate(ESkin::Brute,
-                  std::make_shared<const std::vector<EElement>>(std::vector{EElement::Ice, EElement::Void}),
-                  std::make_shared<std::vector<float>>(std::vector{1.f, 0.5f}));
-    boss.StartCombat(hero);
+    // Its driver has set it up at the level's start, facing the hero.
+    ASSERT_TRUE(boss.Alive());
+    ASSERT_EQ(boss.CurrentState(), ECharState::Combat);
     const float bossHealth = boss.Health();
 
     int grounded = 0, combat = 0;
