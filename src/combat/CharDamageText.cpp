@@ -16,12 +16,12 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 
-std::string CharDamageText::WholeNumber(float damage) {
-    // Far past any blow, but a broken number must not overflow the conversion.
-    constexpr float kLimit = 1e15f;
-    const float rounded = engine::Mathf::RoundHalfEven(std::clamp(damage, -kLimit, kLimit));
+std::string CharDamageText::WholeNumber(float value) {
+    const float rounded = engine::Mathf::RoundHalfEven(value);
     if (rounded != rounded) return "0";  // not a number
-    return std::to_string(static_cast<long long>(rounded));
+    // Far past any blow, but a broken number must not overflow the conversion.
+    constexpr double kLimit = 1e15;
+    return std::to_string(static_cast<long long>(std::clamp(static_cast<double>(rounded), -kLimit, kLimit)));
 }
 
 void CharDamageText::OnEnable() {

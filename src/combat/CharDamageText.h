@@ -21,7 +21,7 @@ public:
 
     void OnDamaged(float damage);
     // A blow or a health as shown: the nearest whole number, halves to the even one.
-    static std::string WholeNumber(float damage);
+    static std::string WholeNumber(float value);
 
     void OnEnable() override;
     void OnDisable() override;

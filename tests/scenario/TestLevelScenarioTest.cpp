@@ -6,7 +6,9 @@
 #include "character/CharSetup.h"
 #include "character/MoneyLifter.h"
 #include "character/Pawn.h"
+#include "combat/EnemiesListManager.h"
 #include "combat/Enemy.h"
+#include "elements/ElementGenerator.h"
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawn.h"
 #include "flow/PlayerSpawnController.h"
@@ -17,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestLevelFixture.h"
+#include "visuals/CharLayersController.h"
 #include "visuals/CharVisualManager.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
@@ -336,6 +339,64 @@ TEST_F(TestLevelTest, PathEnemiesFlyAwayAsRagdollsAndAddTheirCost) {
 }
 
 // --- the finish and the fight ----------------------------------------------------------------
+
+TEST_F(TestLevelTest, AtLoadTheBossWearsTheRostersSkinWithTheLevelsBossElementsLayeredOnIt) {
+    OpenLevel();
+    Character& boss = *FinishController::Instance()->Enemy();
+    const CharVisualManager& look = *boss.charVisualManager;
+    ElementGenerator& generator = *ElementGenerator::Instance();
+    const std::vector<EElement> expected = generator.GetElementsOrderedByLayer(generator.BossElements());
+    ASSERT_EQ(expected.size(), 2u) << "the generator deals the boss two elements";
+    EXPECT_EQ(look.defaultSkin, EnemiesListManager::Instance()->GetCurrentEnemySkin());
+    EXPECT_NE(look.defaultSkin, ESkin::Hero) << "the player's own skin is never the boss";
+    ASSERT_TRUE(look.Elements());
+    EXPECT_EQ(*look.Elements(), expected);
+    // The body grows both layers, towards 1 for the first and 0.5 for the second.
+    ASSERT_NE(look.Skin(), nullptr);
+    const auto* layers = look.Skin()->gameObject().GetComponentInChildren<CharLayersController>();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->Layers().size(), 2u);
+    world.Step(600);
+    ASSERT_EQ(look.Amounts()->size(), 2u);
+    EXPECT_NEAR((*look.Amounts())[0], 1.f, 0.01f);
+    EXPECT_NEAR((*look.Amounts())[1], 0.5f, 0.01f);
+    EXPECT_EQ(boss.CurrentState(), ECharState::Combat);
+    EXPECT_FLOAT_EQ(boss.Health(), boss.MaxHealth());
+}
+
+TEST_F(TestLevelTest, TheBossThatBringsANewSkinShowsItBare) {
+    PlayerData::Instance().currentSkin.SetValue(99);
+    OpenLevel();
+    const CharVisualManager& look = *FinishController::Instance()->Enemy()->charVisualManager;
+    const auto next = ItemsManager::Instance().GetItemOnPointer(ItemType::Skins);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(look.defaultSkin, static_cast<const ItemDataSkins&>(*next).Skin());
+    ASSERT_TRUE(look.Elements());
+    EXPECT_TRUE(look.Elements()->empty());
+    ASSERT_NE(look.Skin(), nullptr);
+    const auto* layers = look.Skin()->gameObject().GetComponentInChildren<CharLayersController>();
+    EXPECT_TRUE(!layers || layers->Layers().empty());
+}
+
+TEST_F(TestLevelTest, OnceTheFightStartsTheBossStrikesTheHeroEveryFewSeconds) {
+    OpenLevel(3);
+    Character& boss = *FinishController::Instance()->Enemy();
+    StartRun();
+    JumpTo(430.f);
+    ASSERT_TRUE(world.StepUntil([&] { return hero->CurrentState() == ECharState::Combat; }, 600));
+    const float full = hero->Health();
+    ASSERT_FLOAT_EQ(full, hero->MaxHealth());
+    // No blow lands before the first 1.3 s have passed; one has within a second more.
+    world.Step(static_cast<int>(1.25f / test::World::kFrame));
+    EXPECT_FLOAT_EQ(hero->Health(), full);
+    ASSERT_TRUE(world.StepUntil([&] { return hero->Health() < full; }, 60));
+    EXPECT_FLOAT_EQ(hero->Health(), full - boss.Damage());
+    // And the next about 1.3 s later.
+    ASSERT_TRUE(world.StepUntil([&] { return hero->Health() < full - boss.Damage(); }, 100));
+    EXPECT_FLOAT_EQ(hero->Health(), full - 2.f * boss.Damage());
+    EXPECT_EQ(GameEventManager::Instance().PlayerHealthUpdated.last(),
+              std::make_tuple(hero->Health(), hero->MaxHealth()));
+}
 
 TEST_F(TestLevelTest, CrossingTheFinishWalksToTheFightSpotWhereTapsStrikeTheBossWithTheCombo) {
     OpenLevel(3);
