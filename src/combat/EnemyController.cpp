@@ -86,13 +86,17 @@ void EnemyController::Setup() {
     std::vector<float> amounts;
     if (roster && roster->IsNewSkinNext()) {
         // The boss that brings a new skin shows it bare.
-    } else if (ElementGenerator* generator = ElementGenerator::Instance()) {
-        elements = generator->GetElementsOrderedByLayer(generator->BossElements());
+    } else {
+        if (ElementGenerator* generator = ElementGenerator::Instance()) {
+            elements = generator->GetElementsOrderedByLayer(generator->BossElements());
+            // A player who owns no element beyond the level's targets leaves the boss's slot empty;
+            // an empty slot grows no layer, so such a boss fights in the elements of a level
+            // without a generator rather than bare.
+            std::erase(elements, EElement::None);
+        }
+        if (elements.empty()) elements = {EElement::Ice, EElement::Void};
         for (std::size_t i = 0; i < elements.size(); ++i)
             amounts.push_back(i == 0 ? 1.f : i == 1 ? 0.5f : 0.f);
-    } else {
-        elements = {EElement::Ice, EElement::Void};
-        amounts = {1.f, 0.5f};
     }
     enemy->Initiate(skin, std::make_shared<const std::vector<EElement>>(std::move(elements)),
                     std::make_shared<std::vector<float>>(std::move(amounts)));

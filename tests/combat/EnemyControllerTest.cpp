@@ -14,6 +14,7 @@
 #include "combat/NewSkinReward.h"
 #include "common/GameEventManager.h"
 #include "common/HeroSlot.h"
+#include "elements/ElementGenerator.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "sequence/CurrencySetup.h"
@@ -124,7 +125,10 @@ std::shared_ptr<CharSetup> FighterSetup(float health, float damage) {
 // A hero and the boss on its first frame, set up as the level's boss is. A roster, when asked for,
 // comes first with the small catalogue: Hero owned (and never a boss), Shark next to win, then Pig.
 struct Fight {
-    explicit Fight(std::vector<int> levelsToNewSkin = {}) {
+    // `generator`: the level deals the boss's elements; `catalogue` places the small catalogue even
+    // without a roster, so the player owns its starter Fire and Stone.
+    explicit Fight(std::vector<int> levelsToNewSkin = {}, bool generator = false,
+                   bool withCatalogue = false) {
         PlayerData::Instance();
         GameObject& heroObject = GameObject::Create("Hero");
         hero = &heroObject.AddComponent<Character>();
@@ -132,8 +136,9 @@ struct Fight {
         hero->Initiate(ESkin::Hero, std::make_shared<const std::vector<EElement>>(),
                        std::make_shared<std::vector<float>>());
         HeroSlot::Set(hero, static_cast<CharMovement*>(nullptr));
+        if (withCatalogue || !levelsToNewSkin.empty()) inventorytest::Place(catalogue);
+        if (generator) GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>();
         if (!levelsToNewSkin.empty()) {
-            inventorytest::Place(catalogue);
             roster = &GameObject::Create("EnemiesListManager").AddComponent<EnemiesListManager>();
             roster->excludeSkins = {ESkin::Hero};
             auto setup = std::make_shared<EnemiesListSetup>();
@@ -195,6 +200,28 @@ TEST(EnemyController, AtLoadTheBossFacesTheHeroInItsSkinWithItsElementsAndAnnoun
         // Standing ready is not striking: nothing comes before the fight starts.
         f.world.Step(200);
         EXPECT_EQ(f.boss->Combo(), 0);
+    }
+}
+
+TEST(EnemyController, TheLevelsGeneratorDealsTheBossOwnedElementsAndABossLeftWithoutAnyGetsTheFallback) {
+    {
+        SCOPED_TRACE("owns Fire and Stone");
+        Fight f({}, true, true);
+        ASSERT_TRUE(f.look->Elements());
+        const std::vector<EElement>& elements = *f.look->Elements();
+        ASSERT_FALSE(elements.empty());
+        for (EElement e : elements)
+            EXPECT_TRUE(e == EElement::Fire || e == EElement::Stone) << static_cast<int>(e);
+        const std::vector<float> amounts =
+            elements.size() == 1 ? std::vector<float>{1.f} : std::vector<float>{1.f, 0.5f};
+        EXPECT_EQ(*f.look->Amounts(), amounts);
+    }
+    {
+        // Nothing owned is left for the boss: the generator's empty slot grows no layer.
+        SCOPED_TRACE("owns nothing");
+        Fight f({}, true, false);
+        EXPECT_EQ(*f.look->Elements(), (std::vector<EElement>{EElement::Ice, EElement::Void}));
+        EXPECT_EQ(*f.look->Amounts(), (std::vector<float>{1.f, 0.5f}));
     }
 }
 
