@@ -8,6 +8,7 @@
 #include "character/Pawn.h"
 #include "combat/EnemiesListManager.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyController.h"
 #include "elements/ElementGenerator.h"
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawn.h"
@@ -396,6 +397,34 @@ TEST_F(TestLevelTest, OnceTheFightStartsTheBossStrikesTheHeroEveryFewSeconds) {
     EXPECT_FLOAT_EQ(hero->Health(), full - 2.f * boss.Damage());
     EXPECT_EQ(GameEventManager::Instance().PlayerHealthUpdated.last(),
               std::make_tuple(hero->Health(), hero->MaxHealth()));
+}
+
+TEST_F(TestLevelTest, BeatingTheBossMovesTheRosterOnCompletesTheLevelAndPaysItsMoney) {
+    OpenLevel(3);
+    Character& boss = *FinishController::Instance()->Enemy();
+    PlayerData& data = PlayerData::Instance();
+    int won = 0;
+    GameEventManager::Instance().EnemyDead.Add(this, [&](bool) { ++won; });
+    StartRun();
+    JumpTo(430.f);
+    ASSERT_TRUE(world.StepUntil([&] { return hero->CurrentState() == ECharState::Combat; }, 600));
+    data.moneyAmountReceived.SetValue(data.moneyAmountReceived.Value() + 25);  // picked up on the way
+    for (int tap = 0; tap < 200 && boss.Alive() && hero->Alive(); ++tap) {
+        Tap();
+        world.Step(20);
+    }
+    ASSERT_FALSE(boss.Alive()) << "the hero's taps beat the boss";
+    EXPECT_TRUE(hero->Alive());
+    EXPECT_LT(hero->Health(), hero->MaxHealth()) << "the boss struck back";
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(data.level.Value(), 2);
+    // Without a level sequence the level pays its default, in place of what the run picked up.
+    EXPECT_EQ(data.moneyAmountReceived.Value(), EnemyController::kDefaultLevelCurrency);
+    // The shipped roster's first skin takes three wins: a third of it, rounded up, and stored.
+    EXPECT_EQ(data.currentSkin.Value(), 34);
+    PlayerPrefsData<int> storedPieces("CurrentSkin", -1);
+    EXPECT_EQ(storedPieces.Value(), 34);
+    GameEventManager::Instance().EnemyDead.RemoveOwner(this);
 }
 
 TEST_F(TestLevelTest, CrossingTheFinishWalksToTheFightSpotWhereTapsStrikeTheBossWithTheCombo) {
