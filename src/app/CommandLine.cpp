@@ -13,6 +13,9 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// More than the levels of every pack several times over, and short of a run that never ends.
+constexpr int kMostBotLevels = 1000;
+
 }  // namespace
 
 std::filesystem::path CommandLine::DefaultDataDir() {
@@ -60,12 +63,18 @@ std::string CommandLine::Usage() {
            "  --window WxH            open the window W × H pixels (default: the portrait shape, as\n"
            "                          tall as the desktop leaves room for)\n"
            "  --verbose               show every log line on the console too (they always go to\n"
-           "                          game.log in the data dir)\n";
+           "                          game.log in the data dir)\n"
+           "  --bot good|poor|idle    a bot plays from the save, with drags and taps only: good steers\n"
+           "                          for its elements and fights fast, poor steers late and taps\n"
+           "                          slowly, idle taps to start and does nothing else\n"
+           "  --levels N              with --bot: the levels to play (a retry counts as one), default 1\n"
+           "  --report FILE           with --bot: write one JSON line per level played to FILE\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     out = CommandLine{};
     out.dataDir = DefaultDataDir();
+    bool levelsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -169,10 +178,44 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!out.window) return false;
         } else if (a == "--verbose") {
             out.verbose = true;
+        } else if (a == "--bot") {
+            if (!value(v)) return false;
+            out.bot = ParseBotKind(v);
+            if (!out.bot) {
+                error = "--bot must be good, poor or idle, not '" + engine::InputLimits::Excerpt(v) + "'";
+                return false;
+            }
+        } else if (a == "--levels") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.levels) || out.levels < 1 || out.levels > kMostBotLevels) {
+                error = "--levels needs a whole number from 1 to " + std::to_string(kMostBotLevels) +
+                        ", not '" + engine::InputLimits::Excerpt(v) + "'";
+                return false;
+            }
+            levelsGiven = true;
+        } else if (a == "--report") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--report needs a file name";
+                return false;
+            }
+            out.report = v;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (out.bot && out.report.empty()) {
+        error = "--bot needs --report FILE for what it played";
+        return false;
+    }
+    if (!out.bot && (levelsGiven || !out.report.empty())) {
+        error = std::string(levelsGiven ? "--levels" : "--report") + " goes with --bot";
+        return false;
+    }
+    if (out.bot && !out.input.empty()) {
+        error = "--bot plays by itself and cannot be combined with --input";
+        return false;
     }
     if (out.previewElements && !out.level) {
         error = "--preview-elements needs the level to preview (--level N)";

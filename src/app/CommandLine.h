@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotKind.h"
 #include "app/WindowSize.h"
 #include "platform/sdk/SdkOptions.h"
 
@@ -28,6 +29,9 @@ struct CommandLine {
     bool stats = false;                // print frame-time and draw-call figures at exit
     std::optional<WindowSize> window;  // open the window at this size (default: fit the display)
     bool verbose = false;              // every log line on the console too, not only in game.log
+    std::optional<BotKind> bot;        // a bot plays, through the touches a player would make
+    int levels = 1;                    // with --bot: how many levels it plays
+    std::filesystem::path report;      // with --bot: one JSON line per level played
 
     // Fills `out`; on a bad argument returns false with a message naming it.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 #include "ads/OstrelApp.h"
+#include "app/BotPlayer.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleLog.h"
 #include "app/ElementPreview.h"
@@ -45,6 +48,7 @@
 #include "scenes/LevelSequenceFile.h"
 #include "scenes/PersistentScene.h"
 #include "scenes/SkinFactory.h"
+#include "scenes/UiLayoutFile.h"
 
 namespace {
 
@@ -82,9 +86,11 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
     ItemsFactory::Validate(content, errors);
     LevelSceneBuilder::ValidateLooks(content, errors);
     LevelSceneBuilder::ValidateFight(content, errors);
+    LevelSceneBuilder::ValidateEconomy(content, errors);
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);
     LevelSequenceFile::Validate(content, errors);
+    UiLayoutFile::Validate(content, errors);
     if (!levelFile.empty()) {
         LevelFile level;
         std::string error;
@@ -172,15 +178,32 @@ void FitFrame(SDL_Window* window, const WindowSize& size) {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
 }
 
+// A bot that is not done by then is stuck (a level it cannot end): three minutes a level is far
+// more than any level takes.
+constexpr long kBotFramesPerLevel = 3 * 60 * 60;
+
+// The bot's report, one JSON object a line; false with a message when the file cannot be written.
+bool WriteReport(const std::filesystem::path& file, const BotPlayer& bot) {
+    std::ofstream out(file, std::ios::trunc);
+    for (const auto& line : bot.Lines()) out << line.dump() << '\n';
+    out.flush();
+    if (!out) {
+        std::fprintf(stderr, "stormstride: --report: cannot write %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const OpenGame& open,
-                const InputScript& script, FrameStats& stats) {
+                const InputScript& script, FrameStats& stats, engine::ScriptedInputSource& touches,
+                BotPlayer* bot) {
     if (!LoadStartScene(cmd, open)) return 1;
     // Without a window, window pixels are the screen's pixels.
-    engine::ScriptedInputSource touches;
     const glm::ivec2 screen(engine::Screen::width(), engine::Screen::height());
     script.ScheduleOn(touches, screen, screen);
     engine.input().AddSource(&touches);
-    for (long frame = 0; !quitRequested && (!cmd.frames || frame < *cmd.frames); ++frame) {
+    const long cap = cmd.frames ? *cmd.frames : bot ? kBotFramesPerLevel * cmd.levels : 0;
+    for (long frame = 0; !quitRequested && (!cap || frame < cap) && !(bot && bot->Done()); ++frame) {
         const auto start = std::chrono::steady_clock::now();
         engine.Tick(kFixedStep);
         stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
@@ -191,7 +214,8 @@ int RunHeadless(const CommandLine& cmd, engine::Engine& engine, const OpenGame& 
 }
 
 int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext& context,
-              const OpenGame& open, const InputScript& script, FrameStats& stats) {
+              const OpenGame& open, const InputScript& script, FrameStats& stats,
+              engine::ScriptedInputSource& touches, BotPlayer* bot) {
     engine::GlRenderer renderer;
     std::string error;
     if (!renderer.Init(error)) {
@@ -210,7 +234,6 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
     int exitCode = LoadStartScene(cmd, open) ? 0 : 1;
     engine.AddSystem(&renderer);
     // Scripted touches go down the mouse's path, placed in the window as it opened.
-    engine::ScriptedInputSource touches;
     script.ScheduleOn(touches, context.windowSize(), context.drawableSize());
     engine.input().AddSource(&touches);
 
@@ -219,7 +242,8 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
     engine::WindowEvents input(context.window());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    for (long frame = 0; exitCode == 0 && !quitRequested && (!cmd.frames || frame < *cmd.frames);) {
+    const long cap = cmd.frames ? *cmd.frames : bot ? kBotFramesPerLevel * cmd.levels : 0;
+    for (long frame = 0; exitCode == 0 && !quitRequested && (!cap || frame < cap) && !(bot && bot->Done());) {
         if (!input.Pump(engine.input())) break;
         if (input.paused() && !screenshot) {
             SDL_WaitEventTimeout(nullptr, 100);
@@ -359,6 +383,13 @@ int main(int argc, char** argv) {
         engine.AddSystem(&tapToStart);
         RunSummary summary;
         engine.AddSystem(&summary);
+        // The touches of a script, or the bot's.
+        engine::ScriptedInputSource touches;
+        std::optional<BotPlayer> bot;
+        if (cmd.bot) {
+            bot.emplace(*cmd.bot, cmd.levels, touches);
+            engine.AddSystem(&*bot);
+        }
         // Level scenes from level files; the fighters and skins are read when the game opens.
         LevelSceneBuilder levels(engine);
         const OpenGame open = [&levels, &cmd, content] {
@@ -371,8 +402,14 @@ int main(int argc, char** argv) {
             return true;
         };
 
-        exitCode = context ? RunWindow(cmd, engine, *context, open, script, stats)
-                           : RunHeadless(cmd, engine, open, script, stats);
+        BotPlayer* player = bot ? &*bot : nullptr;
+        exitCode = context ? RunWindow(cmd, engine, *context, open, script, stats, touches, player)
+                           : RunHeadless(cmd, engine, open, script, stats, touches, player);
+        if (bot) {
+            bot->Finish();
+            engine.RemoveSystem(&*bot);
+            if (exitCode == 0 && !WriteReport(cmd.report, *bot)) exitCode = 1;
+        }
         engine.RemoveSystem(&summary);
         engine.RemoveSystem(&tapToStart);
         // Without a window nothing shows what ran, so the run says it.

@@ -1,5 +1,15 @@
 #include "character/CharEnemySetup.h"
 
-float CharEnemySetup::Health() const { return health; }
-float CharEnemySetup::Damage() const { return damage; }
+#include "economy/PumpingEnemy.h"
+
+float CharEnemySetup::Health() const {
+    const PumpingEnemy* pumping = PumpingEnemy::Instance();
+    return pumping ? pumping->GetHealth() : health;
+}
+
+float CharEnemySetup::Damage() const {
+    const PumpingEnemy* pumping = PumpingEnemy::Instance();
+    return pumping ? pumping->GetDemage() : damage;
+}
+
 float CharEnemySetup::AttackSpeed() const { return attackSpeed; }

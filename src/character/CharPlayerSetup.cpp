@@ -1,6 +1,20 @@
 #include "character/CharPlayerSetup.h"
 
-float CharPlayerSetup::Health() const { return health; }
-float CharPlayerSetup::Damage() const { return damage; }
+#include "economy/PumpingController.h"
+
+float CharPlayerSetup::Health() const {
+    const PumpingController* pumping = PumpingController::Instance();
+    return pumping ? pumping->GetHealth() : health;
+}
+
+float CharPlayerSetup::Damage() const {
+    const PumpingController* pumping = PumpingController::Instance();
+    return pumping ? pumping->GetDemage() : damage;
+}
+
 float CharPlayerSetup::AttackSpeed() const { return attackSpeed; }
-float CharPlayerSetup::AdrenalinMultiplier() const { return adrenalinMultiplier; }
+
+float CharPlayerSetup::AdrenalinMultiplier() const {
+    const PumpingController* pumping = PumpingController::Instance();
+    return pumping ? pumping->InitialAdrenalinMultiplier() : adrenalinMultiplier;
+}

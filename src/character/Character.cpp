@@ -9,7 +9,9 @@
 #include "character/CharSetup.h"
 #include "character/Pawn.h"
 #include "common/GameEventManager.h"
+#include "economy/PumpingController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -243,4 +245,19 @@ void Character::MakeCosmeticHit() {
 
 void Character::DebugSetSpeed(float newSpeed) {
     if (movement) movement->SetSpeed(newSpeed);
+}
+
+void Character::SetParametrs(PumpingType type, bool money) {
+    PumpingController* pumping = PumpingController::Instance();
+    if (!pumping || !characterSetup) return;
+    // The values of the level being left: the controller answers only what the new one adds.
+    const CharCombatData combat = characterSetup->CombatData();
+    if (type == PumpingType::HEALTH) {
+        const float increment = pumping->SetHealth(money);
+        _health = _maxHealth = combat.health + increment;
+    } else if (type == PumpingType::DAMAGE) {
+        const float increment = pumping->SetDemage(money);
+        _damage = combat.damage + increment;
+        engine::Log::Info("DAMAGE_UP_" + engine::Mathf::FormatFloat(_damage));
+    }
 }

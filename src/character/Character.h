@@ -5,6 +5,7 @@
 
 #include "character/ECharState.h"
 #include "common/ESkin.h"
+#include "common/PumpingType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Signal.h"
@@ -79,6 +80,9 @@ public:
     void RemoveModifier(CharModifier* modifier);
     void SetState(ECharState newState);
     void MakeCosmeticHit();
+    // One bought upgrade level reaches the live hero: paid with money when `money`, else granted
+    // by an advert. Health is refilled to the new maximum.
+    void SetParametrs(PumpingType type, bool money);
     void DebugSetSpeed(float newSpeed);
 
     // After every frame: the sum of the modifiers' speeds goes to the movement.

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "common/ESkin.h"
+#include "common/PumpingType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -31,6 +32,14 @@ public:
         if (slot && slot->hero && slot->setNewSkin) slot->setNewSkin(*slot->hero.get(), skin);
     }
 
+    // Applies one bought upgrade level to the hero; false without a hero.
+    static bool SetParametrs(PumpingType type, bool money) {
+        const Slot* slot = Find();
+        if (!slot || !slot->hero || !slot->setParametrs) return false;
+        slot->setParametrs(*slot->hero.get(), type, money);
+        return true;
+    }
+
     // C is the hero's character class, M its path movement (any component with DistanceTraveled);
     // either may be null. Templates, so this header needs neither class.
     template <class C, class M>
@@ -43,6 +52,9 @@ public:
             return static_cast<const M&>(m).DistanceTraveled();
         };
         slot.setNewSkin = [](engine::Component& c, ESkin skin) { static_cast<C&>(c).SetNewSkin(skin); };
+        slot.setParametrs = [](engine::Component& c, PumpingType type, bool money) {
+            static_cast<C&>(c).SetParametrs(type, money);
+        };
     }
     static void Clear() {
         if (Slot* slot = Find()) *slot = Slot{};
@@ -55,6 +67,7 @@ private:
         engine::Ref<engine::Component> movement;
         float (*distance)(const engine::Component&) = nullptr;
         void (*setNewSkin)(engine::Component&, ESkin) = nullptr;
+        void (*setParametrs)(engine::Component&, PumpingType, bool) = nullptr;
     };
     static Slot* Find() {
         return engine::Engine::HasCurrent() ? engine::Engine::Current().FindState<Slot>() : nullptr;

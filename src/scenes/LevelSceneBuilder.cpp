@@ -11,6 +11,9 @@
 #include "combat/EnemyController.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
+#include "economy/AddElementsManager.h"
+#include "economy/PumpingController.h"
+#include "economy/PumpingEnemy.h"
 #include "elements/CharElements.h"
 #include "elements/ElementGenerator.h"
 #include "elements/ElementGeneratorSetup.h"
@@ -72,6 +75,9 @@ struct LevelSceneBuilder::Content {
     StickSetupFile stick;
     EnemiesListFile enemiesList;
     CombatHudFile combatHud;
+    Setup_Pumping::Variants pumping;
+    SetupEnemyPumping::Variants enemyPumping;
+    std::shared_ptr<const AddElementsManagerSetup> elementPieces;
     bool loaded = false;
 };
 
@@ -220,10 +226,29 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     std::string stickError;
     if (!StickSetupFile::Load(contentDir, content->stick, stickError)) errors.push_back(stickError);
     LoadFight(contentDir, content->enemiesList, content->combatHud, errors);
+    LoadEconomy(contentDir, *content, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
     return _content->loaded;
+}
+
+bool LevelSceneBuilder::LoadEconomy(const std::filesystem::path& contentDir, Content& content,
+                                    std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    std::string error;
+    if (!Setup_Pumping::Load(contentDir, content.pumping, error)) errors.push_back(error);
+    if (!SetupEnemyPumping::Load(contentDir, content.enemyPumping, error)) errors.push_back(error);
+    auto pieces = std::make_shared<AddElementsManagerSetup>();
+    if (!AddElementsManagerSetup::Load(contentDir, *pieces, error)) errors.push_back(error);
+    content.elementPieces = std::move(pieces);
+    return errors.size() == before;
+}
+
+bool LevelSceneBuilder::ValidateEconomy(const std::filesystem::path& contentDir,
+                                        std::vector<std::string>& errors) {
+    Content content;
+    return LoadEconomy(contentDir, content, errors);
 }
 
 bool LevelSceneBuilder::CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
@@ -359,6 +384,10 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     roster.excludeSkins = content.enemiesList.excludeSkins;
     roster.maxPieces = content.enemiesList.maxPieces;
     roster.enemiesListSetups = content.enemiesList.variants;
+    GameObject::Create("PumpingController").AddComponent<PumpingController>().characterSetup =
+        content.pumping;
+    GameObject::Create("PumpingEnemy").AddComponent<PumpingEnemy>().enemySetup = content.enemyPumping;
+    GameObject::Create("AddElementsManager").AddComponent<AddElementsManager>().setup = content.elementPieces;
     BuildCameraRig(level.camera, level.atmosphere);
     BuildCanvas(content.combatHud);
     GameObject& sun = GameObject::Create("Sun");

@@ -22,9 +22,10 @@ struct EnemiesListFile;
 // A level scene holds the managers every level has (the hub, GameController, FinishController,
 // PlayerSpawnController, PathManager with the level path, CharInput and the stick reader, the
 // camera rig and its camera with the picture's grade (CameraPostProcess) and the level's
-// Atmosphere, the canvas with its layers and the hidden combat HUD, SkinsLibrary, VFXLayer, ElementGenerator,
-// ElementsProcessor, EnemiesListManager, a sun) and what the file places, made by the prefab factories of
-// Prefabs.
+// Atmosphere, the canvas with its layers and the hidden combat HUD, SkinsLibrary, VFXLayer, ElementGenerator
+// and ElementsProcessor, the upgrades (PumpingController), the boss curves (PumpingEnemy), the element
+// pieces (AddElementsManager), the boss roster (EnemiesListManager), a sun) and what the file places, made
+// by the prefab factories of Prefabs.
 class LevelSceneBuilder {
 public:
     explicit LevelSceneBuilder(engine::Engine& engine);
@@ -43,6 +44,8 @@ public:
     static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     // What --validate-content runs for the fight: the boss roster and the combat HUD files load.
     static bool ValidateFight(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+    // What --validate-content runs for the upgrades, the boss curves and the element pieces.
+    static bool ValidateEconomy(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     bool HasContent() const;
 
     // What a loaded level must be before it can be built (its fighters among those that can be);
@@ -69,6 +72,8 @@ private:
     static void BuildScene(const Content& content, const LevelFile& level);
     static bool LoadFight(const std::filesystem::path& contentDir, EnemiesListFile& roster,
                           CombatHudFile& hud, std::vector<std::string>& errors);
+    static bool LoadEconomy(const std::filesystem::path& contentDir, Content& content,
+                            std::vector<std::string>& errors);
 
     engine::Engine& _engine;
     std::shared_ptr<Content> _content;

@@ -5,6 +5,7 @@
 #include "persistence/PlayerData.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/ItemsFactory.h"
+#include "scenes/SdkOverlay.h"
 #include "sequence/SceneController.h"
 
 using engine::GameObject;
@@ -121,6 +123,13 @@ void RegisterPersistentScene(std::shared_ptr<LevelSequenceSetup> levelSequence) 
         ItemsFactory::PlaceManagers(engine::Application::contentPath());
         // Here, not in a level, so that a dismissed notice stays dismissed across restarts.
         SaveNotice::Create();
+        // Ads are drawn only where someone can see and close them; a run without a window keeps
+        // to the ad policy it was started with.
+        if (!engine::Application::isHeadless) {
+            std::string error;
+            if (!SdkOverlay::Create(engine::Application::contentPath(), error))
+                engine::Log::Error("ads will not show on screen: " + error);
+        }
         if (!levelSequence) return;
         auto& controller = GameObject::Create("SceneController").AddComponent<SceneController>();
         controller.levelSequence = levelSequence;

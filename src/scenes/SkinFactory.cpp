@@ -20,11 +20,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
+#include "scenes/CharacterFactory.h"
+#include "visuals/BlobShadow.h"
 #include "visuals/CharLayerSlot.h"
 #include "visuals/CharLayersController.h"
 #include "visuals/CopyPose.h"
@@ -32,6 +35,9 @@
 #include "visuals/SkinManager.h"
 
 namespace {
+
+constexpr float kShadowRadius = 0.5f;
+constexpr float kShadowLift = 0.03f;  // clear of the road, so the two never flicker through each other
 
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
@@ -371,7 +377,38 @@ struct BodyTemplate {
     std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;  // per bone
     std::map<std::string, std::shared_ptr<engine::Mesh>> hairMeshes;
     std::shared_ptr<engine::Material> material;
+    std::shared_ptr<engine::Mesh> shadow;
 };
+
+// A disc in the ground plane, dark in the middle and clear at the rim, so it reads as a shadow
+// without a hard edge. The look's colour tints it; the vertices carry only the fade.
+std::shared_ptr<engine::Mesh> ShadowDisc(float radius) {
+    constexpr int kSegments = 20;
+    constexpr float kInner = 0.55f;  // share of the radius at full darkness
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "BodyShadow";
+    mesh->positions.push_back(glm::vec3(0.f));
+    mesh->colors.push_back(glm::vec4(1.f));
+    for (int ring = 0; ring < 2; ++ring)
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+            const float r = radius * (ring == 0 ? kInner : 1.f);
+            mesh->positions.push_back(glm::vec3(std::cos(a) * r, 0.f, std::sin(a) * r));
+            mesh->colors.push_back(glm::vec4(1.f, 1.f, 1.f, ring == 0 ? 1.f : 0.f));
+        }
+    const auto inner = [](int i) { return static_cast<std::uint32_t>(1 + i % kSegments); };
+    const auto outer = [](int i) { return static_cast<std::uint32_t>(1 + kSegments + i % kSegments); };
+    // Wound to face up.
+    for (int i = 0; i < kSegments; ++i) {
+        mesh->indices.insert(mesh->indices.end(), {0u, inner(i + 1), inner(i)});
+        mesh->indices.insert(mesh->indices.end(), {inner(i), inner(i + 1), outer(i + 1)});
+        mesh->indices.insert(mesh->indices.end(), {inner(i), outer(i + 1), outer(i)});
+    }
+    mesh->normals.assign(mesh->positions.size(), glm::vec3(0.f, 1.f, 0.f));
+    mesh->uvs.assign(mesh->positions.size(), glm::vec2(0.5f));
+    mesh->RecalculateBounds();
+    return mesh;
+}
 
 std::shared_ptr<BodyTemplate> MakeTemplate(Body body, const engine::Rig& rig) {
     auto t = std::make_shared<BodyTemplate>();
@@ -389,6 +426,7 @@ std::shared_ptr<BodyTemplate> MakeTemplate(Body body, const engine::Rig& rig) {
     t->material = std::make_shared<engine::Material>(engine::Shader::Body);
     t->material->name = body.name;
     t->material->SetColor(glm::vec4(1.f));  // the parts carry their colours in the vertices
+    t->shadow = ShadowDisc(kShadowRadius);
     t->body = std::move(body);
     return t;
 }
@@ -446,6 +484,20 @@ engine::GameObject& BuildBody(const BodyTemplate& t) {
     layers.lightLightMat = looks.Get(SkinFactory::kLightLightLook);
     layers.litLightMat = looks.Get(SkinFactory::kLitLightLook);
     layers.litLitMat = looks.Get(SkinFactory::kLitLitLook);
+
+    // Under the rig's root, so that it stays on the ground below a flier.
+    engine::GameObject& shadow = engine::GameObject::Create("Shadow");
+    shadow.transform().SetParent(&rigRoot->transform(), false);
+    shadow.transform().SetLocalPosition({0.f, kShadowLift, 0.f});
+    shadow.AddComponent<engine::MeshFilter>().mesh = t.shadow;
+    auto& disc = shadow.AddComponent<engine::MeshRenderer>();
+    disc.SetSharedMaterial(looks.Get(SkinFactory::kShadowLook));
+    auto& caster = shadow.AddComponent<BlobShadow>();
+    caster.groundMask = engine::Physics::LayerBit(CharacterFactory::kGroundLayer);
+    caster.disc.Reset(&disc);
+    caster.feet.Reset(&rigRoot->transform());
+    caster.sizeFrom.Reset(bones.at("Hips"));
+    caster.lift = kShadowLift;
 
     auto& pose = root.AddComponent<CopyPose>();
     pose.copyTo.Reset(&rigRoot->transform());

@@ -25,6 +25,9 @@ public:
     static constexpr const char* kLightLightLook = "BodyLightLight";
     static constexpr const char* kLitLightLook = "BodyLitLight";
     static constexpr const char* kLitLitLook = "BodyLitLit";
+    // The soft dark disc on the ground under every body: it shows a flier is off the road and a
+    // giant how big it stands.
+    static constexpr const char* kShadowLook = "BodyShadow";
 
     // Every skin the catalogue lists; true when all loaded. Skins that load are kept either way.
     static bool Load(const std::filesystem::path& skinsDir, const engine::Rig& rig, SkinsDataSetup& out,

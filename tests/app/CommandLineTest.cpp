@@ -37,6 +37,12 @@ TEST(CommandLine, ReadsTheSceneAndInputOptions) {
     EXPECT_EQ(window.window->height, 1560);
     EXPECT_TRUE(window.verbose);
     EXPECT_FALSE(Parsed({}).window) << "without --window the window fits the display";
+    const CommandLine bot = Parsed({"--headless", "--bot", "poor", "--levels", "30", "--report", "r.jsonl"});
+    EXPECT_EQ(bot.bot, BotKind::Poor);
+    EXPECT_EQ(bot.levels, 30);
+    EXPECT_EQ(bot.report, "r.jsonl");
+    EXPECT_EQ(Parsed({"--bot", "idle", "--report", "r"}).levels, 1);
+    EXPECT_FALSE(Parsed({}).bot);
 }
 
 TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
@@ -66,6 +72,17 @@ TEST(CommandLine, RefusesWhatCannotWorkNamingTheOption) {
         {{"--window", "540"}, "--window needs WIDTHxHEIGHT in pixels (e.g. 540x1170), not '540'"},
         {{"--window", "540x1170", "--headless"},
          "--window sizes the window and cannot be combined with --headless"},
+        {{"--bot", "great", "--report", "r.jsonl"}, "--bot must be good, poor or idle, not 'great'"},
+        {{"--bot", "good"}, "--bot needs --report FILE for what it played"},
+        {{"--bot", "good", "--report", ""}, "--report needs a file name"},
+        {{"--bot", "good", "--report", "r", "--levels", "0"},
+         "--levels needs a whole number from 1 to 1000, not '0'"},
+        {{"--bot", "good", "--report", "r", "--levels", "1001"},
+         "--levels needs a whole number from 1 to 1000, not '1001'"},
+        {{"--levels", "3"}, "--levels goes with --bot"},
+        {{"--report", "r.jsonl"}, "--report goes with --bot"},
+        {{"--bot", "idle", "--report", "r", "--input", "t.txt"},
+         "--bot plays by itself and cannot be combined with --input"},
     };
     for (const Case& c : cases) {
         CommandLine cmd;

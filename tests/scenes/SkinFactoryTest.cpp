@@ -131,12 +131,21 @@ TEST(SkinFactory, EveryShippedBodyCarriesItsLayersSlotGroupsAndHairApart) {
         EXPECT_NE(layers->slotL01[0].get(), layers->slotL02[0].get());
         EXPECT_EQ(layers->particlesSpaceRoot.get(), &body.transform());
         EXPECT_EQ(layers->litLightMat->name, SkinFactory::kLitLightLook);
-        // Every drawn part takes the body material, except the hair, which dissolves by itself.
+        // Every drawn part takes the body material, except the hair, which dissolves by itself,
+        // and the shadow on the ground, which is no part of the body.
         std::set<const Renderer*> setups;
         for (const auto& entry : layers->materialSetups) setups.insert(entry.renderer.get());
         const Renderer* hairs = skin->heroController->hairs.get();
         EXPECT_EQ(setups.count(hairs), 0u);
-        EXPECT_EQ(setups.size() + (hairs ? 1 : 0), body.GetComponentsInChildren<MeshRenderer>().size());
+        int shadows = 0;
+        for (const MeshRenderer* r : body.GetComponentsInChildren<MeshRenderer>())
+            if (r->gameObject().name() == "Shadow") {
+                ++shadows;
+                EXPECT_EQ(r->sharedMaterial()->renderMode(), RenderMode::Transparent);
+                EXPECT_EQ(setups.count(r), 0u);
+            }
+        EXPECT_EQ(shadows, 1);
+        EXPECT_EQ(setups.size() + (hairs ? 1 : 0) + 1, body.GetComponentsInChildren<MeshRenderer>().size());
         if (setup->Skin() == ESkin::Hero) EXPECT_NE(hairs, nullptr);
         Destroy(body);
     }

@@ -85,8 +85,15 @@ const Fields<RigFields>& RigTable() {
 
 // ---- clip -------------------------------------------------------------------------------------
 
-bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float length, bool rotation,
+enum class Channel { Position, Rotation, Scale };
+
+// Far beyond any look a body needs, and short of sizes whose products overflow a bone's matrix.
+constexpr float kLargestScale = 100.f;
+constexpr float kSmallestScale = 0.01f;
+
+bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float length, Channel kind,
               BoneCurve& curve) {
+    const bool rotation = kind == Channel::Rotation;
     if (!r.Array(keys, path)) return false;
     if (keys.empty()) return r.Fail(path, "needs at least one key");
     float previous = -1.f;
@@ -100,10 +107,16 @@ bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float le
         if (k[0] < 0.f || k[0] > length) return r.Fail(Item(at, 0), "time outside 0..length");
         if (k[0] <= previous) return r.Fail(Item(at, 0), "times must increase from key to key");
         previous = k[0];
-        if (rotation)
+        if (kind == Channel::Scale) {
+            for (int c = 1; c <= 3; ++c)
+                if (!(k[c] >= kSmallestScale && k[c] <= kLargestScale))
+                    return r.Fail(Item(at, static_cast<std::size_t>(c)), "a scale must lie within 0.01..100");
+            curve.AddScaleKey(k[0], glm::vec3(k[1], k[2], k[3]));
+        } else if (rotation) {
             curve.AddRotationKey(k[0], Rotation::Euler(k[1], k[2], k[3]));
-        else
+        } else {
             curve.AddPositionKey(k[0], glm::vec3(k[1], k[2], k[3]));
+        }
     }
     return true;
 }
@@ -111,12 +124,14 @@ bool ReadKeys(JsonReader& r, const Json& keys, const std::string& path, float le
 struct ChannelFields {
     const Json* position = nullptr;
     const Json* rotation = nullptr;
+    const Json* scale = nullptr;
 };
 
 const Fields<ChannelFields>& ChannelTable() {
     static const Fields<ChannelFields> table{
         Key("position", &ChannelFields::position).Optional(),
         Key("rotation", &ChannelFields::rotation).Optional(),
+        Key("scale", &ChannelFields::scale).Optional(),
     };
     return table;
 }
@@ -179,12 +194,16 @@ bool ReadClip(JsonReader& r, const Json& j, const std::string& name, const Rig* 
         if (rig && rig->IndexOf(bone) < 0) return r.Fail(path, "no bone of that name in the rig");
         ChannelFields channel;
         if (!ChannelTable().Read(r, channels, path, channel)) return false;
-        if (channels.empty()) return r.Fail(path, "needs \"position\" or \"rotation\" keys");
+        if (channels.empty()) return r.Fail(path, "needs \"position\", \"rotation\" or \"scale\" keys");
         BoneCurve& curve = clip->AddCurve(bone);
         if (channel.position &&
-            !ReadKeys(r, *channel.position, Field(path, "position"), length, false, curve))
+            !ReadKeys(r, *channel.position, Field(path, "position"), length, Channel::Position, curve))
             return false;
-        if (channel.rotation && !ReadKeys(r, *channel.rotation, Field(path, "rotation"), length, true, curve))
+        if (channel.rotation &&
+            !ReadKeys(r, *channel.rotation, Field(path, "rotation"), length, Channel::Rotation, curve))
+            return false;
+        if (channel.scale &&
+            !ReadKeys(r, *channel.scale, Field(path, "scale"), length, Channel::Scale, curve))
             return false;
     }
 

@@ -36,16 +36,28 @@ void BoneCurve::AddRotationKey(float time, const glm::quat& value) {
     InsertKey(rotations, time, glm::normalize(value));
 }
 
-glm::vec3 BoneCurve::SamplePosition(float time) const {
-    if (positions.empty()) return glm::vec3(0.f);
-    if (time <= positions.front().time) return positions.front().value;
-    if (time >= positions.back().time) return positions.back().value;
-    const std::size_t i = SegmentStart(positions, time);
-    const PositionKey& a = positions[i];
-    const PositionKey& b = positions[i + 1];
+void BoneCurve::AddScaleKey(float time, const glm::vec3& value) { InsertKey(scales, time, value); }
+
+namespace {
+
+glm::vec3 SampleLinear(const std::vector<PositionKey>& keys, float time, glm::vec3 unkeyed) {
+    if (keys.empty()) return unkeyed;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    const std::size_t i = SegmentStart(keys, time);
+    const PositionKey& a = keys[i];
+    const PositionKey& b = keys[i + 1];
     const float t = (time - a.time) / (b.time - a.time);
     return a.value + (b.value - a.value) * t;
 }
+
+}  // namespace
+
+glm::vec3 BoneCurve::SamplePosition(float time) const {
+    return SampleLinear(positions, time, glm::vec3(0.f));
+}
+
+glm::vec3 BoneCurve::SampleScale(float time) const { return SampleLinear(scales, time, glm::vec3(1.f)); }
 
 glm::quat BoneCurve::SampleRotation(float time) const {
     if (rotations.empty()) return Rotation::Identity();
@@ -62,7 +74,7 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop)
 
 BoneCurve& AnimationClip::AddCurve(const std::string& bone) {
     if (int i = FindCurve(bone); i >= 0) return _curves[static_cast<std::size_t>(i)];
-    _curves.push_back(BoneCurve{bone, {}, {}});
+    _curves.push_back(BoneCurve{bone, {}, {}, {}});
     return _curves.back();
 }
 

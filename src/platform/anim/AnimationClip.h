@@ -16,19 +16,22 @@ struct RotationKey {
     glm::quat value{1.f, 0.f, 0.f, 0.f};
 };
 
-// The keyed local position and rotation of one bone. Either channel may be empty; positions are
-// interpolated linearly, rotations by normalised lerp along the shorter arc. Before the first key
-// and after the last the end keys hold.
+// The keyed local position, rotation and scale of one bone. Any channel may be empty; positions and
+// scales are interpolated linearly, rotations by normalised lerp along the shorter arc. Before the
+// first key and after the last the end keys hold.
 struct BoneCurve {
     std::string bone;
     std::vector<PositionKey> positions;  // sorted by time
     std::vector<RotationKey> rotations;  // sorted by time
+    std::vector<PositionKey> scales;     // sorted by time
 
     // Insert in time order; a key at a time already keyed replaces that key.
     void AddPositionKey(float time, const glm::vec3& value);
     void AddRotationKey(float time, const glm::quat& value);
+    void AddScaleKey(float time, const glm::vec3& value);
     glm::vec3 SamplePosition(float time) const;
     glm::quat SampleRotation(float time) const;
+    glm::vec3 SampleScale(float time) const;  // one where the bone has no scale keys
 };
 
 // A named moment of a clip. The animator calls the handlers registered under functionName on

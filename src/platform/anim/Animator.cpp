@@ -348,6 +348,7 @@ void Animator::Rebind() {
             Binding& b = _bindings[it->second];
             b.writesPosition = b.writesPosition || !curve.positions.empty();
             b.writesRotation = b.writesRotation || !curve.rotations.empty();
+            b.writesScale = b.writesScale || !curve.scales.empty();
         }
     }
     VisitTransforms(transform(), [&](Transform& t) {
@@ -357,10 +358,12 @@ void Animator::Rebind() {
         b.transform = &t;
         b.restPosition = t.localPosition();
         b.restRotation = t.localRotation();
+        b.restScale = t.localScale();
         for (const Binding& old : previous)
             if (old.transform.get() == &t) {
                 b.restPosition = old.restPosition;
                 b.restRotation = old.restRotation;
+                b.restScale = old.restScale;
             }
     });
 
@@ -388,6 +391,7 @@ void Animator::Rebind() {
     }
     _positions.assign(_bindings.size(), glm::vec3(0.f));
     _rotations.assign(_bindings.size(), Rotation::Identity());
+    _scales.assign(_bindings.size(), glm::vec3(1.f));
     _channels.assign(_bindings.size(), Channel{});
 }
 
@@ -566,6 +570,7 @@ void Animator::EvaluatePose() {
     for (std::size_t i = 0; i < n; ++i) {
         _positions[i] = _bindings[i].restPosition;
         _rotations[i] = _bindings[i].restRotation;
+        _scales[i] = _bindings[i].restScale;
     }
     const auto& layers = _controller->layers();
     for (int l = 0; l < static_cast<int>(_layers.size()); ++l) {
@@ -596,6 +601,13 @@ void Animator::EvaluatePose() {
                 else
                     _rotations[i] = Rotation::Lerp(_rotations[i], mixed, c.rotationWeight * weight);
             }
+            if (c.scaleWeight > 0.f) {
+                // An additive layer's scale multiplies: a clip keyed at its first key's size changes nothing.
+                if (additive)
+                    _scales[i] *= glm::vec3(1.f) + c.scale * weight;
+                else
+                    _scales[i] += (c.scale / c.scaleWeight - _scales[i]) * (c.scaleWeight * weight);
+            }
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -604,6 +616,7 @@ void Animator::EvaluatePose() {
         if (!t) continue;
         if (b.writesPosition) t->SetLocalPosition(_positions[i]);
         if (b.writesRotation) t->SetLocalRotation(_rotations[i]);
+        if (b.writesScale) t->SetLocalScale(_scales[i]);
     }
 }
 
@@ -643,6 +656,13 @@ void Animator::Accumulate(int layer, const Playback& playback, float weight) {
             if (channel.rotationWeight > 0.f && glm::dot(channel.rotation, q) < 0.f) q = -q;
             channel.rotation = channel.rotation + q * weight;
             channel.rotationWeight += weight;
+        }
+        if (!curve.scales.empty()) {
+            glm::vec3 s = curve.SampleScale(time);
+            // Additive: the relative change from the first key, which the layer multiplies in.
+            if (additive) s = s / curve.scales.front().value - glm::vec3(1.f);
+            channel.scale += s * weight;
+            channel.scaleWeight += weight;
         }
     }
 }

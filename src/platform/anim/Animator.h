@@ -140,14 +140,18 @@ private:
         std::string name;
         glm::vec3 restPosition{0.f};
         glm::quat restRotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 restScale{1.f};
         bool writesPosition = false;
         bool writesRotation = false;
+        bool writesScale = false;
     };
     struct Channel {
         glm::vec3 position{0.f};
         glm::quat rotation{0.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{0.f};
         float positionWeight = 0.f;
         float rotationWeight = 0.f;
+        float scaleWeight = 0.f;
     };
     struct ParameterValue {
         float f = 0.f;
@@ -200,6 +204,7 @@ private:
     bool _bindingsDirty = true;
     std::vector<glm::vec3> _positions;  // pose being built, per binding
     std::vector<glm::quat> _rotations;
+    std::vector<glm::vec3> _scales;
     std::vector<Channel> _channels;
     std::vector<const AnimationEvent*> _pendingEvents;
     std::vector<Listener> _listeners;

@@ -9,25 +9,35 @@ namespace {
 Input& Current() { return Engine::Current().input(); }
 }  // namespace
 
-int Input::touchCount() { return Current()._hasTouch ? 1 : 0; }
+int Input::touchCount() {
+    const Input& in = Current();
+    return in._hasTouch && !in._covered ? 1 : 0;
+}
 
-Touch Input::GetTouch(int index) {
+Touch Input::GetTouch(int index) { return touchCount() > 0 ? GetRawTouch(index) : Touch{}; }
+
+int Input::rawTouchCount() { return Current()._hasTouch ? 1 : 0; }
+
+Touch Input::GetRawTouch(int index) {
     const Input& in = Current();
     return (index == 0 && in._hasTouch) ? in._touch : Touch{};
 }
 
+void Input::SetCovered(bool covered) { Current()._covered = covered; }
+bool Input::IsCovered() { return Current()._covered; }
+
 bool Input::GetMouseButton(int button) {
     const Input& in = Current();
-    return button == 0 && in._hasTouch && in._touch.phase != TouchPhase::Ended &&
+    return button == 0 && touchCount() > 0 && in._touch.phase != TouchPhase::Ended &&
            in._touch.phase != TouchPhase::Canceled;
 }
 bool Input::GetMouseButtonDown(int button) {
     const Input& in = Current();
-    return button == 0 && in._hasTouch && in._touch.phase == TouchPhase::Began;
+    return button == 0 && touchCount() > 0 && in._touch.phase == TouchPhase::Began;
 }
 bool Input::GetMouseButtonUp(int button) {
     const Input& in = Current();
-    return button == 0 && in._hasTouch &&
+    return button == 0 && touchCount() > 0 &&
            (in._touch.phase == TouchPhase::Ended || in._touch.phase == TouchPhase::Canceled);
 }
 glm::vec2 Input::mousePosition() { return Current()._mouse; }
@@ -63,6 +73,7 @@ void Input::Reset() {
     _buttons.clear();
     _pressed = false;
     _hasTouch = false;
+    _covered = false;
     _touch = Touch{};
 }
 

@@ -41,6 +41,13 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static glm::vec2 mousePosition();
+    // While something covers the whole screen and answers the finger itself (a full-screen advert,
+    // a popup), the game under it must not see the finger: the reads above report no touch. The
+    // interface's event system still follows it through the raw reads.
+    static void SetCovered(bool covered);
+    static bool IsCovered();
+    static int rawTouchCount();
+    static Touch GetRawTouch(int index);
     // Buttons by name ("Jump" is the space bar).
     static bool GetButton(const std::string& name);
     static bool GetButtonDown(const std::string& name);
@@ -75,6 +82,7 @@ private:
     Touch _touch;
     bool _pressed = false;
     bool _hasTouch = false;
+    bool _covered = false;
     glm::vec2 _mouse{0.f};
     int _frame = 0;
 };

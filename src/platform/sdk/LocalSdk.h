@@ -56,6 +56,8 @@ public:
     // For a window front end drawing the ad: the placement on screen, if any.
     std::optional<std::string> RewardedOnScreen() const;
     std::optional<std::string> InterstitialOnScreen() const;
+    // How long the ad on screen has been up (0 with none), for a countdown.
+    double OnScreenSeconds() const { return _onScreen ? _onScreen->elapsed : 0.0; }
     // A person (or the headless policy) closes the ad. Closing before the video's end pays nothing,
     // whatever the caller says.
     void CloseRewarded(bool watchedToEnd);

@@ -18,12 +18,18 @@ void Graphic::SetColor(const glm::vec4& value) {
     Changed();
 }
 
+void Graphic::SetTint(const glm::vec4& value) {
+    if (_tint == value) return;
+    _tint = value;
+    Changed();
+}
+
 void Graphic::Changed() { UIChanges::Mark(); }
 void Graphic::OnEnable() { UIChanges::Mark(); }
 void Graphic::OnDisable() { UIChanges::Mark(); }
 
 glm::vec4 Graphic::EffectiveColor() const {
-    glm::vec4 c = _color;
+    glm::vec4 c = _color * _tint;
     c.a *= CanvasGroup::AlphaAt(gameObject());
     return c;
 }

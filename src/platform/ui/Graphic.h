@@ -20,11 +20,15 @@ public:
 
     const glm::vec4& color() const { return _color; }
     void SetColor(const glm::vec4& value);
+    // Multiplies color for a passing look (a pressed button) without touching the colour game code
+    // set, so neither overwrites the other.
+    const glm::vec4& tint() const { return _tint; }
+    void SetTint(const glm::vec4& value);
 
     RectTransform* rectTransform() const;
     // The nearest canvas above (or on) this element, or null.
     Canvas* canvas() const;
-    // color with the alpha of every canvas group above.
+    // color times tint, with the alpha of every canvas group above.
     glm::vec4 EffectiveColor() const;
 
     // The triangles in the element's own space, coloured with EffectiveColor().
@@ -43,6 +47,7 @@ protected:
 
 private:
     glm::vec4 _color{1.f};
+    glm::vec4 _tint{1.f};
 };
 
 }  // namespace engine

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <utility>
 #include <vector>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -61,6 +63,81 @@ void Radial(const Box& b, float amount, int origin, bool clockwise, const glm::v
     }
 }
 
+// The rounded box as a convex outline, counter-clockwise, each corner a quarter circle in steps
+// fine enough that no facet shows at the size it is drawn (`pixels` screen pixels per unit).
+void RoundedOutline(const Box& b, float radius, float pixels, std::vector<glm::vec2>& out) {
+    const glm::vec2 size = b.max - b.min;
+    const float r = std::min(radius, std::min(size.x, size.y) * 0.5f);
+    const int steps = std::clamp(static_cast<int>(std::ceil(r * pixels / 3.f)), 2, 16);
+    const glm::vec2 centres[4] = {{b.max.x - r, b.max.y - r},
+                                  {b.min.x + r, b.max.y - r},
+                                  {b.min.x + r, b.min.y + r},
+                                  {b.max.x - r, b.min.y + r}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= steps; ++i) {
+            const float a = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(steps)) *
+                            Mathf::PI * 0.5f;
+            out.push_back(centres[corner] + glm::vec2(std::cos(a), std::sin(a)) * r);
+        }
+}
+
+// Keeps the part of a convex outline inside `clip` (one edge at a time).
+void ClipOutline(std::vector<glm::vec2>& points, const Box& clip) {
+    std::vector<glm::vec2> in;
+    for (int edge = 0; edge < 4 && !points.empty(); ++edge) {
+        const int axis = edge % 2;
+        const bool low = edge < 2;
+        const float bound = low ? clip.min[axis] : clip.max[axis];
+        auto inside = [&](const glm::vec2& p) { return low ? p[axis] >= bound : p[axis] <= bound; };
+        in.swap(points);
+        points.clear();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const glm::vec2 a = in[i], c = in[(i + 1) % in.size()];
+            if (inside(a)) points.push_back(a);
+            if (inside(a) != inside(c)) {
+                const float t = (bound - a[axis]) / (c[axis] - a[axis]);
+                points.push_back(a + (c - a) * t);
+            }
+        }
+    }
+    // Cuts leave points on top of each other; an edge of no length has no outward side.
+    std::vector<glm::vec2> kept;
+    for (const glm::vec2& p : points)
+        if (kept.empty() || glm::distance(kept.back(), p) > 1e-4f) kept.push_back(p);
+    while (kept.size() > 1 && glm::distance(kept.front(), kept.back()) <= 1e-4f) kept.pop_back();
+    points = std::move(kept);
+}
+
+// A fan over the outline, ringed by a strip that fades to nothing `feather` units outwards, so the
+// edge is smooth without multisampling.
+void FillOutline(const std::vector<glm::vec2>& points, const Box& b, float feather, const glm::vec4& color,
+                 UIMesh& mesh) {
+    const std::size_t n = points.size();
+    if (n < 3) return;
+    glm::vec2 centre(0.f);
+    for (const glm::vec2& p : points) centre += p;
+    centre /= static_cast<float>(n);
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({centre, b.UvAt(centre), color});
+    glm::vec4 clear = color;
+    clear.a = 0.f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 prev = points[(i + n - 1) % n], p = points[i], next = points[(i + 1) % n];
+        auto outward = [](glm::vec2 d) { return glm::normalize(glm::vec2(d.y, -d.x)); };
+        glm::vec2 normal = outward(p - prev) + outward(next - p);
+        const float len = glm::length(normal);
+        normal = len > 1e-6f ? normal / len : outward(next - p);
+        const glm::vec2 out = p + normal * feather;
+        mesh.vertices.push_back({p, b.UvAt(p), color});
+        mesh.vertices.push_back({out, b.UvAt(out), clear});
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % static_cast<std::uint32_t>(n);
+        const std::uint32_t pi = base + 1 + 2 * i, po = pi + 1, pj = base + 1 + 2 * j, pjo = pj + 1;
+        mesh.indices.insert(mesh.indices.end(), {base, pi, pj, pi, po, pjo, pi, pjo, pj});
+    }
+}
+
 }  // namespace
 
 template <class V>
@@ -77,6 +154,20 @@ void Image::SetFillOrigin(int value) { Set(_fillOrigin, value); }
 void Image::SetFillClockwise(bool value) { Set(_fillClockwise, value); }
 void Image::SetPreserveAspect(bool value) { Set(_preserveAspect, value); }
 void Image::SetFillAmount(float value) { Set(_fillAmount, Mathf::Clamp01(value)); }
+void Image::SetCornerRadius(float value) {
+    Set(_cornerRadius, std::isfinite(value) ? std::max(0.f, value) : 0.f);
+}
+
+bool Image::HitTest(const glm::vec2& p) const {
+    const RectTransform* rt = rectTransform();
+    if (!rt || !rt->rect().Contains(p)) return false;
+    if (_cornerRadius <= 0.f) return true;
+    const Rect r = rt->rect();
+    const float radius = std::min(_cornerRadius, std::min(r.width, r.height) * 0.5f);
+    // The nearest point of the box shrunk by the radius is within the radius of every point inside.
+    const glm::vec2 nearest = glm::clamp(p, r.min() + radius, r.max() - radius);
+    return glm::distance(nearest, p) <= radius + 1e-4f;
+}
 
 const Texture* Image::mainTexture() const { return _sprite ? _sprite->texture().get() : nullptr; }
 
@@ -99,6 +190,27 @@ void Image::PopulateMesh(UIMesh& mesh) const {
         b.max = c + size * 0.5f;
     }
     const glm::vec4 col = EffectiveColor();
+    const bool cut = _type == ImageType::Filled && _fillAmount < 1.f;
+    if (_cornerRadius > 0.f && b.max.x > b.min.x && b.max.y > b.min.y &&
+        (!cut || _fillMethod != FillMethod::Radial360)) {
+        if (cut && _fillAmount <= 0.f) return;
+        const Canvas* c = canvas();
+        const float pixels = c ? c->scaleFactor() : 1.f;
+        std::vector<glm::vec2> outline;
+        RoundedOutline(b, _cornerRadius, pixels, outline);
+        if (cut) {
+            const int axis = _fillMethod == FillMethod::Horizontal ? 0 : 1;
+            Box keep = b;
+            const float span = (b.max[axis] - b.min[axis]) * _fillAmount;
+            if (_fillOrigin == 0)
+                keep.max[axis] = b.min[axis] + span;
+            else
+                keep.min[axis] = b.max[axis] - span;
+            ClipOutline(outline, keep);
+        }
+        FillOutline(outline, b, 1.f / std::max(pixels, 1e-3f), col, mesh);
+        return;
+    }
     if (_type == ImageType::Simple || _fillAmount >= 1.f) {
         mesh.AddQuad(b.min, b.max, b.uvMin, b.uvMax, col);
         return;

@@ -38,8 +38,17 @@ public:
     float fillAmount() const { return _fillAmount; }
     void SetFillAmount(float value);  // clamped to 0..1
 
+    // Rounds the corners by this much (canvas units), so a button or a bar keeps round ends at any
+    // size; 0 keeps them square. Never more than half the shorter side. The edge is softened over
+    // one screen pixel. Filled bars and fills from one side keep the rounding where they are cut;
+    // a radial fill ignores it.
+    float cornerRadius() const { return _cornerRadius; }
+    void SetCornerRadius(float value);  // negative counts as 0
+
     void PopulateMesh(UIMesh& mesh) const override;
     const Texture* mainTexture() const override;
+    // A rounded image is not hit in its cut-off corners.
+    bool HitTest(const glm::vec2& localPoint) const override;
 
 private:
     template <class V>
@@ -52,6 +61,7 @@ private:
     bool _fillClockwise = true;
     bool _preserveAspect = false;
     float _fillAmount = 1.f;
+    float _cornerRadius = 0.f;
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ void Text::SetFontSize(int value) { Set(_fontSize, value); }
 void Text::SetAlignment(TextAnchor value) { Set(_alignment, value); }
 void Text::SetLineSpacing(float value) { Set(_lineSpacing, value); }
 void Text::SetHorizontalOverflow(HorizontalWrapMode value) { Set(_horizontalOverflow, value); }
+void Text::SetBold(bool value) { Set(_bold, value); }
 void Text::SetFont(std::shared_ptr<Font> value) { Set(_font, std::move(value)); }
 
 Font* Text::activeFont() const { return _font ? _font.get() : Font::Default(); }
@@ -184,6 +185,9 @@ void Text::PopulateMesh(UIMesh& mesh) const {
     if (row == 1) top = r.center().y + block * 0.5f;
     if (row == 2) top = r.min().y + block;
     const glm::vec4 col = EffectiveColor();
+    // Bold lays each glyph again one whole pixel further right at a time, a pixel for every 28 of
+    // the size: one copy shifted far would show as a double stroke.
+    const int boldPasses = _bold ? std::max(1, px / 28) : 0;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         float x = r.min().x;
@@ -197,6 +201,10 @@ void Text::PopulateMesh(UIMesh& mesh) const {
                 const glm::vec2 lo(x + g.bearing.x * upp, baseline + (g.bearing.y - g.size.y) * upp);
                 const glm::vec2 hi = lo + g.size * upp;
                 mesh.AddQuad(lo, hi, {g.uv.x, g.uv.y}, {g.uv.z, g.uv.w}, col);
+                for (int pass = 1; pass <= boldPasses; ++pass) {
+                    const glm::vec2 shift(static_cast<float>(pass) * upp, 0.f);
+                    mesh.AddQuad(lo + shift, hi + shift, {g.uv.x, g.uv.y}, {g.uv.z, g.uv.w}, col);
+                }
             }
             x += g.advance * upp;
         }

@@ -38,6 +38,10 @@ public:
     void SetLineSpacing(float value);
     HorizontalWrapMode horizontalOverflow() const { return _horizontalOverflow; }
     void SetHorizontalOverflow(HorizontalWrapMode value);
+    // Heavier strokes, for labels that must read at a glance over a busy picture (drawn by laying
+    // each glyph a second time a pixel or so to the right).
+    bool bold() const { return _bold; }
+    void SetBold(bool value);
     const std::shared_ptr<Font>& font() const { return _font; }  // null: Font::Default()
     void SetFont(std::shared_ptr<Font> value);
 
@@ -60,6 +64,7 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     float _lineSpacing = 1.f;
     HorizontalWrapMode _horizontalOverflow = HorizontalWrapMode::Wrap;
+    bool _bold = false;
     std::shared_ptr<Font> _font;
 
     struct Line {

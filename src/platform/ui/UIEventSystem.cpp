@@ -85,11 +85,12 @@ Graphic* UIEventSystem::Raycast(const glm::vec2& screenPoint) {
 
 void UIEventSystem::Update() {
     if (current() != this) return;
-    if (Input::touchCount() == 0) {
+    // The interface answers the finger even where it covers the game.
+    if (Input::rawTouchCount() == 0) {
         if (_pressed) Release(_data.position, true);
         return;
     }
-    const Touch t = Input::GetTouch(0);
+    const Touch t = Input::GetRawTouch(0);
     switch (t.phase) {
         case TouchPhase::Began:
             if (_pressed) Release(_data.position, true);

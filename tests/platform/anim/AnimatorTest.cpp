@@ -512,6 +512,40 @@ TEST(AnimatorLayers, AnAdditiveLayerAddsItsChangeFromItsFirstKey) {
     EXPECT_NEAR(AngleX(b.chest), 10.f + 30.f, 0.01f);
 }
 
+// A state that keys the hips' scale grows them over the cross-fade and a state that does not
+// brings them back to the size they had before any clip played; an additive layer multiplies in
+// its change from its first key.
+TEST(AnimatorLayers, ScaleBlendsOverACrossFadeReturnsToRestAndMultipliesOnAnAdditiveLayer) {
+    TwoStates b(0.25f);
+    b.hips.SetLocalScale(glm::vec3(0.5f));
+    auto big = std::make_shared<AnimationClip>("Big", 1.f, true);
+    auto& hips = big->AddCurve("Hips");
+    hips.AddPositionKey(0.f, glm::vec3(0.f, 1.f, 0.f));
+    hips.AddScaleKey(0.f, glm::vec3(2.f));
+    auto pulse = std::make_shared<AnimationClip>("Pulse", 1.f, false);
+    pulse->AddCurve("Chest").AddScaleKey(0.f, glm::vec3(2.f));
+    pulse->AddCurve("Chest").AddScaleKey(0.5f, glm::vec3(3.f));
+    b.controller->layers()[0].states[1].clip = big;
+    b.controller->layers()[0].states[1].transitions.push_back(To(0, {When("go", Mode::Equals, 0.f)}, 0.25f));
+    auto& add = b.controller->AddLayer("Add");
+    add.blending = AnimatorLayerBlendingMode::Additive;
+    add.AddState("Pulse", pulse);
+    b.animator.SetController(b.controller);
+
+    b.Step(2);
+    EXPECT_FLOAT_EQ(b.hips.localScale().x, 0.5f);  // A keys no scale: the rest size holds
+    b.animator.SetInteger("go", 1);
+    b.Step(3);  // the fade starts, then two quarters of it
+    EXPECT_FLOAT_EQ(b.hips.localScale().y, 0.5f + (2.f - 0.5f) * 0.5f);
+    b.Step(2);
+    EXPECT_FLOAT_EQ(b.hips.localScale().z, 2.f);
+    b.animator.SetInteger("go", 0);
+    b.Step(6);
+    EXPECT_FLOAT_EQ(b.hips.localScale().x, 0.5f);
+    // The pulse has ended at 3 from its first key of 2: the chest holds 3 / 2 of its rest size.
+    EXPECT_FLOAT_EQ(b.chest.localScale().x, 1.5f);
+}
+
 // ---- root motion ------------------------------------------------------------------------------
 
 struct Stride : Body {

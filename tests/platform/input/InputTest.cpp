@@ -95,3 +95,29 @@ TEST_F(InputTest, NamedButtonsReportDownHeldAndUpOnTheirFrames) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, ACoveredScreenHidesTheFingerFromTheGameButNotFromTheRawReads) {
+    world.engine.input().PushPointer({PointerEvent::Type::Down, {100, 200}});
+    world.Step();
+    Input::SetCovered(true);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(0.f));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::rawTouchCount(), 1);
+    EXPECT_EQ(Input::GetRawTouch(0).position, glm::vec2(100, 200));
+    world.engine.input().PushPointer({PointerEvent::Type::Up, {100, 200}});
+    world.Step();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "the lift of a hidden finger is hidden too";
+    EXPECT_EQ(Input::GetRawTouch(0).phase, TouchPhase::Ended);
+
+    Input::SetCovered(false);
+    world.engine.input().PushPointer({PointerEvent::Type::Down, {10, 20}});
+    world.Step();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    // A new run starts uncovered.
+    Input::SetCovered(true);
+    world.engine.input().Reset();
+    EXPECT_FALSE(Input::IsCovered());
+}

@@ -116,3 +116,79 @@ TEST_F(ImageFixture, PreserveAspectCentresTheSpriteInsideTheRectangle) {
     EXPECT_NEAR(m.Area(), 100.f * 100.f, 0.5f);
     for (const UIVertex& v : m.vertices) EXPECT_LE(std::abs(v.position.x), 50.f + 1e-4f);
 }
+
+namespace {
+
+// The area of the triangles drawn at full strength (the fan), leaving out the soft edge.
+float SolidArea(const UIMesh& m) {
+    float area = 0.f;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const UIVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                       &c = m.vertices[m.indices[i + 2]];
+        if (a.color.a < 1.f || b.color.a < 1.f || c.color.a < 1.f) continue;
+        area += std::abs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                         (c.position.x - a.position.x) * (b.position.y - a.position.y)) *
+                0.5f;
+    }
+    return area;
+}
+
+}  // namespace
+
+TEST_F(ImageFixture, RoundedCornersCutTheRightAreaAtAnySizeAndFillsKeepThem) {
+    constexpr float kPi = 3.14159265f;
+    struct Case {
+        float radius;
+        ImageType type;
+        float amount;
+        float area;       // of the 200 × 100 rectangle, corners rounded
+        float maxSolidX;  // no full-strength point beyond this
+    };
+    const float corners20 = (4.f - kPi) * 400.f;
+    const Case cases[] = {
+        {20.f, ImageType::Simple, 1.f, 20000.f - corners20, 100.f},
+        // More than half the short side: the ends become half circles.
+        {500.f, ImageType::Simple, 1.f, 100.f * 100.f + kPi * 50.f * 50.f, 100.f},
+        // A quarter of a bar from the left keeps its two left corners round.
+        {20.f, ImageType::Filled, 0.25f, 5000.f - corners20 * 0.5f, -50.f},
+        {20.f, ImageType::Filled, 0.f, 0.f, -100.f},
+    };
+    for (const Case& c : cases) {
+        image.SetCornerRadius(c.radius);
+        image.SetType(c.type);
+        image.SetFillMethod(FillMethod::Horizontal);
+        image.SetFillAmount(c.amount);
+        const UIMesh m = Mesh();
+        // The corners are facets of a circle: a little under the true curve.
+        EXPECT_NEAR(SolidArea(m), c.area, c.area * 0.01f + 0.5f) << c.radius << " " << c.amount;
+        for (const UIVertex& v : m.vertices) {
+            if (v.color.a < 1.f) continue;
+            EXPECT_LE(v.position.x, c.maxSolidX + 1e-3f) << c.radius << " " << c.amount;
+            // Inside the rounded shape: near each corner, within the radius of its circle's centre.
+            const float r = std::min(c.radius, 50.f);
+            const glm::vec2 centre =
+                glm::clamp(v.position, glm::vec2(-100 + r, -50 + r), glm::vec2(100 - r, 50 - r));
+            EXPECT_LE(glm::distance(centre, v.position), r + 1e-3f) << c.radius;
+        }
+    }
+    // The soft edge fades out: some vertices are clear, all of them just outside the solid shape.
+    image.SetType(ImageType::Simple);
+    image.SetCornerRadius(20.f);
+    const UIMesh m = Mesh();
+    int clear = 0;
+    for (const UIVertex& v : m.vertices) clear += v.color.a == 0.f ? 1 : 0;
+    EXPECT_GT(clear, 8);
+    EXPECT_GT(m.Area(), SolidArea(m));
+    EXPECT_LT(m.Area(), SolidArea(m) + 2.f * (200.f + 100.f) * 1.5f) << "an edge about a pixel wide";
+}
+
+TEST_F(ImageFixture, ARoundedImageIsNotPressedInItsCutCorners) {
+    image.SetCornerRadius(40.f);
+    EXPECT_TRUE(image.HitTest({0, 0}));
+    EXPECT_TRUE(image.HitTest({99, 0})) << "the straight edge";
+    EXPECT_FALSE(image.HitTest({99, 49})) << "the corner outside the curve";
+    EXPECT_TRUE(image.HitTest({70, 30})) << "inside the curve";
+    image.SetCornerRadius(-5.f);
+    EXPECT_EQ(image.cornerRadius(), 0.f);
+    EXPECT_TRUE(image.HitTest({99, 49}));
+}

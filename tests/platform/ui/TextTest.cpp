@@ -142,3 +142,28 @@ TEST(DefaultFont, BelongsToTheEngineThatSetIt) {
     EXPECT_EQ(Font::Default(), nullptr);
     EXPECT_EQ(font.use_count(), 1) << "the engine let go of it";
 }
+
+TEST_F(TextFixture, BoldLaysEachGlyphAgainOneWholePixelFurtherAtATime) {
+    label.SetText("ab");
+    const std::vector<glm::vec3> plain = Quads();
+    ASSERT_EQ(plain.size(), 2u);
+    struct Case {
+        int size;
+        std::size_t copies;  // of each glyph, the first included
+    };
+    for (const Case c : {Case{20, 2}, Case{84, 4}}) {
+        label.SetFontSize(c.size);
+        label.SetBold(false);
+        const std::vector<glm::vec3> thin = Quads();
+        label.SetBold(true);
+        const std::vector<glm::vec3> bold = Quads();
+        ASSERT_EQ(bold.size(), thin.size() * c.copies) << c.size;
+        for (std::size_t g = 0; g < thin.size(); ++g)
+            for (std::size_t k = 0; k < c.copies; ++k) {
+                const glm::vec3 q = bold[g * c.copies + k];
+                EXPECT_FLOAT_EQ(q.x, thin[g].x + static_cast<float>(k))
+                    << c.size << " glyph " << g << " copy " << k;
+                EXPECT_FLOAT_EQ(q.y, thin[g].y);
+            }
+    }
+}
