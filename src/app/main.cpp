@@ -85,6 +85,7 @@ int ValidateContent(const std::filesystem::path& content, const std::filesystem:
         errors.push_back(error);
     ItemsFactory::Validate(content, errors);
     LevelSceneBuilder::ValidateLooks(content, errors);
+    LevelSceneBuilder::ValidateFight(content, errors);
     LevelSceneBuilder::ValidateEconomy(content, errors);
     // The checks the game makes before it plays a level, so that passing here means it plays.
     LevelFile::ValidateLevels(content, errors, &LevelSceneBuilder::CheckPlayable);

@@ -7,6 +7,8 @@
 #include "character/PlayerController.h"
 #include "character/Proto_02Input.h"
 #include "character/VirtualStick.h"
+#include "combat/EnemiesListManager.h"
+#include "combat/EnemyController.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
 #include "economy/AddElementsManager.h"
@@ -42,7 +44,10 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/CharacterFactory.h"
+#include "scenes/CombatHudBuilder.h"
+#include "scenes/CombatHudFile.h"
 #include "scenes/ElementsFactory.h"
+#include "scenes/EnemiesListFile.h"
 #include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LocationProgressWidget.h"
@@ -68,6 +73,8 @@ struct LevelSceneBuilder::Content {
     std::shared_ptr<const ElementsDataSetup> elements;
     std::shared_ptr<const ElementGeneratorSetup> generatorSetup;
     StickSetupFile stick;
+    EnemiesListFile enemiesList;
+    CombatHudFile combatHud;
     Setup_Pumping::Variants pumping;
     SetupEnemyPumping::Variants enemyPumping;
     std::shared_ptr<const AddElementsManagerSetup> elementPieces;
@@ -87,12 +94,25 @@ GameObject& Child(Transform& parent, const std::string& name) {
 }
 
 // The hero as the level copies it: the fighter with the player's driver.
-engine::Prefab HeroTemplate(const CharacterFactory& characters) {
-    return {"Hero", [fighter = characters.HeroPrefab()]() -> GameObject& {
+engine::Prefab HeroTemplate(const CharacterFactory& characters, const CombatHudFile::DamageText& numbers) {
+    return {"Hero", [fighter = characters.HeroPrefab(), numbers]() -> GameObject& {
                 GameObject& hero = fighter.build();
                 hero.AddComponent<PlayerController>();
                 hero.AddComponent<CharElements>();
+                if (auto* character = hero.GetComponent<Character>())
+                    CombatHudBuilder::AddDamageText(*character, numbers);
                 return hero;
+            }};
+}
+
+// The level's boss: the fighter with the enemy's driver, which dresses it and makes it strike.
+engine::Prefab BossTemplate(const CharacterFactory& characters, const CombatHudFile::DamageText& numbers) {
+    return {"Boss", [fighter = characters.BossPrefab(), numbers]() -> GameObject& {
+                GameObject& boss = fighter.build();
+                boss.AddComponent<EnemyController>();
+                if (auto* character = boss.GetComponent<Character>())
+                    CombatHudBuilder::AddDamageText(*character, numbers);
+                return boss;
             }};
 }
 
@@ -103,7 +123,7 @@ engine::RectTransform& Stretched(GameObject& go) {
     return rect;
 }
 
-void BuildCanvas() {
+void BuildCanvas(const CombatHudFile& combatHud) {
     GameObject& root = GameObject::Create("Canvas");
     Stretched(root);
     root.AddComponent<engine::Canvas>();
@@ -114,6 +134,7 @@ void BuildCanvas() {
     manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
     manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
     LocationProgressWidget::Build(manager.uiLayer->transform());
+    CombatHudBuilder::BuildHud(manager.uiLayer->transform(), combatHud);
     manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
     GameObject& floating = Child(root.transform(), "FloatingTexts");
     Stretched(floating);
@@ -204,6 +225,7 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     ItemsFactory::Validate(contentDir, errors);
     std::string stickError;
     if (!StickSetupFile::Load(contentDir, content->stick, stickError)) errors.push_back(stickError);
+    LoadFight(contentDir, content->enemiesList, content->combatHud, errors);
     LoadEconomy(contentDir, *content, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
@@ -262,6 +284,23 @@ bool LevelSceneBuilder::ValidateLooks(const std::filesystem::path& contentDir,
     if (!stickLoads) errors.push_back(stickError);
     engine::Looks looks;
     return looks.Load(contentDir, errors) && CheckLooks(looks, contentDir, errors) && stickLoads;
+}
+
+bool LevelSceneBuilder::LoadFight(const std::filesystem::path& contentDir, EnemiesListFile& roster,
+                                  CombatHudFile& hud, std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    std::string error;
+    if (!EnemiesListFile::Load(contentDir, roster, error)) errors.push_back(error);
+    error.clear();
+    if (!CombatHudFile::Load(contentDir, hud, error)) errors.push_back(error);
+    return errors.size() == before;
+}
+
+bool LevelSceneBuilder::ValidateFight(const std::filesystem::path& contentDir,
+                                      std::vector<std::string>& errors) {
+    EnemiesListFile roster;
+    CombatHudFile hud;
+    return LoadFight(contentDir, roster, hud, errors);
 }
 
 bool LevelSceneBuilder::HasContent() const { return _content->loaded; }
@@ -325,7 +364,7 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
 
     engine::Engine::Current().State<engine::ActivityFocus>().SetSleepRadius(level.sleepRadius);
     GameObject::Create("GameController").AddComponent<GameController>().playerTemplate =
-        HeroTemplate(content.characters);
+        HeroTemplate(content.characters, content.combatHud.damageText);
     auto& finish = GameObject::Create("FinishController").AddComponent<FinishController>();
     GameObject::Create("PlayerSpawnController").AddComponent<PlayerSpawnController>();
     GameObject::Create("CharInput").AddComponent<CharInput>();
@@ -341,12 +380,16 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>().generatorSetup =
         content.generatorSetup;
     GameObject::Create("ElementsProcessor").AddComponent<ElementsProcessor>();
+    auto& roster = GameObject::Create("EnemiesListManager").AddComponent<EnemiesListManager>();
+    roster.excludeSkins = content.enemiesList.excludeSkins;
+    roster.maxPieces = content.enemiesList.maxPieces;
+    roster.enemiesListSetups = content.enemiesList.variants;
     GameObject::Create("PumpingController").AddComponent<PumpingController>().characterSetup =
         content.pumping;
     GameObject::Create("PumpingEnemy").AddComponent<PumpingEnemy>().enemySetup = content.enemyPumping;
     GameObject::Create("AddElementsManager").AddComponent<AddElementsManager>().setup = content.elementPieces;
     BuildCameraRig(level.camera, level.atmosphere);
-    BuildCanvas();
+    BuildCanvas(content.combatHud);
     GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetRotation(engine::Rotation::Euler(50.f, -30.f, 0.f));
     auto& light = sun.AddComponent<engine::Light>();
@@ -397,16 +440,14 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     auto& bossPlacer = bossPlace.AddComponent<PathObjectPlacer>();
     bossPlacer.distance = level.BossDistance();
     bossPlacer.Place();
-    GameObject& boss = engine::Instantiate(content.characters.BossPrefab(), &bossPlace.transform());
+    GameObject& boss = engine::Instantiate(BossTemplate(content.characters, content.combatHud.damageText),
+                                           &bossPlace.transform());
     boss.transform().SetLocalRotation(engine::Rotation::Euler(0.f, 180.f, 0.f));
     // The boss stands where the finish puts it; it does not run the path, which would carry it
     // to the path's distance 0.
     if (auto* movement = boss.GetComponent<CharMovement>()) movement->SetEnabled(false);
-    // Dressed now in the skin its data names, as the path enemies are, so the fight has someone to
-    // see from the first frame; its driver gives it the roster's skin and elements for the fight.
-    if (auto* visuals = boss.GetComponent<CharVisualManager>())
-        visuals->Initiate(visuals->defaultSkin, std::make_shared<const std::vector<EElement>>(),
-                          std::make_shared<std::vector<float>>());
+    // Its driver dresses it in the roster's skin and the level's boss elements as the level
+    // starts, before the first frame is drawn.
 
     GameObject& cameraPlace = Child(root, "FightCameraPlacer");
     auto& cameraPlacer = cameraPlace.AddComponent<PathObjectPlacer>();

@@ -12,6 +12,8 @@ class PhysicsWorld;
 }  // namespace engine
 class CharacterFactory;
 class LevelFile;
+struct CombatHudFile;
+struct EnemiesListFile;
 
 // Turns level files into level scenes. One builder serves the whole run: it holds the content
 // every level is built from (the fighters, the skins) and the physics world and animation system
@@ -20,9 +22,10 @@ class LevelFile;
 // A level scene holds the managers every level has (the hub, GameController, FinishController,
 // PlayerSpawnController, PathManager with the level path, CharInput and the stick reader, the
 // camera rig and its camera with the picture's grade (CameraPostProcess) and the level's
-// Atmosphere, the canvas with its layers, SkinsLibrary, VFXLayer, ElementGenerator and ElementsProcessor, the
-// upgrades (PumpingController), the boss curves (PumpingEnemy) and the element pieces
-// (AddElementsManager), a sun) and what the file places, made by the prefab factories of Prefabs.
+// Atmosphere, the canvas with its layers and the hidden combat HUD, SkinsLibrary, VFXLayer, ElementGenerator
+// and ElementsProcessor, the upgrades (PumpingController), the boss curves (PumpingEnemy), the element
+// pieces (AddElementsManager), the boss roster (EnemiesListManager), a sun) and what the file places, made
+// by the prefab factories of Prefabs.
 class LevelSceneBuilder {
 public:
     explicit LevelSceneBuilder(engine::Engine& engine);
@@ -39,6 +42,8 @@ public:
                            std::vector<std::string>& errors);
     // What --validate-content runs for the looks: the files load and give everything above.
     static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
+    // What --validate-content runs for the fight: the boss roster and the combat HUD files load.
+    static bool ValidateFight(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     // What --validate-content runs for the upgrades, the boss curves and the element pieces.
     static bool ValidateEconomy(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     bool HasContent() const;
@@ -65,6 +70,8 @@ public:
 private:
     struct Content;
     static void BuildScene(const Content& content, const LevelFile& level);
+    static bool LoadFight(const std::filesystem::path& contentDir, EnemiesListFile& roster,
+                          CombatHudFile& hud, std::vector<std::string>& errors);
     static bool LoadEconomy(const std::filesystem::path& contentDir, Content& content,
                             std::vector<std::string>& errors);
 

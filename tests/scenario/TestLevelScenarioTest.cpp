@@ -6,7 +6,10 @@
 #include "character/CharSetup.h"
 #include "character/MoneyLifter.h"
 #include "character/Pawn.h"
+#include "combat/EnemiesListManager.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyController.h"
+#include "elements/ElementGenerator.h"
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawn.h"
 #include "flow/PlayerSpawnController.h"
@@ -17,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestLevelFixture.h"
+#include "visuals/CharLayersController.h"
 #include "visuals/CharVisualManager.h"
 #include "visuals/CopyPose.h"
 #include "visuals/SkinManager.h"
@@ -337,16 +341,99 @@ TEST_F(TestLevelTest, PathEnemiesFlyAwayAsRagdollsAndAddTheirCost) {
 
 // --- the finish and the fight ----------------------------------------------------------------
 
+TEST_F(TestLevelTest, AtLoadTheBossWearsTheRostersSkinWithTheLevelsBossElementsLayeredOnIt) {
+    OpenLevel();
+    Character& boss = *FinishController::Instance()->Enemy();
+    const CharVisualManager& look = *boss.charVisualManager;
+    ElementGenerator& generator = *ElementGenerator::Instance();
+    const std::vector<EElement> expected = generator.GetElementsOrderedByLayer(generator.BossElements());
+    ASSERT_EQ(expected.size(), 2u) << "the generator deals the boss two elements";
+    EXPECT_EQ(look.defaultSkin, EnemiesListManager::Instance()->GetCurrentEnemySkin());
+    EXPECT_NE(look.defaultSkin, ESkin::Hero) << "the player's own skin is never the boss";
+    ASSERT_TRUE(look.Elements());
+    EXPECT_EQ(*look.Elements(), expected);
+    // The body grows both layers, towards 1 for the first and 0.5 for the second.
+    ASSERT_NE(look.Skin(), nullptr);
+    const auto* layers = look.Skin()->gameObject().GetComponentInChildren<CharLayersController>();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->Layers().size(), 2u);
+    world.Step(600);
+    ASSERT_EQ(look.Amounts()->size(), 2u);
+    EXPECT_NEAR((*look.Amounts())[0], 1.f, 0.01f);
+    EXPECT_NEAR((*look.Amounts())[1], 0.5f, 0.01f);
+    EXPECT_EQ(boss.CurrentState(), ECharState::Combat);
+    EXPECT_FLOAT_EQ(boss.Health(), boss.MaxHealth());
+}
+
+TEST_F(TestLevelTest, TheBossThatBringsANewSkinShowsItBare) {
+    PlayerData::Instance().currentSkin.SetValue(99);
+    OpenLevel();
+    const CharVisualManager& look = *FinishController::Instance()->Enemy()->charVisualManager;
+    const auto next = ItemsManager::Instance().GetItemOnPointer(ItemType::Skins);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(look.defaultSkin, static_cast<const ItemDataSkins&>(*next).Skin());
+    ASSERT_TRUE(look.Elements());
+    EXPECT_TRUE(look.Elements()->empty());
+    ASSERT_NE(look.Skin(), nullptr);
+    const auto* layers = look.Skin()->gameObject().GetComponentInChildren<CharLayersController>();
+    EXPECT_TRUE(!layers || layers->Layers().empty());
+}
+
+TEST_F(TestLevelTest, OnceTheFightStartsTheBossStrikesTheHeroEveryFewSeconds) {
+    OpenLevel(3);
+    Character& boss = *FinishController::Instance()->Enemy();
+    StartRun();
+    JumpTo(430.f);
+    ASSERT_TRUE(world.StepUntil([&] { return hero->CurrentState() == ECharState::Combat; }, 600));
+    const float full = hero->Health();
+    ASSERT_FLOAT_EQ(full, hero->MaxHealth());
+    // No blow lands before the first 1.3 s have passed; one has within a second more.
+    world.Step(static_cast<int>(1.25f / test::World::kFrame));
+    EXPECT_FLOAT_EQ(hero->Health(), full);
+    ASSERT_TRUE(world.StepUntil([&] { return hero->Health() < full; }, 60));
+    EXPECT_FLOAT_EQ(hero->Health(), full - boss.Damage());
+    // And the next about 1.3 s later.
+    ASSERT_TRUE(world.StepUntil([&] { return hero->Health() < full - boss.Damage(); }, 100));
+    EXPECT_FLOAT_EQ(hero->Health(), full - 2.f * boss.Damage());
+    EXPECT_EQ(GameEventManager::Instance().PlayerHealthUpdated.last(),
+              std::make_tuple(hero->Health(), hero->MaxHealth()));
+}
+
+TEST_F(TestLevelTest, BeatingTheBossMovesTheRosterOnCompletesTheLevelAndPaysItsMoney) {
+    OpenLevel(3);
+    Character& boss = *FinishController::Instance()->Enemy();
+    PlayerData& data = PlayerData::Instance();
+    int won = 0;
+    GameEventManager::Instance().EnemyDead.Add(this, [&](bool) { ++won; });
+    StartRun();
+    JumpTo(430.f);
+    ASSERT_TRUE(world.StepUntil([&] { return hero->CurrentState() == ECharState::Combat; }, 600));
+    data.moneyAmountReceived.SetValue(data.moneyAmountReceived.Value() + 25);  // picked up on the way
+    for (int tap = 0; tap < 200 && boss.Alive() && hero->Alive(); ++tap) {
+        Tap();
+        world.Step(20);
+    }
+    ASSERT_FALSE(boss.Alive()) << "the hero's taps beat the boss";
+    EXPECT_TRUE(hero->Alive());
+    EXPECT_LT(hero->Health(), hero->MaxHealth()) << "the boss struck back";
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(data.level.Value(), 2);
+    // Without a level sequence the level pays its default, in place of what the run picked up.
+    EXPECT_EQ(data.moneyAmountReceived.Value(), EnemyController::kDefaultLevelCurrency);
+    // The shipped roster's first skin takes three wins: a third of it, rounded up, and stored.
+    EXPECT_EQ(data.currentSkin.Value(), 34);
+    PlayerPrefsData<int> storedPieces("CurrentSkin", -1);
+    EXPECT_EQ(storedPieces.Value(), 34);
+    GameEventManager::Instance().EnemyDead.RemoveOwner(this);
+}
+
 TEST_F(TestLevelTest, CrossingTheFinishWalksToTheFightSpotWhereTapsStrikeTheBossWithTheCombo) {
     OpenLevel(3);
     FinishController& finish = *FinishController::Instance();
     Character& boss = *finish.Enemy();
-    // The boss's own driver comes with the combat loop; until then the case sets the boss up as
-    // that driver will: initiated, and facing the hero.
-    boss.Initiate(ESkin::Brute,
-                  std::make_shared<const std::vector<EElement>>(std::vector{EElement::Ice, EElement::Void}),
-                  std::make_shared<std::vector<float>>(std::vector{1.f, 0.5f}));
-    boss.StartCombat(hero);
+    // Its driver has set it up at the level's start, facing the hero.
+    ASSERT_TRUE(boss.Alive());
+    ASSERT_EQ(boss.CurrentState(), ECharState::Combat);
     const float bossHealth = boss.Health();
 
     int grounded = 0, combat = 0;

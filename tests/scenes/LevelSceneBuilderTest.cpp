@@ -9,6 +9,7 @@
 #include "character/ConstantCharModifier.h"
 #include "character/MoneyLifter.h"
 #include "character/OneOffCharModifier.h"
+#include "combat/EnemiesListManager.h"
 #include "combat/Enemy.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
@@ -160,11 +161,12 @@ TEST_F(TestLevelTest, WhatTheFilePlacesStandsWhereItSays) {
     EXPECT_LT(glm::dot(finish.Enemy()->transform().forward(),
                        engine::Rotation::Forward(PathManager::GetRotationOnPath(level.BossDistance()))),
               -0.99f);  // facing back down the path, towards the hero
-    // Visible from the first frame, in the skin its data names, before anything dresses it for the
-    // fight: a body of drawn parts under the fighter.
+    // Visible from the first frame, dressed by its driver in the roster's boss skin: a body of
+    // drawn parts under the fighter.
     const CharVisualManager* bossLook = finish.Enemy()->charVisualManager.get();
     ASSERT_NE(bossLook, nullptr);
-    EXPECT_EQ(bossLook->defaultSkin, builder.characters().boss().skin);
+    ASSERT_NE(EnemiesListManager::Instance(), nullptr);
+    EXPECT_EQ(bossLook->defaultSkin, EnemiesListManager::Instance()->GetCurrentEnemySkin());
     ASSERT_NE(bossLook->Skin(), nullptr) << "the boss has no body to see";
     EXPECT_FALSE(bossLook->Skin()->gameObject().GetComponentsInChildren<engine::MeshRenderer>().empty());
     EXPECT_EQ(finish.finishParticles.size(), 2u);
