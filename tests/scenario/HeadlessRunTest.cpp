@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,53 @@ TEST(HeadlessRun, AnErrorStillReachesTheConsoleAndNoSummaryFollowsAFailedStart) 
     EXPECT_EQ(RunGame(dir.Path(), {"--level-file", (dir.Path() / "broken.json").string()}, console), 1);
     EXPECT_NE(console.find("broken.json"), std::string::npos) << console;
     EXPECT_EQ(console.find("frames ("), std::string::npos) << console;
+}
+
+// The bot from a fresh save, as CI plays it: good wins the first three levels, and every line of the
+// report is a JSON object with the keys a balance sheet reads. (The idle bot's first level ends only
+// once the revive offer it never answers can run out, with the revive panel.)
+TEST(HeadlessRun, TheGoodBotWinsTheFirstThreeLevelsAndReportsEach) {
+    struct Case {
+        const char* kind;
+        int levels;
+        std::vector<std::string> outcomes;
+    };
+    const Case cases[] = {
+        {"good", 3, {"won", "won", "won"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        StoreTestDir dir;
+        const fs::path report = dir.Path() / "report.jsonl";
+        std::string console;
+        ASSERT_EQ(RunGame(dir.Path(),
+                          {"--bot", c.kind, "--levels", std::to_string(c.levels), "--ads", "cancel",
+                           "--report", report.string()},
+                          console),
+                  0)
+            << console;
+        std::ifstream in(report);
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);) {
+            const auto json = nlohmann::json::parse(line, nullptr, false);
+            ASSERT_FALSE(json.is_discarded()) << line;
+            lines.push_back(json);
+        }
+        ASSERT_EQ(lines.size(), c.outcomes.size()) << console;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const nlohmann::json& line = lines[i];
+            for (const char* key :
+                 {"level", "scene", "outcome", "run_seconds", "fight_seconds", "money_before", "money_after",
+                  "damage_level", "health_level", "pieces", "revive_offered", "revive_taken", "ads_shown"})
+                EXPECT_TRUE(line.contains(key)) << key << " in " << line.dump();
+            EXPECT_EQ(line.value("level", 0), static_cast<int>(i) + 1) << line.dump();
+            EXPECT_EQ(line.value("outcome", ""), c.outcomes[i]) << line.dump();
+            EXPECT_GT(line.value("run_seconds", 0.0), 10.0) << line.dump();
+            EXPECT_GT(line.value("fight_seconds", 0.0), 0.0) << line.dump();
+        }
+        EXPECT_NE(console.find("the bot played " + std::to_string(c.levels) + " level(s)"), std::string::npos)
+            << console;
+    }
 }
 
 }  // namespace
