@@ -1,0 +1,218 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/mat3x3.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/EElement.h"
+#include "panels/Result.h"
+#include "panels/RevivePanel.h"
+#include "panels/RewardButton.h"
+#include "persistence/PlayerData.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UILayout.h"
+#include "scenes/GeneratedIcons.h"
+#include "scenes/ResultPanels.h"
+#include "scenes/UiBuilder.h"
+#include "screenshot/Pixels.h"
+#include "screenshot/TestWindow.h"
+#include "support/World.h"
+
+using shots::Image;
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+
+// The screens that end a level, on the narrow phone the game is laid out for and on the
+// 1080 × 1920 screen of its design.
+class ResultPanelsShot : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        w = GetParam().width;
+        h = GetParam().height;
+        ASSERT_TRUE(shots::Window()) << "the screenshot tests need a display (they run under xvfb-run)";
+        SDL_SetWindowSize(shots::Window()->window(), w, h);
+        SDL_PumpEvents();
+        ASSERT_EQ(shots::Window()->drawableSize(), glm::ivec2(w, h))
+            << "the virtual screen must hold the window";
+        engine::Font::SetDefault(shots::SystemFont());
+        std::string error;
+        ASSERT_TRUE(renderer.Init(error)) << error;
+        renderer.SetDrawableSize(w, h);
+        world.engine.AddSystem(&renderer);
+        engine::GameObject::Create("camera").AddComponent<engine::Camera>().backgroundColor = kSky;
+        canvas = &UiBuilder::ScreenCanvas("panels", 10);
+        ASSERT_TRUE(ResultPanels::Build(STORMSTRIDE_SOURCE_CONTENT, canvas->transform(), panels, error))
+            << error;
+        Frame(2, nullptr);  // the first frame after the window changed size draws at the old size
+    }
+    void TearDown() override {
+        world.engine.RemoveSystem(&renderer);
+        engine::Font::SetDefault(nullptr);
+        if (shots::Window())
+            SDL_SetWindowSize(shots::Window()->window(), shots::kWindowWidth, shots::kWindowHeight);
+    }
+    Image Frame(int frames, const char* name) {
+        world.Step(frames);
+        Image img;
+        renderer.ReadPixels(img.rgba, img.width, img.height);
+        if (const char* dir = std::getenv("STORMSTRIDE_SHOT_DIR"); dir && name) {
+            std::string error;
+            const std::string file =
+                std::string(name) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+            EXPECT_TRUE(engine::Screenshot::Save(renderer, std::filesystem::path(dir) / file, error))
+                << error;
+        }
+        shots::Window()->Swap();
+        return img;
+    }
+    // A node's rectangle in image pixels: x0, y0 from the top-left corner, x1, y1 past the end.
+    glm::ivec4 Box(const engine::Component& node) {
+        const auto* rt = node.GetComponent<engine::RectTransform>();
+        const glm::mat3 m =
+            engine::RectTransformUtility::ElementToScreen(*rt, *canvas->GetComponent<engine::Canvas>());
+        const glm::vec2 lo(m * glm::vec3(rt->rect().min(), 1.f)), hi(m * glm::vec3(rt->rect().max(), 1.f));
+        return {static_cast<int>(lo.x), h - static_cast<int>(hi.y), static_cast<int>(hi.x),
+                h - static_cast<int>(lo.y)};
+    }
+    glm::ivec4 Box(const engine::GameObject& node) {
+        return Box(*node.GetComponent<engine::RectTransform>());
+    }
+    bool Inside(const glm::ivec4& b) const {
+        return b.x >= 0 && b.y >= 0 && b.z <= w && b.w <= h && b.z > b.x && b.w > b.y;
+    }
+    static bool Overlap(const glm::ivec4& a, const glm::ivec4& b) {
+        return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+    }
+    // Every box on the screen and clear of every other.
+    void ExpectLaidOut(const std::vector<std::pair<const char*, glm::ivec4>>& boxes) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& [name, b] = boxes[i];
+            EXPECT_TRUE(Inside(b)) << name << " " << b.x << "," << b.y << " " << b.z << "," << b.w;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(Overlap(b, boxes[j].second)) << name << " overlaps " << boxes[j].first;
+        }
+    }
+    // Rows of the box holding some of the colour: how tall what is drawn there stands.
+    template <class P>
+    static int Rows(const Image& img, const glm::ivec4& b, P pred) {
+        int rows = 0;
+        for (int y = b.y; y < b.w; ++y) rows += img.Fraction(b.x, y, b.z, y + 1, pred) > 0.01f ? 1 : 0;
+        return rows;
+    }
+    engine::GameObject& Node(engine::GameObject& root, const char* name) {
+        engine::GameObject* node = root.GetComponent<engine::UILayout>()->Find(name);
+        if (node) return *node;
+        ADD_FAILURE() << "no node " << name;
+        return root;
+    }
+
+    static constexpr glm::vec4 kSky{0.56f, 0.76f, 0.95f, 1.f};
+    static bool Ink(glm::vec3 c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+    static bool Light(glm::vec3 c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; }
+    static bool Gold(glm::vec3 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }
+    static bool Green(glm::vec3 c) { return c.g > 0.7f && c.r < 0.4f && c.b < 0.6f; }
+    // The unavailable look: a dull slate blue.
+    static bool Off(glm::vec3 c) {
+        return c.r > 0.22f && c.r < 0.36f && c.g > 0.25f && c.g < 0.4f && c.b > 0.35f;
+    }
+
+    int w = 0, h = 0;
+    test::World world;
+    engine::GlRenderer renderer;
+    engine::GameObject* canvas = nullptr;
+    ResultPanels panels;
+};
+
+TEST_P(ResultPanelsShot, TheWinPanelShowsHeaderMoneyBarAndOffersEachInItsPlace) {
+    PlayerData::Instance().moneyAmountReceived.SetValue(250);
+    engine::GameObject& win = *panels.winPanel;
+    win.SetActive(true);
+    panels.winPanelResult->SetHeaderState(true);
+    panels.winPanelResult->Initiate(0.4f, 0.65f, GeneratedIcons::Element(EElement::Fire));
+    panels.multiplyCurrencyButton->SetInteractable(true);
+    panels.elementBoostButton->SetInteractable(false);  // no video ready
+    const Image shot = Frame(120, "result_win");
+
+    const glm::ivec4 header = Box(Node(win, "winHeader"));
+    const glm::ivec4 earned = Box(Node(win, "earnedBox"));
+    const glm::ivec4 bar = Box(*panels.winPanelResult->elementBar);
+    const glm::ivec4 multiply = Box(*panels.multiplyCurrencyButton);
+    const glm::ivec4 boost = Box(*panels.elementBoostButton);
+    const glm::ivec4 done = Box(*panels.completedButton);
+    ExpectLaidOut({{"header", header},
+                   {"earned", earned},
+                   {"bar", bar},
+                   {"multiply", multiply},
+                   {"boost", boost},
+                   {"done", done}});
+    EXPECT_LT(header.y, earned.y) << "the header on top";
+    EXPECT_LT(bar.w, multiply.y) << "the bar above the offers";
+    EXPECT_LT(boost.w, done.y + 1) << "done last";
+
+    EXPECT_GT(Rows(shot, header, Gold), h / 30) << "the win header reads at a glance";
+    EXPECT_GT(shot.Fraction(earned.x, earned.y, earned.z, earned.w, Gold), 0.05f) << "the money earned";
+    EXPECT_EQ(Node(win, "earnedText").GetComponent<engine::Text>()->text(), "+250");
+    EXPECT_EQ(panels.winPanelResult->itemBarText->text(), "65%");
+    const glm::ivec4 track = Box(Node(win, "itemBarTrack"));
+    const int filledTo = track.x + (track.z - track.x) * 6 / 10,
+              emptyFrom = track.x + (track.z - track.x) * 7 / 10;
+    EXPECT_GT(shot.Fraction(track.x + 4, track.y, filledTo, track.w, Gold), 0.5f)
+        << "the bar is filled to 65%";
+    EXPECT_LT(shot.Fraction(emptyFrom, track.y, track.z - 4, track.w, Gold), 0.05f) << "and no further";
+    EXPECT_GT(shot.Fraction(multiply.x, multiply.y, multiply.z, multiply.w, Green), 0.4f)
+        << "×3 can be taken";
+    EXPECT_GT(shot.Fraction(boost.x, boost.y, boost.z, boost.w, Off), 0.4f) << "the boost shows it cannot";
+    EXPECT_LT(shot.Fraction(boost.x, boost.y, boost.z, boost.w, Green), 0.01f);
+    EXPECT_GT(shot.Fraction(done.x, done.y, done.z, done.w, Light), 0.01f) << "the done caption";
+}
+
+TEST_P(ResultPanelsShot, TheReviveOfferCountsDownInLargeFiguresOverADrainingBar) {
+    engine::GameObject& revive = panels.revivePanel->gameObject();
+    revive.SetActive(true);
+    int finished = 0;
+    panels.revivePanel->Initiate([&finished] { ++finished; });
+    panels.reviveButton->SetState(true);
+    const Image shot = Frame(75, "revive_countdown");  // 1.25 s in
+    EXPECT_EQ(panels.revivePanel->fillText->text(), "4");
+
+    const glm::ivec4 dial = Box(Node(revive, "timerDial"));
+    const glm::ivec4 track = Box(Node(revive, "timerTrack"));
+    const glm::ivec4 button = Box(*panels.reviveButton);
+    const glm::ivec4 no = Box(*panels.revivePanel->noButton);
+    ExpectLaidOut({{"title", Box(Node(revive, "title"))},
+                   {"dial", dial},
+                   {"track", track},
+                   {"revive", button},
+                   {"no", no}});
+    const glm::ivec4 figure = Box(*panels.revivePanel->fillText);
+    EXPECT_GT(Rows(shot, figure, Ink), h / 25) << "the seconds left read at a glance";
+    const int third = (track.z - track.x) / 3;
+    EXPECT_GT(shot.Fraction(track.x + 4, track.y, track.x + third, track.w, Gold), 0.5f) << "time is left";
+    EXPECT_LT(shot.Fraction(track.z - third / 2, track.y, track.z - 4, track.w, Gold), 0.05f) << "and drains";
+    EXPECT_GT(shot.Fraction(button.x, button.y, button.z, button.w, Green), 0.4f);
+    EXPECT_EQ(finished, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ResultPanelsShot, ::testing::Values(Size{540, 1170}, Size{1080, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
