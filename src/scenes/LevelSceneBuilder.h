@@ -37,7 +37,8 @@ public:
     // adds one line naming its file under `contentDir`.
     static bool CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
                            std::vector<std::string>& errors);
-    // What --validate-content runs for the looks: the files load and give everything above.
+    // What --validate-content runs for the looks: the files load and give everything above, and the
+    // running HUD's layout and setup load.
     static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     // What --validate-content runs for the upgrades, the boss curves and the element pieces.
     static bool ValidateEconomy(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
@@ -65,6 +66,9 @@ public:
 private:
     struct Content;
     static void BuildScene(const Content& content, const LevelFile& level);
+    // The running HUD's layout and the bar's setup.
+    static bool LoadHud(const std::filesystem::path& contentDir, Content& content,
+                        std::vector<std::string>& errors);
     static bool LoadEconomy(const std::filesystem::path& contentDir, Content& content,
                             std::vector<std::string>& errors);
 
