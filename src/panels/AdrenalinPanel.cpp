@@ -135,6 +135,16 @@ void AdrenalinPanel::Initiate() {
     _isInitiated = true;
 }
 
+void AdrenalinPanel::Relayout() {
+    if (engine::RectTransform* row = layout.get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*row);
+}
+
+// While the panel is first being shown its children are not yet counted as shown, and a layout
+// pass skips them: the row is laid out again once the whole panel stands.
+void AdrenalinPanel::Start() {
+    if (!_isElementsUi) Relayout();
+}
+
 void AdrenalinPanel::OnEnable() {
     if (!_isInitiated) Initiate();
     if (_isSubscribed) return;

@@ -63,11 +63,13 @@ public:
     const std::vector<engine::Ref<engine::Text>>& MultipliersMarks() const { return _multipliersMarks; }
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Update() override;
 
 private:
     void Initiate();
+    void Relayout();
     // The shown fill one frame on towards the target.
     float Slide(float shown, float target) const;
 

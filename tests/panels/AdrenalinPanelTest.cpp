@@ -159,6 +159,11 @@ TEST_F(PanelWorld, TheAdrenalineBarShowsTheLevelsIconsAndIgnoresTheElementFills)
     EXPECT_EQ(ImageOf("layer01Icon").sprite(), icons[E::Ice]);
     EXPECT_EQ(ImageOf("layer02Icon").sprite(), icons[E::Light]);
     EXPECT_TRUE(Visible("layer02Icon"));
+    world.Step();
+    const auto x = [&](const char* icon) {
+        return ImageOf(icon).gameObject().GetComponent<engine::RectTransform>()->anchoredPosition().x;
+    };
+    EXPECT_GE(x("layer02Icon") - x("layer01Icon"), 64.f) << "side by side, not over each other";
     EXPECT_FLOAT_EQ(ImageOf("adrenalinFill").fillAmount(), 0.4f) << "shown as it is, without rising to it";
     Hub().OnPlayerElementsUpdated(0.9f, 0.9f);
     world.Step(10);
