@@ -20,9 +20,10 @@ class LevelFile;
 // A level scene holds the managers every level has (the hub, GameController, FinishController,
 // PlayerSpawnController, PathManager with the level path, CharInput and the stick reader, the
 // camera rig and its camera with the picture's grade (CameraPostProcess) and the level's
-// Atmosphere, the canvas with its layers, SkinsLibrary, VFXLayer, ElementGenerator and ElementsProcessor, the
-// upgrades (PumpingController), the boss curves (PumpingEnemy) and the element pieces
-// (AddElementsManager), a sun) and what the file places, made by the prefab factories of Prefabs.
+// Atmosphere, the canvas with its layers and the running HUD (LevelHud), SkinsLibrary, VFXLayer,
+// ElementGenerator and ElementsProcessor, the upgrades (PumpingController), the boss curves (PumpingEnemy)
+// and the element pieces (AddElementsManager), a sun) and what the file places, made by the prefab factories
+// of Prefabs.
 class LevelSceneBuilder {
 public:
     explicit LevelSceneBuilder(engine::Engine& engine);
