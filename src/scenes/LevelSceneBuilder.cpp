@@ -25,11 +25,14 @@
 #include "hud/CanvasManager.h"
 #include "hud/CanvasScaleController.h"
 #include "hud/UILayer.h"
+#include "panels/AdrenalinPanel.h"
+#include "panels/AdrenalinPanelSetup.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/content/Looks.h"
 #include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
@@ -50,6 +53,7 @@
 #include "scenes/EnemiesListFile.h"
 #include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LevelHud.h"
 #include "scenes/LocationProgressWidget.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SkinFactory.h"
@@ -78,6 +82,8 @@ struct LevelSceneBuilder::Content {
     Setup_Pumping::Variants pumping;
     SetupEnemyPumping::Variants enemyPumping;
     std::shared_ptr<const AddElementsManagerSetup> elementPieces;
+    UiLayoutFile hud;
+    std::shared_ptr<const AdrenalinPanelSetup> hudSetup;
     bool loaded = false;
 };
 
@@ -123,7 +129,23 @@ engine::RectTransform& Stretched(GameObject& go) {
     return rect;
 }
 
-void BuildCanvas(const CombatHudFile& combatHud) {
+// The running HUD: the bar of the run, shown when the run starts.
+void BuildLevelHud(const UiLayoutFile& layout, std::shared_ptr<const AdrenalinPanelSetup> setup,
+                   Transform& parent) {
+    std::string error;
+    AdrenalinPanel* panel = LevelHud::Build(layout, std::move(setup), parent, error);
+    if (!panel) {
+        engine::Log::Error(error);
+        return;
+    }
+    GameEventManager::Instance().GamePlayStarted.Add(panel,
+                                                     [hud = engine::Ref<GameObject>(panel->gameObject())] {
+                                                         if (GameObject* go = hud.get()) go->SetActive(true);
+                                                     });
+}
+
+void BuildCanvas(const UiLayoutFile& hud, const std::shared_ptr<const AdrenalinPanelSetup>& hudSetup,
+                 const CombatHudFile& combatHud) {
     GameObject& root = GameObject::Create("Canvas");
     Stretched(root);
     root.AddComponent<engine::Canvas>();
@@ -134,6 +156,7 @@ void BuildCanvas(const CombatHudFile& combatHud) {
     manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
     manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
     LocationProgressWidget::Build(manager.uiLayer->transform());
+    BuildLevelHud(hud, hudSetup, manager.uiLayer->transform());
     CombatHudBuilder::BuildHud(manager.uiLayer->transform(), combatHud);
     manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
     GameObject& floating = Child(root.transform(), "FloatingTexts");
@@ -227,6 +250,7 @@ bool LevelSceneBuilder::LoadContent(const std::filesystem::path& contentDir,
     if (!StickSetupFile::Load(contentDir, content->stick, stickError)) errors.push_back(stickError);
     LoadFight(contentDir, content->enemiesList, content->combatHud, errors);
     LoadEconomy(contentDir, *content, errors);
+    LoadHud(contentDir, *content, errors);
     content->loaded = errors.size() == before;
     // Scenes registered before keep the content they were registered with.
     _content = std::move(content);
@@ -242,6 +266,17 @@ bool LevelSceneBuilder::LoadEconomy(const std::filesystem::path& contentDir, Con
     auto pieces = std::make_shared<AddElementsManagerSetup>();
     if (!AddElementsManagerSetup::Load(contentDir, *pieces, error)) errors.push_back(error);
     content.elementPieces = std::move(pieces);
+    return errors.size() == before;
+}
+
+bool LevelSceneBuilder::LoadHud(const std::filesystem::path& contentDir, Content& content,
+                                std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    std::string error;
+    if (!LevelHud::Load(contentDir, content.hud, error)) errors.push_back(error);
+    auto setup = std::make_shared<AdrenalinPanelSetup>();
+    if (!AdrenalinPanelSetup::Load(contentDir, *setup, error)) errors.push_back(error);
+    content.hudSetup = std::move(setup);
     return errors.size() == before;
 }
 
@@ -282,8 +317,11 @@ bool LevelSceneBuilder::ValidateLooks(const std::filesystem::path& contentDir,
     std::string stickError;
     const bool stickLoads = StickSetupFile::Load(contentDir, stick, stickError);
     if (!stickLoads) errors.push_back(stickError);
+    // So is the running HUD.
+    Content content;
+    const bool hudLoads = LoadHud(contentDir, content, errors);
     engine::Looks looks;
-    return looks.Load(contentDir, errors) && CheckLooks(looks, contentDir, errors) && stickLoads;
+    return looks.Load(contentDir, errors) && CheckLooks(looks, contentDir, errors) && stickLoads && hudLoads;
 }
 
 bool LevelSceneBuilder::LoadFight(const std::filesystem::path& contentDir, EnemiesListFile& roster,
@@ -389,7 +427,7 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     GameObject::Create("PumpingEnemy").AddComponent<PumpingEnemy>().enemySetup = content.enemyPumping;
     GameObject::Create("AddElementsManager").AddComponent<AddElementsManager>().setup = content.elementPieces;
     BuildCameraRig(level.camera, level.atmosphere);
-    BuildCanvas(content.combatHud);
+    BuildCanvas(content.hud, content.hudSetup, content.combatHud);
     GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetRotation(engine::Rotation::Euler(50.f, -30.f, 0.f));
     auto& light = sun.AddComponent<engine::Light>();

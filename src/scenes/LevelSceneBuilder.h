@@ -22,10 +22,10 @@ struct EnemiesListFile;
 // A level scene holds the managers every level has (the hub, GameController, FinishController,
 // PlayerSpawnController, PathManager with the level path, CharInput and the stick reader, the
 // camera rig and its camera with the picture's grade (CameraPostProcess) and the level's
-// Atmosphere, the canvas with its layers and the hidden combat HUD, SkinsLibrary, VFXLayer, ElementGenerator
-// and ElementsProcessor, the upgrades (PumpingController), the boss curves (PumpingEnemy), the element
-// pieces (AddElementsManager), the boss roster (EnemiesListManager), a sun) and what the file places, made
-// by the prefab factories of Prefabs.
+// Atmosphere, the canvas with its layers, the running HUD (LevelHud) and the hidden combat HUD,
+// SkinsLibrary, VFXLayer, ElementGenerator and ElementsProcessor, the upgrades (PumpingController), the
+// boss curves (PumpingEnemy), the element pieces (AddElementsManager), the boss roster
+// (EnemiesListManager), a sun) and what the file places, made by the prefab factories of Prefabs.
 class LevelSceneBuilder {
 public:
     explicit LevelSceneBuilder(engine::Engine& engine);
@@ -40,7 +40,8 @@ public:
     // adds one line naming its file under `contentDir`.
     static bool CheckLooks(const engine::Looks& looks, const std::filesystem::path& contentDir,
                            std::vector<std::string>& errors);
-    // What --validate-content runs for the looks: the files load and give everything above.
+    // What --validate-content runs for the looks: the files load and give everything above, and the
+    // running HUD's layout and setup load.
     static bool ValidateLooks(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     // What --validate-content runs for the fight: the boss roster and the combat HUD files load.
     static bool ValidateFight(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
@@ -72,6 +73,9 @@ private:
     static void BuildScene(const Content& content, const LevelFile& level);
     static bool LoadFight(const std::filesystem::path& contentDir, EnemiesListFile& roster,
                           CombatHudFile& hud, std::vector<std::string>& errors);
+    // The running HUD's layout and the bar's setup.
+    static bool LoadHud(const std::filesystem::path& contentDir, Content& content,
+                        std::vector<std::string>& errors);
     static bool LoadEconomy(const std::filesystem::path& contentDir, Content& content,
                             std::vector<std::string>& errors);
 

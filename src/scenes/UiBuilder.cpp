@@ -40,9 +40,9 @@ engine::FillMethod Method(UiFill fill) {
     }
 }
 
-GameObject& BuildNode(const UiNodeSpec& spec, engine::Transform& parent, engine::UILayout& layout) {
+GameObject& MakeNode(const UiNodeSpec& spec, engine::Transform* parent, engine::UILayout* layout) {
     GameObject& go = GameObject::Create(spec.name);
-    go.transform().SetParent(&parent, false);
+    if (parent) go.transform().SetParent(parent, false);
     auto& rect = go.AddComponent<engine::RectTransform>();
     rect.SetAnchors(spec.anchorMin, spec.anchorMax);
     rect.SetPivot(spec.pivot);
@@ -84,8 +84,8 @@ GameObject& BuildNode(const UiNodeSpec& spec, engine::Transform& parent, engine:
         look.pressedTint = spec.button->pressedTint;
         look.pressedScale = spec.button->pressedScale;
     }
-    layout.Add(spec.name, go);
-    for (const UiNodeSpec& child : spec.children) BuildNode(child, go.transform(), layout);
+    if (layout) layout->Add(spec.name, go);
+    for (const UiNodeSpec& child : spec.children) MakeNode(child, &go.transform(), layout);
     if (!spec.active) go.SetActive(false);
     return go;
 }
@@ -102,8 +102,12 @@ engine::UILayout& UiBuilder::Build(const UiLayoutFile& file, engine::Transform& 
     rect.SetSizeDelta({0.f, 0.f});
     auto& layout = holder.AddComponent<engine::UILayout>();
     layout.layoutName = file.name;
-    BuildNode(file.root, holder.transform(), layout);
+    MakeNode(file.root, &holder.transform(), &layout);
     return layout;
+}
+
+GameObject& UiBuilder::BuildNode(const UiNodeSpec& node, engine::Transform* parent) {
+    return MakeNode(node, parent, nullptr);
 }
 
 engine::UILayout* UiBuilder::Load(const std::filesystem::path& contentDir, const std::string& name,
