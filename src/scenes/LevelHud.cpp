@@ -31,10 +31,10 @@ constexpr Binding kBindings[] = {
     {"multZone02Bg", Needs::Node},  {"multZoneText01", Needs::Text},   {"multZoneText02", Needs::Text},
 };
 
-const UiNodeSpec* FindNode(const UiNodeSpec& node, const std::string& name) {
+const UiNodeDesc* FindNode(const UiNodeDesc& node, const std::string& name) {
     if (node.name == name) return &node;
-    for (const UiNodeSpec& child : node.children)
-        if (const UiNodeSpec* found = FindNode(child, name)) return found;
+    for (const UiNodeDesc& child : node.children)
+        if (const UiNodeDesc* found = FindNode(child, name)) return found;
     return nullptr;
 }
 
@@ -51,7 +51,7 @@ const char* Describe(Needs needs) {
     }
 }
 
-bool Has(const UiNodeSpec& node, Needs needs) {
+bool Has(const UiNodeDesc& node, Needs needs) {
     switch (needs) {
         case Needs::Image:
             return node.image.has_value();
@@ -75,14 +75,14 @@ engine::Ref<T> Get(const engine::UILayout& layout, const char* name) {
 
 bool LevelHud::Check(const UiLayoutFile& layout, std::string& error) {
     for (const Binding& binding : kBindings) {
-        const UiNodeSpec* node = FindNode(layout.root, binding.name);
+        const UiNodeDesc* node = FindNode(layout.root, binding.name);
         if (!node || !Has(*node, binding.needs)) {
             error = FileName() + ": the running HUD needs a node '" + binding.name + Describe(binding.needs);
             return false;
         }
     }
     // The marks are made inside the fill: a mark elsewhere would not climb with the bar.
-    const UiNodeSpec* fill = FindNode(layout.root, "adrenalinFill");
+    const UiNodeDesc* fill = FindNode(layout.root, "adrenalinFill");
     if (!FindNode(*fill, "multiplierMark")) {
         error = FileName() + ": multiplierMark: must be a node inside 'adrenalinFill'";
         return false;
@@ -118,10 +118,10 @@ AdrenalinPanel* LevelHud::Build(const UiLayoutFile& file, std::shared_ptr<const 
     icons->AddComponent<DotRowLayout>().spacing = 8.f;
     panel.layout.Reset(icons->GetComponent<engine::RectTransform>());
     // The label is made again for each mark, from the file's node; the one built here goes.
-    const UiNodeSpec mark = [&] {
-        UiNodeSpec spec = *FindNode(file.root, "multiplierMark");
-        spec.active = true;
-        return spec;
+    const UiNodeDesc mark = [&] {
+        UiNodeDesc desc = *FindNode(file.root, "multiplierMark");
+        desc.active = true;
+        return desc;
     }();
     engine::DestroyImmediate(*layout.Find("multiplierMark"));
     panel.multiplierMarkTemplate = {

@@ -40,53 +40,53 @@ engine::FillMethod Method(UiFill fill) {
     }
 }
 
-GameObject& MakeNode(const UiNodeSpec& spec, engine::Transform* parent, engine::UILayout* layout) {
-    GameObject& go = GameObject::Create(spec.name);
+GameObject& MakeNode(const UiNodeDesc& desc, engine::Transform* parent, engine::UILayout* layout) {
+    GameObject& go = GameObject::Create(desc.name);
     if (parent) go.transform().SetParent(parent, false);
     auto& rect = go.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(spec.anchorMin, spec.anchorMax);
-    rect.SetPivot(spec.pivot);
-    rect.SetAnchoredPosition(spec.position);
-    rect.SetSizeDelta(spec.size);
+    rect.SetAnchors(desc.anchorMin, desc.anchorMax);
+    rect.SetPivot(desc.pivot);
+    rect.SetAnchoredPosition(desc.position);
+    rect.SetSizeDelta(desc.size);
     engine::Graphic* face = nullptr;
-    if (spec.image) {
+    if (desc.image) {
         auto& image = go.AddComponent<engine::Image>();
-        image.SetColor(spec.image->color);
-        image.SetCornerRadius(spec.image->cornerRadius);
-        if (!spec.image->icon.empty()) image.SetSprite(Icon(spec.image->icon));
-        image.SetPreserveAspect(spec.image->preserveAspect);
-        image.raycastTarget = spec.image->raycastTarget;
-        if (spec.image->fill != UiFill::None) {
+        image.SetColor(desc.image->color);
+        image.SetCornerRadius(desc.image->cornerRadius);
+        if (!desc.image->icon.empty()) image.SetSprite(Icon(desc.image->icon));
+        image.SetPreserveAspect(desc.image->preserveAspect);
+        image.raycastTarget = desc.image->raycastTarget;
+        if (desc.image->fill != UiFill::None) {
             image.SetType(engine::ImageType::Filled);
-            image.SetFillMethod(Method(spec.image->fill));
-            image.SetFillOrigin(spec.image->fillOrigin);
-            image.SetFillAmount(spec.image->fillAmount);
+            image.SetFillMethod(Method(desc.image->fill));
+            image.SetFillOrigin(desc.image->fillOrigin);
+            image.SetFillAmount(desc.image->fillAmount);
         }
         face = &image;
     }
-    if (spec.text) {
+    if (desc.text) {
         auto& text = go.AddComponent<engine::Text>();
-        text.SetText(spec.text->text);
-        text.SetFontSize(spec.text->size);
-        text.SetColor(spec.text->color);
-        text.SetAlignment(static_cast<engine::TextAnchor>(spec.text->align));
-        text.SetBold(spec.text->bold);
-        text.SetHorizontalOverflow(spec.text->wrap ? engine::HorizontalWrapMode::Wrap
+        text.SetText(desc.text->text);
+        text.SetFontSize(desc.text->size);
+        text.SetColor(desc.text->color);
+        text.SetAlignment(static_cast<engine::TextAnchor>(desc.text->align));
+        text.SetBold(desc.text->bold);
+        text.SetHorizontalOverflow(desc.text->wrap ? engine::HorizontalWrapMode::Wrap
                                                    : engine::HorizontalWrapMode::Overflow);
         // A label takes no press of its own, unless it is all a button has to be pressed on.
-        text.raycastTarget = spec.button && !spec.image;
+        text.raycastTarget = desc.button && !desc.image;
         if (!face) face = &text;
     }
-    if (spec.button) {
+    if (desc.button) {
         go.AddComponent<engine::Button>();
         auto& look = go.AddComponent<engine::PressedLook>();
         look.target.Reset(face);
-        look.pressedTint = spec.button->pressedTint;
-        look.pressedScale = spec.button->pressedScale;
+        look.pressedTint = desc.button->pressedTint;
+        look.pressedScale = desc.button->pressedScale;
     }
-    if (layout) layout->Add(spec.name, go);
-    for (const UiNodeSpec& child : spec.children) MakeNode(child, &go.transform(), layout);
-    if (!spec.active) go.SetActive(false);
+    if (layout) layout->Add(desc.name, go);
+    for (const UiNodeDesc& child : desc.children) MakeNode(child, &go.transform(), layout);
+    if (!desc.active) go.SetActive(false);
     return go;
 }
 
@@ -106,7 +106,7 @@ engine::UILayout& UiBuilder::Build(const UiLayoutFile& file, engine::Transform& 
     return layout;
 }
 
-GameObject& UiBuilder::BuildNode(const UiNodeSpec& node, engine::Transform* parent) {
+GameObject& UiBuilder::BuildNode(const UiNodeDesc& node, engine::Transform* parent) {
     return MakeNode(node, parent, nullptr);
 }
 

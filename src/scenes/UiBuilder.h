@@ -22,7 +22,7 @@ public:
     static engine::UILayout& Build(const UiLayoutFile& layout, engine::Transform& parent);
     // One node and its children, known to no layout, under `parent` (none: at the top, for a
     // template to place): a node made again and again, as a label per mark of a bar.
-    static engine::GameObject& BuildNode(const UiNodeSpec& node, engine::Transform* parent);
+    static engine::GameObject& BuildNode(const UiNodeDesc& node, engine::Transform* parent);
     // Reads the palette and <contentDir>/ui/<name>.json and builds it; null with the file and field
     // named in `error` when either does not load (nothing is built then).
     static engine::UILayout* Load(const std::filesystem::path& contentDir, const std::string& name,

@@ -83,7 +83,7 @@ bool IsNodeName(const std::string& name) {
 
 // The node's own fields; its children are read afterwards, one level deeper.
 struct NodeFields {
-    UiNodeSpec node;
+    UiNodeDesc node;
     const Json* children = nullptr;
 };
 
@@ -91,7 +91,7 @@ class LayoutReader {
 public:
     LayoutReader(JsonReader& r, const UiPalette& palette) : _r(r), _palette(palette) {}
 
-    bool Node(const Json& value, const std::string& at, std::size_t depth, UiNodeSpec& out) {
+    bool Node(const Json& value, const std::string& at, std::size_t depth, UiNodeDesc& out) {
         if (depth > UiLayoutFile::kMaxDepth)
             return _r.Fail(at, "nodes may sit at most " + std::to_string(UiLayoutFile::kMaxDepth) +
                                    " deep inside each other");
@@ -111,7 +111,7 @@ public:
             const std::string childrenAt = JsonReader::Field(at, "children");
             if (!_r.Array(*read.children, childrenAt)) return false;
             for (std::size_t i = 0; i < read.children->size(); ++i) {
-                UiNodeSpec child;
+                UiNodeDesc child;
                 if (!Node((*read.children)[i], JsonReader::Item(childrenAt, i), depth + 1, child))
                     return false;
                 read.node.children.push_back(std::move(child));
@@ -122,34 +122,34 @@ public:
     }
 
 private:
-    const FieldTable<UiImageSpec>& ImageTable() {
+    const FieldTable<UiImageDesc>& ImageTable() {
         if (!_image)
-            _image.emplace(FieldTable<UiImageSpec>{
-                Key("color", &UiImageSpec::color).Optional().With(PaletteColor(_palette)),
-                Key("cornerRadius", &UiImageSpec::cornerRadius)
+            _image.emplace(FieldTable<UiImageDesc>{
+                Key("color", &UiImageDesc::color).Optional().With(PaletteColor(_palette)),
+                Key("cornerRadius", &UiImageDesc::cornerRadius)
                     .Optional()
                     .Within(0, 1000, "must be from 0 to 1000 (canvas units)"),
-                Key("icon", &UiImageSpec::icon)
+                Key("icon", &UiImageDesc::icon)
                     .Optional()
                     .Then([](JsonReader& r, const std::string& at, const std::string& icon,
-                             const UiImageSpec&) {
+                             const UiImageDesc&) {
                         return IsIconName(icon) ||
                                r.Fail(at, "no icon '" + engine::InputLimits::Excerpt(icon) +
                                               "'; icons are element names (Fire, Ice, ...) and skin names "
                                               "(Hero, Shark, ...)");
                     }),
-                Key("preserveAspect", &UiImageSpec::preserveAspect).Optional(),
-                Key("raycastTarget", &UiImageSpec::raycastTarget).Optional(),
-                Key("fill", &UiImageSpec::fill).Optional().With(OneOf(kFills)),
-                Key("fillAmount", &UiImageSpec::fillAmount).Optional().Within(0, 1, "must be from 0 to 1"),
-                Key("fillOrigin", &UiImageSpec::fillOrigin).Optional().Within(0, 3, "must be from 0 to 3"),
+                Key("preserveAspect", &UiImageDesc::preserveAspect).Optional(),
+                Key("raycastTarget", &UiImageDesc::raycastTarget).Optional(),
+                Key("fill", &UiImageDesc::fill).Optional().With(OneOf(kFills)),
+                Key("fillAmount", &UiImageDesc::fillAmount).Optional().Within(0, 1, "must be from 0 to 1"),
+                Key("fillOrigin", &UiImageDesc::fillOrigin).Optional().Within(0, 3, "must be from 0 to 3"),
             });
         return *_image;
     }
-    const FieldTable<UiTextSpec>& TextTable() {
+    const FieldTable<UiTextDesc>& TextTable() {
         if (!_text)
-            _text.emplace(FieldTable<UiTextSpec>{
-                Key("text", &UiTextSpec::text)
+            _text.emplace(FieldTable<UiTextDesc>{
+                Key("text", &UiTextDesc::text)
                     .Optional()
                     .With([](JsonReader& r, const Json& v, const std::string& at, std::string& out) {
                         std::string read;
@@ -160,24 +160,24 @@ private:
                         out = std::move(read);
                         return true;
                     }),
-                Key("size", &UiTextSpec::size)
+                Key("size", &UiTextDesc::size)
                     .Optional()
                     .Within(UiLayoutFile::kMinTextSize, UiLayoutFile::kMaxTextSize,
                             "must be from " + std::to_string(UiLayoutFile::kMinTextSize) + " to " +
                                 std::to_string(UiLayoutFile::kMaxTextSize) +
                                 " (canvas units; smaller does not read on a phone)"),
-                Key("color", &UiTextSpec::color).Optional().With(PaletteColor(_palette)),
-                Key("align", &UiTextSpec::align).Optional().With(OneOf(kAligns)),
-                Key("bold", &UiTextSpec::bold).Optional(),
-                Key("wrap", &UiTextSpec::wrap).Optional(),
+                Key("color", &UiTextDesc::color).Optional().With(PaletteColor(_palette)),
+                Key("align", &UiTextDesc::align).Optional().With(OneOf(kAligns)),
+                Key("bold", &UiTextDesc::bold).Optional(),
+                Key("wrap", &UiTextDesc::wrap).Optional(),
             });
         return *_text;
     }
-    const FieldTable<UiButtonSpec>& ButtonTable() {
+    const FieldTable<UiButtonDesc>& ButtonTable() {
         if (!_button)
-            _button.emplace(FieldTable<UiButtonSpec>{
-                Key("pressedTint", &UiButtonSpec::pressedTint).Optional().Within(0, 1, "must be from 0 to 1"),
-                Key("pressedScale", &UiButtonSpec::pressedScale)
+            _button.emplace(FieldTable<UiButtonDesc>{
+                Key("pressedTint", &UiButtonDesc::pressedTint).Optional().Within(0, 1, "must be from 0 to 1"),
+                Key("pressedScale", &UiButtonDesc::pressedScale)
                     .Optional()
                     .Within(0.5, 1, "must be from 0.5 to 1"),
             });
@@ -204,17 +204,17 @@ private:
                         out.node.name = std::move(name);
                         return true;
                     }),
-                Key("anchorMin", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeSpec::anchorMin, 0, 1)),
-                Key("anchorMax", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeSpec::anchorMax, 0, 1)),
-                Key("pivot", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeSpec::pivot, 0, 1)),
+                Key("anchorMin", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeDesc::anchorMin, 0, 1)),
+                Key("anchorMax", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeDesc::anchorMax, 0, 1)),
+                Key("pivot", &NodeFields::node).Optional().WithRecord(Vec2(&UiNodeDesc::pivot, 0, 1)),
                 Key("position", &NodeFields::node)
                     .Optional()
-                    .WithRecord(Vec2(&UiNodeSpec::position, -UiLayoutFile::kMaxCoordinate,
+                    .WithRecord(Vec2(&UiNodeDesc::position, -UiLayoutFile::kMaxCoordinate,
                                      UiLayoutFile::kMaxCoordinate)),
                 Key("size", &NodeFields::node)
                     .Optional()
                     .WithRecord(
-                        Vec2(&UiNodeSpec::size, -UiLayoutFile::kMaxCoordinate, UiLayoutFile::kMaxCoordinate)),
+                        Vec2(&UiNodeDesc::size, -UiLayoutFile::kMaxCoordinate, UiLayoutFile::kMaxCoordinate)),
                 Key("active", &NodeFields::node)
                     .Optional()
                     .WithRecord([](JsonReader& r, const Json& v, const std::string& at, NodeFields& out) {
@@ -245,7 +245,7 @@ private:
     }
 
     static std::function<bool(JsonReader&, const Json&, const std::string&, NodeFields&)> Vec2(
-        glm::vec2 UiNodeSpec::*member, float low, float high) {
+        glm::vec2 UiNodeDesc::*member, float low, float high) {
         return [member, low, high](JsonReader& r, const Json& v, const std::string& at, NodeFields& out) {
             float read[2];
             if (!r.Numbers(v, at, read)) return false;
@@ -263,9 +263,9 @@ private:
     const UiPalette& _palette;
     std::size_t _nodes = 0;
     std::vector<std::string> _names;
-    std::optional<FieldTable<UiImageSpec>> _image;
-    std::optional<FieldTable<UiTextSpec>> _text;
-    std::optional<FieldTable<UiButtonSpec>> _button;
+    std::optional<FieldTable<UiImageDesc>> _image;
+    std::optional<FieldTable<UiTextDesc>> _text;
+    std::optional<FieldTable<UiButtonDesc>> _button;
     std::optional<FieldTable<NodeFields>> _node;
 };
 

@@ -39,7 +39,7 @@ enum class UiTextAlign {
 };
 enum class UiFill { None, Horizontal, Vertical, Radial };
 
-struct UiImageSpec {
+struct UiImageDesc {
     glm::vec4 color{1.f};
     float cornerRadius = 0.f;
     std::string icon;  // an element or skin name; empty for plain colour
@@ -50,7 +50,7 @@ struct UiImageSpec {
     int fillOrigin = 0;
 };
 
-struct UiTextSpec {
+struct UiTextDesc {
     std::string text;
     int size = 48;
     glm::vec4 color{1.f};
@@ -59,12 +59,12 @@ struct UiTextSpec {
     bool wrap = true;
 };
 
-struct UiButtonSpec {
+struct UiButtonDesc {
     glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.f};
     float pressedScale = 0.94f;
 };
 
-struct UiNodeSpec {
+struct UiNodeDesc {
     std::string name;
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
@@ -72,10 +72,10 @@ struct UiNodeSpec {
     glm::vec2 position{0.f, 0.f};
     glm::vec2 size{100.f, 100.f};
     bool active = true;
-    std::optional<UiImageSpec> image;
-    std::optional<UiTextSpec> text;
-    std::optional<UiButtonSpec> button;
-    std::vector<UiNodeSpec> children;
+    std::optional<UiImageDesc> image;
+    std::optional<UiTextDesc> text;
+    std::optional<UiButtonDesc> button;
+    std::vector<UiNodeDesc> children;
 };
 
 struct UiLayoutFile {
@@ -90,7 +90,7 @@ struct UiLayoutFile {
     static constexpr int kMaxTextSize = 400;
 
     std::string name;
-    UiNodeSpec root;
+    UiNodeDesc root;
 
     // Reads <contentDir>/ui/<name>.json with the palette's colours; false with the file and field
     // named. `name` must be a plain asset name.
