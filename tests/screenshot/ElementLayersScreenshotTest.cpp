@@ -35,13 +35,7 @@ namespace {
 class ElementLayersShot : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shots::Window()) << "the screenshot tests need a display (they run under xvfb-run)";
-        Font::SetDefault(shots::SystemFont());
-        std::string error;
-        ASSERT_TRUE(renderer.Init(error)) << error;
-        const glm::ivec2 size = shots::Window()->drawableSize();
-        renderer.SetDrawableSize(size.x, size.y);
-        world.engine.AddSystem(&renderer);
+        ASSERT_TRUE(shots::StartRenderer(renderer, world.engine));
 
         std::vector<std::string> errors;
         Looks& looks = Engine::Current().State<Looks>();
@@ -61,7 +55,7 @@ protected:
         sun.transform().SetRotation(Rotation::Euler(40.f, 200.f, 0.f));
         sun.AddComponent<Light>();
     }
-    void TearDown() override { world.engine.RemoveSystem(&renderer); }
+    void TearDown() override { shots::StopRenderer(renderer, world.engine); }
 
     HeroController& Body(std::vector<EElement> elements, float x) {
         std::shared_ptr<const SkinSetup> setup;
@@ -76,14 +70,7 @@ protected:
 
     Image Shot(const char* name) {
         world.Step();
-        Image img;
-        renderer.ReadPixels(img.rgba, img.width, img.height);
-        if (const char* dir = std::getenv("STORMSTRIDE_SHOT_DIR")) {
-            std::string error;
-            EXPECT_TRUE(Screenshot::Save(renderer, std::filesystem::path(dir) / name, error)) << error;
-        }
-        shots::Window()->Swap();
-        return img;
+        return shots::Grab(renderer, name);
     }
 
     test::World world;

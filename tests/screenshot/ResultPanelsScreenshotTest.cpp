@@ -45,41 +45,21 @@ protected:
     void SetUp() override {
         w = GetParam().width;
         h = GetParam().height;
-        ASSERT_TRUE(shots::Window()) << "the screenshot tests need a display (they run under xvfb-run)";
-        SDL_SetWindowSize(shots::Window()->window(), w, h);
-        SDL_PumpEvents();
-        ASSERT_EQ(shots::Window()->drawableSize(), glm::ivec2(w, h))
-            << "the virtual screen must hold the window";
-        engine::Font::SetDefault(shots::SystemFont());
+        ASSERT_TRUE(shots::ResizeWindow(w, h));
+        ASSERT_TRUE(shots::StartRenderer(renderer, world.engine));
         std::string error;
-        ASSERT_TRUE(renderer.Init(error)) << error;
-        renderer.SetDrawableSize(w, h);
-        world.engine.AddSystem(&renderer);
         engine::GameObject::Create("camera").AddComponent<engine::Camera>().backgroundColor = kSky;
         canvas = &UiBuilder::ScreenCanvas("panels", 10);
         ASSERT_TRUE(ResultPanels::Build(STORMSTRIDE_SOURCE_CONTENT, canvas->transform(), panels, error))
             << error;
         Frame(2, nullptr);  // the first frame after the window changed size draws at the old size
     }
-    void TearDown() override {
-        world.engine.RemoveSystem(&renderer);
-        engine::Font::SetDefault(nullptr);
-        if (shots::Window())
-            SDL_SetWindowSize(shots::Window()->window(), shots::kWindowWidth, shots::kWindowHeight);
-    }
+    void TearDown() override { shots::StopRenderer(renderer, world.engine); }
     Image Frame(int frames, const char* name) {
         world.Step(frames);
-        Image img;
-        renderer.ReadPixels(img.rgba, img.width, img.height);
-        if (const char* dir = std::getenv("STORMSTRIDE_SHOT_DIR"); dir && name) {
-            std::string error;
-            const std::string file =
-                std::string(name) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-            EXPECT_TRUE(engine::Screenshot::Save(renderer, std::filesystem::path(dir) / file, error))
-                << error;
-        }
-        shots::Window()->Swap();
-        return img;
+        return shots::Grab(
+            renderer, name ? std::string(name) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png"
+                           : std::string());
     }
     // A node's rectangle in image pixels: x0, y0 from the top-left corner, x1, y1 past the end.
     glm::ivec4 Box(const engine::Component& node) {

@@ -34,13 +34,7 @@ namespace {
 class RunningModesShot : public chartest::CharacterTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shots::Window()) << "the screenshot tests need a display (they run under xvfb-run)";
-        Font::SetDefault(shots::SystemFont());
-        std::string error;
-        ASSERT_TRUE(renderer.Init(error)) << error;
-        const glm::ivec2 size = shots::Window()->drawableSize();
-        renderer.SetDrawableSize(size.x, size.y);
-        world.engine.AddSystem(&renderer);
+        ASSERT_TRUE(shots::StartRenderer(renderer, world.engine));
 
         std::vector<std::string> errors;
         Looks& looks = Engine::Current().State<Looks>();
@@ -63,7 +57,7 @@ protected:
         sun.transform().SetRotation(Rotation::Euler(40.f, 200.f, 0.f));
         sun.AddComponent<Light>();
     }
-    void TearDown() override { world.engine.RemoveSystem(&renderer); }
+    void TearDown() override { shots::StopRenderer(renderer, world.engine); }
 
     Character& HeroAt(float x, ECharState state) {
         Character& hero = SpawnHero();
@@ -73,16 +67,7 @@ protected:
         return hero;
     }
 
-    Image Shot(const char* name) {
-        Image img;
-        renderer.ReadPixels(img.rgba, img.width, img.height);
-        if (const char* dir = std::getenv("STORMSTRIDE_SHOT_DIR")) {
-            std::string error;
-            EXPECT_TRUE(Screenshot::Save(renderer, std::filesystem::path(dir) / name, error)) << error;
-        }
-        shots::Window()->Swap();
-        return img;
-    }
+    Image Shot(const char* name) { return shots::Grab(renderer, name); }
 
     // Picture rows (from the top) of a point on the floor and of one a metre above it.
     int Row(glm::vec3 world) const {

@@ -23,16 +23,8 @@ protected:
     static constexpr int kWidth = 540, kHeight = 1170;
 
     void SetUp() override {
-        ASSERT_TRUE(shots::Window()) << "the screenshot tests need a display (they run under xvfb-run)";
-        SDL_SetWindowSize(shots::Window()->window(), kWidth, kHeight);
-        SDL_PumpEvents();
-        const glm::ivec2 size = shots::Window()->drawableSize();
-        ASSERT_EQ(size, glm::ivec2(kWidth, kHeight)) << "the virtual screen must hold a phone-sized window";
-        engine::Font::SetDefault(shots::SystemFont());
-        std::string error;
-        ASSERT_TRUE(renderer.Init(error)) << error;
-        renderer.SetDrawableSize(size.x, size.y);
-        world.engine.AddSystem(&renderer);
+        ASSERT_TRUE(shots::ResizeWindow(kWidth, kHeight));
+        ASSERT_TRUE(shots::StartRenderer(renderer, world.engine));
         world.engine.input().AddSource(&finger);
         engine::GameObject& view = engine::GameObject::Create("camera");
         view.AddComponent<engine::Camera>().backgroundColor = kSky;
@@ -41,17 +33,11 @@ protected:
     }
     void TearDown() override {
         world.engine.input().RemoveSource(&finger);
-        world.engine.RemoveSystem(&renderer);
-        engine::Font::SetDefault(nullptr);
-        if (shots::Window())
-            SDL_SetWindowSize(shots::Window()->window(), shots::kWindowWidth, shots::kWindowHeight);
+        shots::StopRenderer(renderer, world.engine);
     }
     Image Frame(int frames) {
         world.Step(frames);
-        Image img;
-        renderer.ReadPixels(img.rgba, img.width, img.height);
-        shots::Window()->Swap();
-        return img;
+        return shots::Grab(renderer);
     }
 
     static constexpr glm::vec4 kSky{0.56f, 0.76f, 0.95f, 1.f};

@@ -35,16 +35,9 @@ protected:
     void SetUp() override {
         w = GetParam().width;
         h = GetParam().height;
-        ASSERT_TRUE(shots::Window()) << "the screenshot tests need a display (they run under xvfb-run)";
-        SDL_SetWindowSize(shots::Window()->window(), w, h);
-        SDL_PumpEvents();
-        const glm::ivec2 size = shots::Window()->drawableSize();
-        ASSERT_EQ(size, glm::ivec2(w, h)) << "the virtual screen must hold the window";
-        engine::Font::SetDefault(shots::SystemFont());
+        ASSERT_TRUE(shots::ResizeWindow(w, h));
+        ASSERT_TRUE(shots::StartRenderer(renderer, world.engine));
         std::string error;
-        ASSERT_TRUE(renderer.Init(error)) << error;
-        renderer.SetDrawableSize(w, h);
-        world.engine.AddSystem(&renderer);
         world.engine.input().AddSource(&finger);
         engine::GameObject::Create("camera").AddComponent<engine::Camera>().backgroundColor = kSky;
         engine::LocalSdk::Current().Initialize({});
@@ -54,17 +47,11 @@ protected:
     }
     void TearDown() override {
         world.engine.input().RemoveSource(&finger);
-        world.engine.RemoveSystem(&renderer);
-        engine::Font::SetDefault(nullptr);
-        if (shots::Window())
-            SDL_SetWindowSize(shots::Window()->window(), shots::kWindowWidth, shots::kWindowHeight);
+        shots::StopRenderer(renderer, world.engine);
     }
     Image Frame(int frames) {
         world.Step(frames);
-        Image img;
-        renderer.ReadPixels(img.rgba, img.width, img.height);
-        shots::Window()->Swap();
-        return img;
+        return shots::Grab(renderer);
     }
     // A node's rectangle in image pixels: x0, y0 from the top-left corner, x1, y1 past the end.
     glm::ivec4 Box(engine::UILayout* layout, const char* node) {
