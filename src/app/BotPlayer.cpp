@@ -10,7 +10,11 @@
 #include "common/PathManager.h"
 #include "elements/Element.h"
 #include "elements/ElementGenerator.h"
+#include "flow/FinishController.h"
 #include "flow/GameController.h"
+#include "panels/PanelManager.h"
+#include "panels/RevivePanel.h"
+#include "panels/RewardButton.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -21,6 +25,11 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/LocalSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "scenes/CharacterFactory.h"
 
 namespace {
@@ -142,14 +151,15 @@ void BotPlayer::FrameStart(float) {
             }
             break;
         case Stage::Fighting:
+            if (_attempt->fightEndAt < 0 && FightOver(*hero)) _attempt->fightEndAt = engine::Time::time();
             if (!level->IsLevelStarted())
                 over();
-            else
+            else if (!AnswerPanels())
                 Fight();
             break;
         case Stage::Over:
-            // The level is answered once; the reload that follows is the next attempt.
-            if (_framesInStage >= kLookAtResultFrames && _framesSinceTap > kLookAtResultFrames) TapCentre();
+            // Answered panel by panel; the reload that follows is the next attempt.
+            AnswerPanels();
             break;
     }
 }
@@ -166,6 +176,7 @@ void BotPlayer::BeginLevel(GameController& level) {
     _attempt = attempt;
     _stage = Stage::Waiting;
     _framesInStage = 0;
+    _offersTried.clear();
     Release();
     GatherPickups();
 
@@ -198,7 +209,9 @@ void BotPlayer::EndAttempt() {
     // A level left before it was over (the run was cut short) says so rather than guess.
     line["outcome"] = a.overAt >= 0 ? Outcome(a.fell, a.won, a.reviveTaken) : "unfinished";
     line["run_seconds"] = a.startedAt >= 0 ? std::round((runEnd - a.startedAt) * 100.0) / 100.0 : 0.0;
-    line["fight_seconds"] = a.fightAt >= 0 ? std::round((end - a.fightAt) * 100.0) / 100.0 : 0.0;
+    // The fight ends with a fighter's fall, not with the panels that follow it.
+    const double fightEnd = a.fightEndAt >= 0 ? a.fightEndAt : end;
+    line["fight_seconds"] = a.fightAt >= 0 ? std::round((fightEnd - a.fightAt) * 100.0) / 100.0 : 0.0;
     line["money_before"] = a.moneyBefore;
     line["money_after"] = data.GetMoney();
     line["damage_level"] = data.charInfo.Value().levelDamage;
@@ -311,6 +324,74 @@ void BotPlayer::Steer(Character& hero) {
 void BotPlayer::Fight() {
     if (_kind == BotKind::Idle) return;
     if (_framesSinceTap >= (_kind == BotKind::Good ? kGoodStrikeFrames : kPoorStrikeFrames)) TapCentre();
+}
+
+bool BotPlayer::FightOver(const Character& hero) {
+    const FinishController* finish = FinishController::Instance();
+    const Character* boss = finish ? finish->Enemy() : nullptr;
+    // A hero down with a revive on offer may yet fight on: the fight ends for good with the boss.
+    const PanelManager* panels = PanelManager::Instance();
+    return (boss && !boss->Alive()) || (!hero.Alive() && !(panels && panels->IsRevivePanel()));
+}
+
+bool BotPlayer::AnswerPanels() {
+    const PanelManager* panels = PanelManager::Instance();
+    if (!panels) return false;
+    const auto shown = [](const auto& ref) { return ref && ref->gameObject().activeInHierarchy(); };
+    const auto shownPanel = [](const engine::Ref<engine::GameObject>& ref) {
+        return ref && ref->activeInHierarchy();
+    };
+    const bool revive = shown(panels->revivePanel);
+    if (!revive && !shownPanel(panels->winPanel) && !shownPanel(panels->losePanel) &&
+        !shownPanel(panels->newElement) && !shownPanel(panels->newSkin))
+        return false;
+    // A panel is looked at before it is answered, and a video's answer is waited for.
+    if (_framesSinceTap < kLookAtResultFrames || engine::LocalSdk::Current().RewardedOnScreen()) return true;
+    // The idle player takes no offer: it only leaves what it cannot play past.
+    const bool takesOffers = _kind != BotKind::Idle;
+    const auto offer = [&](const engine::Ref<RewardButton>& reward) -> engine::Button* {
+        if (!takesOffers || !shown(reward) || !reward->button) return nullptr;
+        engine::Button* button = reward->button.get();
+        const bool tried = std::find(_offersTried.begin(), _offersTried.end(), button) != _offersTried.end();
+        return !tried && button->IsInteractable() ? button : nullptr;
+    };
+    engine::Button* press = nullptr;
+    if (revive) {
+        press = offer(panels->reviveButton);
+    } else if (shownPanel(panels->newSkin)) {
+        press = offer(panels->newSkinRewardButton);
+        if (!press && shown(panels->newSkinClaimButton)) press = panels->newSkinClaimButton.get();
+    } else if (shownPanel(panels->newElement)) {
+        press = offer(panels->newElementRewardButton);
+        if (!press && shown(panels->newElementClaimButton)) press = panels->newElementClaimButton.get();
+        // With the video gate off, the one button left is the offer's, and it only continues.
+        if (!press && shown(panels->newElementRewardButton))
+            press = panels->newElementRewardButton->button.get();
+    } else if (shownPanel(panels->winPanel)) {
+        press = offer(panels->multiplyCurrencyButton);
+        if (!press) press = offer(panels->elementBoostButton);
+        if (!press && shown(panels->completedButton)) press = panels->completedButton.get();
+    } else if (shown(panels->failButton)) {
+        press = panels->failButton.get();
+    }
+    if (!press) return true;
+    if (std::find(_offersTried.begin(), _offersTried.end(), press) == _offersTried.end())
+        _offersTried.emplace_back(press);
+    TapButton(*press);
+    return true;
+}
+
+void BotPlayer::TapButton(const engine::Button& button) {
+    const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+    const auto* graphic = button.gameObject().GetComponent<engine::Graphic>();
+    engine::Canvas* canvas = graphic ? graphic->canvas() : nullptr;
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!rect || !canvas) return;
+    const glm::vec3 at =
+        engine::RectTransformUtility::ElementToScreen(*rect, *canvas) * glm::vec3(rect->rect().center(), 1.f);
+    Release();
+    _touches.Tap(engine::Time::frameCount() + 1, {at.x, at.y});
+    _framesSinceTap = 0;
 }
 
 void BotPlayer::TapCentre() {

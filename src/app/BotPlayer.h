@@ -15,8 +15,9 @@ class Character;
 class Element;
 class GameController;
 namespace engine {
+class Button;
 class ScriptedInputSource;
-}
+}  // namespace engine
 
 // A player made of code, for tests and balancing. It sees the level as a player sees it (the road
 // ahead, the pickups lying on it, whose colours tell targets from obstacles) and answers with
@@ -61,6 +62,7 @@ private:
         int moneyBefore = 0;
         double startedAt = -1.0;  // game time of the first tap
         double fightAt = -1.0;
+        double fightEndAt = -1.0;
         double overAt = -1.0;
         bool fell = false;
         bool reviveOffered = false;
@@ -74,6 +76,11 @@ private:
     void GatherPickups();
     void Steer(Character& hero);
     void Fight();
+    // Answers the panel on screen (revive, new skin or element, result, lose) as this player
+    // would; false when none is up.
+    bool AnswerPanels();
+    static bool FightOver(const Character& hero);
+    void TapButton(const engine::Button& button);
     void TapCentre();
     void Release();
     float HeroOffset(const Character& hero, float distance) const;
@@ -96,5 +103,6 @@ private:
     float _fingerX = 0.5f;  // share of the screen's width
     float _goal = 0.f;
     bool _adOnScreen = false;
+    std::vector<const engine::Button*> _offersTried;  // each button of a level pressed once
     engine::Subscription _onDead, _onRevive, _onReviveClicked;
 };

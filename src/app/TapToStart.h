@@ -12,13 +12,9 @@ class GameController;
 // reloaded level is a new level. The end of a level is shown for a moment before a click counts.
 class TapToStart final : public engine::EngineSystem {
 public:
-    static constexpr float kEndShownSeconds = 1.f;
-
     // After input was sampled, before the frame's updates read it.
     void FrameStart(float unscaledDeltaTime) override;
 
 private:
     engine::Ref<GameController> _startedLevel;
-    engine::Ref<GameController> _endedLevel;  // the level whose end was answered
-    float _endedAt = -1.f;                    // unscaled time the started level was seen over
 };

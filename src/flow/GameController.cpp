@@ -8,8 +8,12 @@
 #include "character/PlayerController.h"
 #include "common/GameEventManager.h"
 #include "common/HeroSlot.h"
+#include "economy/AddElementsManager.h"
 #include "flow/FinishController.h"
 #include "flow/PlayerSpawnController.h"
+#include "inventory/ItemData.h"
+#include "inventory/ItemsManager.h"
+#include "panels/PanelManager.h"
 #include "persistence/PlayerData.h"
 #include "platform/core/ActivityFocus.h"
 #include "platform/core/Engine.h"
@@ -104,6 +108,7 @@ void GameController::OnFightSpotReached() {
     const FinishController* finish = FinishController::Instance();
     if (hero && finish) hero->StartCombat(finish->Enemy());
     GameEventManager::Instance().OnCombatStarted();
+    if (PanelManager* panels = PanelManager::Instance()) panels->ShowCombatHud();
     // The fight is watched from the level's camera point, turned as that point is.
     CameraController* camera = CameraController::Instance();
     if (camera && finish) camera->SetPointTarget(finish->CameraTarget());
@@ -116,6 +121,7 @@ void GameController::OnLevelCompleted(bool) {
     OstrelWrapper::TrackLevelCompleted(data.level.Value(), Score());
     if (Character* hero = _player.get()) hero->SetState(ECharState::Result);
     data.spawnIndex.SetValue(0);  // a new level starts from its beginning; not written
+    ShowWinPanel();
     data.level.SetValue(data.level.Value() + 1);
     data.level.Save();
     data.revivesCount.SetValue(0);
@@ -126,13 +132,34 @@ void GameController::OnLevelCompleted(bool) {
         OstrelWrapper::ShowInterstitial(OstrelManager::InterLevelCompletedBefore);
 }
 
-void GameController::OnLevelFailed(bool) {
+void GameController::ShowWinPanel() {
+    PanelManager* panels = PanelManager::Instance();
+    std::shared_ptr<ItemData> item =
+        ItemsManager::IsExist() ? ItemsManager::Instance().GetItemOnPointer(ItemType::Elements) : nullptr;
+    AddElementsManager* pieces = AddElementsManager::Instance();
+    if (!item || !pieces) {
+        if (panels) panels->ShowWinPanel();
+        return;
+    }
+    bool isNewElement = false;
+    const auto [currentPosition, targetPosition] = pieces->AddItemPieces(isNewElement, false);
+    if (panels) panels->ShowWinPanel(currentPosition, targetPosition, std::move(item), isNewElement);
+}
+
+void GameController::OnLevelFailed(bool isPlayerDiedBySelf) {
     if (!_isLevelStarted) return;
     OstrelWrapper::TrackLevelFailed(PlayerData::Instance().level.Value(), Score());
+    if (PanelManager* panels = PanelManager::Instance()) {
+        if (isPlayerDiedBySelf)
+            panels->ShowLosePanel();
+        else
+            panels->ShowCombatLosePanel();
+    }
     _isLevelStarted = false;
 }
 
 void GameController::OnReviveAvailable() {
+    if (PanelManager* panels = PanelManager::Instance()) panels->ShowRevivePanel();
     auto& revives = PlayerData::Instance().revivesCount;
     revives.SetValue(revives.Value() + 1);
     revives.Save();

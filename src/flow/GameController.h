@@ -40,6 +40,9 @@ public:
 
 private:
     void OnFightSpotReached();
+    // The win's result: with the bar of the element being collected, filled by this win's pieces,
+    // when the catalogue points at one.
+    void ShowWinPanel();
     int Score() const;
 
     engine::Ref<Character> _player;

@@ -27,6 +27,7 @@
 #include "hud/UILayer.h"
 #include "panels/AdrenalinPanel.h"
 #include "panels/AdrenalinPanelSetup.h"
+#include "panels/PanelManager.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/content/Looks.h"
 #include "platform/core/ActivityFocus.h"
@@ -54,8 +55,10 @@
 #include "scenes/ItemsFactory.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelHud.h"
+#include "scenes/LevelWidgets.h"
 #include "scenes/LocationProgressWidget.h"
 #include "scenes/Prefabs.h"
+#include "scenes/ResultPanels.h"
 #include "scenes/SkinFactory.h"
 #include "scenes/StickSetupFile.h"
 #include "visuals/Atmosphere.h"
@@ -129,23 +132,67 @@ engine::RectTransform& Stretched(GameObject& go) {
     return rect;
 }
 
-// The running HUD: the bar of the run, shown when the run starts.
-void BuildLevelHud(const UiLayoutFile& layout, std::shared_ptr<const AdrenalinPanelSetup> setup,
-                   Transform& parent) {
+// The first result panel of a level waits this long, so the fight's end is seen before it.
+constexpr float kShowWinPanelDelay = 1.2f;
+constexpr float kShowLosePanelDelay = 1.2f;
+
+GameObject& StretchedChild(Transform& parent, const std::string& name) {
+    GameObject& go = Child(parent, name);
+    Stretched(go);
+    return go;
+}
+
+// The running HUD: the bar of the run and the level's widgets, one panel the panel manager shows
+// when the run starts.
+GameObject& BuildLevelHud(const std::filesystem::path& contentDir, const UiLayoutFile& layout,
+                          std::shared_ptr<const AdrenalinPanelSetup> setup, Transform& parent) {
+    GameObject& hud = StretchedChild(parent, "LevelHud");
     std::string error;
-    AdrenalinPanel* panel = LevelHud::Build(layout, std::move(setup), parent, error);
-    if (!panel) {
+    if (AdrenalinPanel* panel = LevelHud::Build(layout, std::move(setup), hud.transform(), error))
+        panel->gameObject().SetActive(true);
+    else
+        engine::Log::Error(error);
+    if (!LevelWidgets::Build(contentDir, hud.transform(), error)) engine::Log::Error(error);
+    hud.SetActive(false);
+    return hud;
+}
+
+// The level's panels and the manager that switches between them.
+struct PanelContent {
+    const std::filesystem::path& dir;
+    const UiLayoutFile& hud;
+    const std::shared_ptr<const AdrenalinPanelSetup>& hudSetup;
+    const CombatHudFile& combatHud;
+};
+
+void BuildPanels(const PanelContent& content, Transform& uiLayer) {
+    auto& manager = GameObject::Create("PanelManager").AddComponent<PanelManager>();
+    manager.showWinPanelDelay = kShowWinPanelDelay;
+    manager.showLosePanelDelay = kShowLosePanelDelay;
+    manager.levelHud.Reset(&BuildLevelHud(content.dir, content.hud, content.hudSetup, uiLayer));
+    manager.combatHud.Reset(&CombatHudBuilder::BuildHud(uiLayer, content.combatHud));
+    ResultPanels results;
+    std::string error;
+    if (!ResultPanels::Build(content.dir, uiLayer, results, error)) {
         engine::Log::Error(error);
         return;
     }
-    GameEventManager::Instance().GamePlayStarted.Add(panel,
-                                                     [hud = engine::Ref<GameObject>(panel->gameObject())] {
-                                                         if (GameObject* go = hud.get()) go->SetActive(true);
-                                                     });
+    manager.winPanel = results.winPanel;
+    manager.winPanelResult = results.winPanelResult;
+    manager.completedButton = results.completedButton;
+    manager.multiplyCurrencyButton = results.multiplyCurrencyButton;
+    manager.elementBoostButton = results.elementBoostButton;
+    manager.revivePanel = results.revivePanel;
+    manager.reviveButton = results.reviveButton;
+    manager.newElement = results.newElement;
+    manager.newElementClaimButton = results.newElementClaimButton;
+    manager.newElementRewardButton = results.newElementRewardButton;
+    manager.newSkin = results.newSkin;
+    manager.newSkinClaimButton = results.newSkinClaimButton;
+    manager.newSkinRewardButton = results.newSkinRewardButton;
 }
 
-void BuildCanvas(const UiLayoutFile& hud, const std::shared_ptr<const AdrenalinPanelSetup>& hudSetup,
-                 const CombatHudFile& combatHud) {
+void BuildCanvas(const PanelContent& content) {
     GameObject& root = GameObject::Create("Canvas");
     Stretched(root);
     root.AddComponent<engine::Canvas>();
@@ -156,8 +203,7 @@ void BuildCanvas(const UiLayoutFile& hud, const std::shared_ptr<const AdrenalinP
     manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
     manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
     LocationProgressWidget::Build(manager.uiLayer->transform());
-    BuildLevelHud(hud, hudSetup, manager.uiLayer->transform());
-    CombatHudBuilder::BuildHud(manager.uiLayer->transform(), combatHud);
+    BuildPanels(content, manager.uiLayer->transform());
     manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
     GameObject& floating = Child(root.transform(), "FloatingTexts");
     Stretched(floating);
@@ -427,7 +473,7 @@ void LevelSceneBuilder::BuildScene(const Content& content, const LevelFile& leve
     GameObject::Create("PumpingEnemy").AddComponent<PumpingEnemy>().enemySetup = content.enemyPumping;
     GameObject::Create("AddElementsManager").AddComponent<AddElementsManager>().setup = content.elementPieces;
     BuildCameraRig(level.camera, level.atmosphere);
-    BuildCanvas(content.hud, content.hudSetup, content.combatHud);
+    BuildCanvas({content.dir, content.hud, content.hudSetup, content.combatHud});
     GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetRotation(engine::Rotation::Euler(50.f, -30.f, 0.f));
     auto& light = sun.AddComponent<engine::Light>();

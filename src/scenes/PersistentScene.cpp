@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "scenes/ItemsFactory.h"
 #include "scenes/SdkOverlay.h"
 #include "sequence/SceneController.h"
@@ -123,6 +124,9 @@ void RegisterPersistentScene(std::shared_ptr<LevelSequenceSetup> levelSequence) 
         ItemsFactory::PlaceManagers(engine::Application::contentPath());
         // Here, not in a level, so that a dismissed notice stays dismissed across restarts.
         SaveNotice::Create();
+        // Buttons answer the finger in every run, a bot's headless one included.
+        if (!engine::UIEventSystem::current())
+            GameObject::Create("EventSystem").AddComponent<engine::UIEventSystem>();
         // Ads are drawn only where someone can see and close them; a run without a window keeps
         // to the ad policy it was started with.
         if (!engine::Application::isHeadless) {

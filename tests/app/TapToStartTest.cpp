@@ -114,49 +114,4 @@ TEST_F(TapToStartTest, ATouchBeforeTheHeroIsSpawnedLeavesTheNextToStartTheLevel)
     EXPECT_EQ(firstTaps, 1);
 }
 
-// Until the result screens exist, a click after the level's end plays on: a lost level restarts
-// (from its last checkpoint), a won one continues; each end is answered once, and not at once.
-class TapAfterTheEndTest : public TapToStartTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(TapAfterTheEndTest, AClickAfterTheEndRestartsALostLevelOrContinuesAWonOne) {
-    const bool win = GetParam();
-    int restarts = 0, continues = 0;
-    GameEventManager& hub = GameEventManager::Instance();
-    hub.LevelRestartButtonClicked.Add(this, [&] { ++restarts; });
-    hub.LevelContinueButtonClicked.Add(this, [&] { ++continues; });
-    OpenLevel(1);
-    world.Step(2);
-    Click();
-    ASSERT_TRUE(Running());
-    const engine::Ref<GameController> level(GameController::Instance());
-    if (win) {
-        level->OnLevelCompleted(false);
-    } else {
-        GameController::Player()->Movement()->SetPosition(195.f);  // just before the gap
-        ASSERT_TRUE(world.StepUntil([&] { return !level->IsLevelStarted(); }, 300));
-        ASSERT_FALSE(GameController::Player()->Alive());
-    }
-    Click();  // too soon: the end is still being shown
-    EXPECT_EQ(restarts + continues, 0);
-    world.Step(static_cast<int>(TapToStart::kEndShownSeconds / test::World::kFrame) + 1);
-    Click();
-    Click();
-    EXPECT_EQ(restarts, win ? 0 : 1);
-    EXPECT_EQ(continues, win ? 1 : 0);
-    // The level is reloaded by its controller, and the next click starts the new one.
-    ASSERT_TRUE(world.StepUntil([&] { return !level && GameController::Player(); }, 10));
-    world.Step();
-    const int taps = firstTaps;
-    Click();
-    EXPECT_EQ(firstTaps, taps + 1);
-    EXPECT_TRUE(Running());
-    hub.LevelRestartButtonClicked.RemoveOwner(this);
-    hub.LevelContinueButtonClicked.RemoveOwner(this);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ends, TapAfterTheEndTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Won" : "Lost";
-                         });
-
 }  // namespace

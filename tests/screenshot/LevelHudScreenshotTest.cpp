@@ -106,8 +106,8 @@ TEST_P(LevelHudShot, TheAdrenalineBarStandsAtTheLeftEdgeWithItsMarksClearOfTheHe
     EXPECT_GT(img.Fraction(core.x0, core.y0, core.x1, core.y1, Dark), 0.85f) << "the bar's track";
     // x2 and x3 beside the bar; the level's hero runs with a multiplier of 3.
     EXPECT_GT(img.Fraction(labels.x0, labels.y0, labels.x1, labels.y1, MarkInk), 0.004f);
-    // Nothing of the HUD in the sky band or on the hero.
-    EXPECT_GT(img.Fraction(0, 0, img.width, img.height / 10, Sky), 0.85f);
+    // Nothing of the bar in the sky band under the top bar, or on the hero.
+    EXPECT_GT(img.Fraction(0, img.height * 12 / 100, img.width, img.height * 18 / 100, Sky), 0.85f);
     const int hero = HeroLeft(img);
     ASSERT_GT(hero, 0) << "the hero is in view";
     EXPECT_LT(labels.x1, hero) << "the marks end left of the hero";

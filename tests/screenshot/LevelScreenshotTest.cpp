@@ -221,8 +221,8 @@ TEST(LevelScreenshot, AfterTheClickTheHeroHasRunOnTheRoadTowardsThePickups) {
     EXPECT_GT(runCount, spawnCount * 2);
     // The road still fills the picture's foot, behind the hero.
     EXPECT_GT(run.Fraction(0, 1100, 540, 1170, Road), 0.9f);
-    // The sky stays where it was.
-    EXPECT_GT(run.Fraction(0, 0, 540, 150, Sky), 0.9f);
+    // The sky stays where it was, below the HUD's top bar.
+    EXPECT_GT(run.Fraction(0, 140, 540, 210, Sky), 0.9f);
 }
 
 TEST(LevelScreenshot, DraggingRightSteersTheHeroRightOfTheLine) {
@@ -253,7 +253,7 @@ TEST(LevelScreenshot, FromTheLastCheckpointTheHeroReachesTheFightWatchedFromTheF
     // lower right corner, road in the running view, is open sky.
     EXPECT_GT(fight.Fraction(440, 1050, 540, 1170, Sky), 0.8f);
     EXPECT_GT(run.Fraction(440, 1050, 540, 1170, Road), 0.9f);
-    EXPECT_GT(fight.Fraction(0, 0, 540, 250, Sky), 0.9f);
+    EXPECT_GT(fight.Fraction(0, 170, 540, 250, Sky), 0.9f);  // below the health bar at the top
     // The hero is at the fight spot, not in its running place: seen from the side, left of the
     // middle and facing right, where the boss stands, beside the finish gate rather than behind
     // its banner.

@@ -11,6 +11,7 @@
 #include "character/CharMovement.h"
 #include "character/Character.h"
 #include "common/GameEventManager.h"
+#include "panels/PanelManager.h"
 #include "common/PathManager.h"
 #include "flow/GameController.h"
 #include "persistence/PlayerData.h"
@@ -48,7 +49,10 @@ private:
     void OnTouch() {
         if (_tapped) return;
         _tapped = true;
-        GameEventManager::Instance().OnFirstTapDetected();
+        if (PanelManager* panels = PanelManager::Instance())
+            panels->OnStartScreenTap();
+        else
+            GameEventManager::Instance().OnFirstTapDetected();
     }
     engine::Ref<CharInput> _input;
     bool _tapped = false;
