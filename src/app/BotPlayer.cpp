@@ -16,6 +16,7 @@
 #include "panels/RevivePanel.h"
 #include "panels/RewardButton.h"
 #include "persistence/PlayerData.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -30,7 +31,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/UILayout.h"
 #include "scenes/CharacterFactory.h"
+#include "scenes/SdkOverlay.h"
 
 namespace {
 
@@ -120,6 +123,7 @@ void BotPlayer::FrameStart(float) {
         return;
     }
     if (_level.get() != level) BeginLevel(*level);
+    if (AnswerRateApp()) return;
 
     const auto over = [&] {
         _attempt->overAt = engine::Time::time();
@@ -152,6 +156,9 @@ void BotPlayer::FrameStart(float) {
             break;
         case Stage::Fighting:
             if (_attempt->fightEndAt < 0 && FightOver(*hero)) _attempt->fightEndAt = engine::Time::time();
+            // The time a revive offer is up is the player's, not the fight's.
+            if (PanelManager* panels = PanelManager::Instance(); panels && panels->IsRevivePanel())
+                _attempt->offerSeconds += engine::Time::deltaTime();
             if (!level->IsLevelStarted())
                 over();
             else if (!AnswerPanels())
@@ -211,7 +218,8 @@ void BotPlayer::EndAttempt() {
     line["run_seconds"] = a.startedAt >= 0 ? std::round((runEnd - a.startedAt) * 100.0) / 100.0 : 0.0;
     // The fight ends with a fighter's fall, not with the panels that follow it.
     const double fightEnd = a.fightEndAt >= 0 ? a.fightEndAt : end;
-    line["fight_seconds"] = a.fightAt >= 0 ? std::round((fightEnd - a.fightAt) * 100.0) / 100.0 : 0.0;
+    const double fought = std::max(0.0, fightEnd - a.fightAt - a.offerSeconds);
+    line["fight_seconds"] = a.fightAt >= 0 ? std::round(fought * 100.0) / 100.0 : 0.0;
     line["money_before"] = a.moneyBefore;
     line["money_after"] = data.GetMoney();
     line["damage_level"] = data.charInfo.Value().levelDamage;
@@ -332,6 +340,21 @@ bool BotPlayer::FightOver(const Character& hero) {
     // A hero down with a revive on offer may yet fight on: the fight ends for good with the boss.
     const PanelManager* panels = PanelManager::Instance();
     return (boss && !boss->Alive()) || (!hero.Alive() && !(panels && panels->IsRevivePanel()));
+}
+
+bool BotPlayer::AnswerRateApp() {
+    // Only a window draws the popup; a headless run's service answers it by itself.
+    if (engine::Application::isHeadless) return false;
+    if (!_overlay) {
+        const auto overlays = engine::FindObjectsOfType<SdkOverlay>();
+        if (overlays.empty()) return false;
+        _overlay.Reset(overlays.front());
+    }
+    if (!_overlay->IsRateAppShown()) return false;
+    engine::GameObject* later = _overlay->rateApp() ? _overlay->rateApp()->Find("laterButton") : nullptr;
+    const engine::Button* button = later ? later->GetComponent<engine::Button>() : nullptr;
+    if (button && _framesSinceTap >= kLookAtResultFrames) TapButton(*button);
+    return true;
 }
 
 bool BotPlayer::AnswerPanels() {

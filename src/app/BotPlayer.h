@@ -14,6 +14,7 @@
 class Character;
 class Element;
 class GameController;
+class SdkOverlay;
 namespace engine {
 class Button;
 class ScriptedInputSource;
@@ -63,6 +64,7 @@ private:
         double startedAt = -1.0;  // game time of the first tap
         double fightAt = -1.0;
         double fightEndAt = -1.0;
+        double offerSeconds = 0.0;  // of the fight, spent on the revive offer
         double overAt = -1.0;
         bool fell = false;
         bool reviveOffered = false;
@@ -79,6 +81,8 @@ private:
     // Answers the panel on screen (revive, new skin or element, result, lose) as this player
     // would; false when none is up.
     bool AnswerPanels();
+    // The window's rate-app popup stops play until it is answered: "later".
+    bool AnswerRateApp();
     static bool FightOver(const Character& hero);
     void TapButton(const engine::Button& button);
     void TapCentre();
@@ -90,6 +94,7 @@ private:
     int _levels;
     engine::ScriptedInputSource& _touches;
     engine::Ref<GameController> _level;
+    engine::Ref<SdkOverlay> _overlay;
     std::optional<Attempt> _attempt;
     Stage _stage = Stage::Waiting;
     std::vector<nlohmann::ordered_json> _lines;

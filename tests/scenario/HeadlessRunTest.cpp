@@ -89,10 +89,10 @@ TEST(HeadlessRun, AnErrorStillReachesTheConsoleAndNoSummaryFollowsAFailedStart) 
     EXPECT_EQ(console.find("frames ("), std::string::npos) << console;
 }
 
-// The bot from a fresh save, as CI plays it: good wins the first three levels, and every line of the
-// report is a JSON object with the keys a balance sheet reads. (The idle bot's first level ends only
-// once the revive offer it never answers can run out, with the revive panel.)
-TEST(HeadlessRun, TheGoodBotWinsTheFirstThreeLevelsAndReportsEach) {
+// The bot from a fresh save, as CI plays it: good wins the first three levels and banks each level's
+// money on the result screen; idle, which never strikes, loses the first fight after letting the
+// revive offer run out. Every line of the report is a JSON object with the keys a balance sheet reads.
+TEST(HeadlessRun, TheGoodBotWinsTheFirstThreeLevelsTheIdleOneLosesTheFirstFight) {
     struct Case {
         const char* kind;
         int levels;
@@ -100,6 +100,7 @@ TEST(HeadlessRun, TheGoodBotWinsTheFirstThreeLevelsAndReportsEach) {
     };
     const Case cases[] = {
         {"good", 3, {"won", "won", "won"}},
+        {"idle", 1, {"lost-fight"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -130,6 +131,10 @@ TEST(HeadlessRun, TheGoodBotWinsTheFirstThreeLevelsAndReportsEach) {
             EXPECT_EQ(line.value("outcome", ""), c.outcomes[i]) << line.dump();
             EXPECT_GT(line.value("run_seconds", 0.0), 10.0) << line.dump();
             EXPECT_GT(line.value("fight_seconds", 0.0), 0.0) << line.dump();
+            EXPECT_GT(line.value("money_after", 0), line.value("money_before", 0)) << line.dump();
+            const bool lost = c.outcomes[i] == "lost-fight";
+            EXPECT_EQ(line.value("revive_offered", !lost), lost) << line.dump();
+            EXPECT_FALSE(line.value("revive_taken", true)) << line.dump();
         }
         EXPECT_NE(console.find("the bot played " + std::to_string(c.levels) + " level(s)"), std::string::npos)
             << console;
