@@ -179,8 +179,7 @@ TEST_F(StartPanelsTest, AMissingNodeIsNamedWithItsFileAndNothingIsBuilt) {
         {"pumping_button", "\"moneyOff\"", "\"moneyGrey\"",
          "ui/pumping_button.json: the panel needs a node 'moneyOff' with an image inside 'looks'"},
         {"pumping_button",
-         "\"size\": [440, 420],\n    \"image\": { \"color\": \"ink\", \"cornerRadius\": 48, "
-         "\"raycastTarget\": false },",
+         "\"size\": [440, 420],\n    \"image\": { \"color\": \"ink\", \"cornerRadius\": 48 },",
          "\"size\": [440, 420],",
          "ui/pumping_button.json: the button's root node 'pumpingButton' needs an image (the button's face)"},
         {"money", "\"moneyText\"", "\"balance\"",

@@ -24,11 +24,13 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UILayout.h"
 #include "scenes/GeneratedIcons.h"
 #include "scenes/StartPanels.h"
@@ -207,6 +209,20 @@ TEST_P(StartPanelsShot, TheStartScreenShowsTheLevelTheTargetsTheTapCallAndBothUp
         EXPECT_GT(In(shot, Box(*e->level), Ink), 0.02f) << "the upgrade level";
         EXPECT_GT(Rows(shot, Box(*e->level), Ink), h / 80);
     }
+    // What a finger there presses: the labels let it through to the tap area, the cards keep it.
+    const auto pressed = [&](const glm::ivec4& b) -> const engine::GameObject* {
+        const engine::Graphic* hit =
+            engine::UIEventSystem::Raycast({0.5f * static_cast<float>(b.x + b.z),
+                                            static_cast<float>(h) - 0.5f * static_cast<float>(b.y + b.w)});
+        return hit ? &hit->gameObject() : nullptr;
+    };
+    const engine::GameObject* tapArea = &panels.startTapButton->gameObject();
+    EXPECT_EQ(pressed(tap), tapArea) << "tapping the call starts the run";
+    EXPECT_EQ(pressed({w / 2 - 1, h / 2 - 1, w / 2 + 1, h / 2 + 1}), tapArea)
+        << "and so does the open middle";
+    EXPECT_EQ(pressed(level), tapArea);
+    EXPECT_EQ(pressed(Box(*health.level)), &health.gameObject()) << "a tap that misses a card's button";
+    EXPECT_EQ(pressed(Box(*health.priceTMP)), &health.moneyButton->gameObject());
     EXPECT_GT(In(shot, Box(*health.priceTMP), Ink), 0.02f) << "the price";
     EXPECT_GT(In(shot, Box(*health.moneyImage), Gold), 0.5f) << "the coin beside it";
     EXPECT_GT(In(shot, healthBox, Blue), 0.3f) << "health can be bought";
