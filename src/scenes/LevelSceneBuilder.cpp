@@ -60,6 +60,7 @@
 #include "scenes/Prefabs.h"
 #include "scenes/ResultPanels.h"
 #include "scenes/SkinFactory.h"
+#include "scenes/StartPanels.h"
 #include "scenes/StickSetupFile.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
@@ -320,6 +321,9 @@ bool LevelSceneBuilder::LoadHud(const std::filesystem::path& contentDir, Content
     const std::size_t before = errors.size();
     std::string error;
     if (!LevelHud::Load(contentDir, content.hud, error)) errors.push_back(error);
+    // The start screen, the money counter and the lose panel are checked with the running HUD.
+    StartPanels::Files startPanels;
+    if (!StartPanels::Load(contentDir, startPanels, error)) errors.push_back(error);
     auto setup = std::make_shared<AdrenalinPanelSetup>();
     if (!AdrenalinPanelSetup::Load(contentDir, *setup, error)) errors.push_back(error);
     content.hudSetup = std::move(setup);

@@ -1,6 +1,5 @@
 #include "scenes/LevelWidgets.h"
 
-#include "panels/Currency.h"
 #include "panels/LevelCounter.h"
 #include "panels/LevelCurrency.h"
 #include "panels/LevelRestartButton.h"
@@ -15,12 +14,10 @@ engine::UILayout* LevelWidgets::Build(const std::filesystem::path& contentDir, e
                                       std::string& error) {
     engine::UILayout* layout = UiBuilder::Load(contentDir, kLayout, parent, error);
     if (!layout) return nullptr;
-    engine::Text* money = layout->Get<engine::Text>("moneyText");
     engine::Text* level = layout->Get<engine::Text>("levelText");
     engine::Text* earned = layout->Get<engine::Text>("earnedText");
     engine::Button* restart = layout->Get<engine::Button>("restartButton");
-    const char* missing = !money     ? "'moneyText' with a text"
-                          : !level   ? "'levelText' with a text"
+    const char* missing = !level     ? "'levelText' with a text"
                           : !earned  ? "'earnedText' with a text"
                           : !restart ? "'restartButton' with a button"
                                      : nullptr;
@@ -31,7 +28,6 @@ engine::UILayout* LevelWidgets::Build(const std::filesystem::path& contentDir, e
     }
     // Fields first: the widgets read them as they are enabled.
     engine::BuildScope scope;
-    money->gameObject().AddComponent<Currency>().currencyAmount.Reset(money);
     level->gameObject().AddComponent<LevelCounter>().levelText.Reset(level);
     auto& earnedMoney = earned->gameObject().AddComponent<LevelCurrency>();
     earnedMoney.currencyAmount.Reset(earned);

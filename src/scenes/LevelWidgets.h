@@ -7,10 +7,11 @@ class Transform;
 class UILayout;
 }  // namespace engine
 
-// The money counter, the level label, the money earned in the level and the in-level restart
-// button, laid out by ui/level_widgets.json and bound to their nodes by name: moneyText
-// (Currency), levelText (LevelCounter), earnedText (LevelCurrency, shown with a "+") and
-// restartButton (LevelRestartButton).
+// The running level's top bar: the level label, the money earned in the level and the in-level
+// restart button, laid out by ui/level_widgets.json and bound to their nodes by name: levelText
+// (LevelCounter), earnedText (LevelCurrency, shown with a "+") and restartButton
+// (LevelRestartButton). The money counter is a screen of its own (ui/money.json), kept up over
+// the start screen, the run and the results alike.
 class LevelWidgets {
 public:
     static constexpr const char* kLayout = "level_widgets";

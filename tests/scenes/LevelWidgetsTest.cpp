@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "panels/Currency.h"
 #include "panels/LevelCounter.h"
 #include "panels/LevelCurrency.h"
 #include "panels/LevelRestartButton.h"
@@ -53,18 +52,6 @@ W& Widget(engine::Text*& text) {
 }
 
 }  // namespace
-
-TEST_F(WidgetWorld, TheMoneyCounterFollowsTheBalanceOnlyWhenItIsSaved) {
-    PlayerData& data = PlayerData::Instance();
-    data.SetMoney(120);
-    world.Step();
-    EXPECT_EQ(TextOf("moneyText"), "120");
-    data.MoneyHolder().SetValue(999);  // not saved
-    world.Step();
-    EXPECT_EQ(TextOf("moneyText"), "120");
-    data.SetMoney(-20);
-    EXPECT_EQ(TextOf("moneyText"), "979") << "saved: the balance as stored now";
-}
 
 TEST_F(WidgetWorld, TheLevelLabelShowsTheStoredLevelOnce) {
     PlayerData::Instance().level.SetValue(7);
