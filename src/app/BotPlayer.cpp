@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/geometric.hpp>
 
 #include "character/CharMovement.h"
 #include "character/Character.h"
 #include "common/GameEventManager.h"
 #include "common/PathManager.h"
+#include "economy/PumpingElement.h"
 #include "elements/Element.h"
 #include "elements/ElementGenerator.h"
 #include "flow/FinishController.h"
@@ -138,8 +140,9 @@ void BotPlayer::FrameStart(float) {
                 _stage = Stage::Running;
                 _framesInStage = 0;
                 _attempt->startedAt = engine::Time::time();
-            } else if (_framesInStage >= kLookAtStartFrames && _framesSinceTap > kLookAtStartFrames) {
-                TapCentre();
+            } else if (_framesInStage >= kLookAtStartFrames && _framesSinceTap > kLookAtStartFrames &&
+                       !engine::LocalSdk::Current().RewardedOnScreen()) {
+                if (!BuyUpgrade()) TapCentre();
             }
             break;
         case Stage::Running:
@@ -340,6 +343,34 @@ bool BotPlayer::FightOver(const Character& hero) {
     // A hero down with a revive on offer may yet fight on: the fight ends for good with the boss.
     const PanelManager* panels = PanelManager::Instance();
     return (boss && !boss->Alive()) || (!hero.Alive() && !(panels && panels->IsRevivePanel()));
+}
+
+bool BotPlayer::BuyUpgrade() {
+    if (_kind == BotKind::Idle) return false;
+    // The cheaper of the upgrades it can pay for, read off their price labels; with none to pay
+    // for, a video offer on one, taken once a level.
+    const engine::Button* cheapest = nullptr;
+    long cheapestPrice = 0;
+    const engine::Button* video = nullptr;
+    for (const PumpingElement* upgrade : engine::FindObjectsOfType<PumpingElement>()) {
+        const engine::Button* money = upgrade->moneyButton.get();
+        if (money && money->IsInteractable() && upgrade->priceTMP) {
+            const long price = std::strtol(upgrade->priceTMP->text().c_str(), nullptr, 10);
+            if (!cheapest || price < cheapestPrice) {
+                cheapest = money;
+                cheapestPrice = price;
+            }
+        }
+        const engine::Button* advert = upgrade->advertisingButton.get();
+        if (advert && advert->IsInteractable() &&
+            std::find(_offersTried.begin(), _offersTried.end(), advert) == _offersTried.end())
+            video = advert;
+    }
+    const engine::Button* press = cheapest ? cheapest : video;
+    if (!press) return false;
+    if (press == video) _offersTried.emplace_back(video);
+    TapButton(*press);
+    return true;
 }
 
 bool BotPlayer::AnswerRateApp() {

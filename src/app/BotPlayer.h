@@ -81,6 +81,8 @@ private:
     // Answers the panel on screen (revive, new skin or element, result, lose) as this player
     // would; false when none is up.
     bool AnswerPanels();
+    // On the start screen: buys the cheaper upgrade it can afford; false when there is none.
+    bool BuyUpgrade();
     // The window's rate-app popup stops play until it is answered: "later".
     bool AnswerRateApp();
     static bool FightOver(const Character& hero);

@@ -18,7 +18,6 @@
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "app/RunSummary.h"
-#include "app/TapToStart.h"
 #include "app/WindowSize.h"
 #include "elements/ElementGeneratorSetup.h"
 #include "persistence/PlayerData.h"
@@ -379,8 +378,6 @@ int main(int argc, char** argv) {
 
         engine::SdkFrameSystem sdkSystem;
         engine.AddSystem(&sdkSystem);
-        TapToStart tapToStart;
-        engine.AddSystem(&tapToStart);
         RunSummary summary;
         engine.AddSystem(&summary);
         // The touches of a script, or the bot's.
@@ -411,7 +408,6 @@ int main(int argc, char** argv) {
             if (exitCode == 0 && !WriteReport(cmd.report, *bot)) exitCode = 1;
         }
         engine.RemoveSystem(&summary);
-        engine.RemoveSystem(&tapToStart);
         // Without a window nothing shows what ran, so the run says it.
         if (!context && exitCode == 0) {
             std::printf("stormstride: %s\n", summary.Report().c_str());

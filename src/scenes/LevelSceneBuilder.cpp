@@ -44,6 +44,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
@@ -56,7 +57,6 @@
 #include "scenes/LevelFile.h"
 #include "scenes/LevelHud.h"
 #include "scenes/LevelWidgets.h"
-#include "scenes/LocationProgressWidget.h"
 #include "scenes/Prefabs.h"
 #include "scenes/ResultPanels.h"
 #include "scenes/SkinFactory.h"
@@ -172,8 +172,20 @@ void BuildPanels(const PanelContent& content, Transform& uiLayer) {
     manager.showLosePanelDelay = kShowLosePanelDelay;
     manager.levelHud.Reset(&BuildLevelHud(content.dir, content.hud, content.hudSetup, uiLayer));
     manager.combatHud.Reset(&CombatHudBuilder::BuildHud(uiLayer, content.combatHud));
-    ResultPanels results;
     std::string error;
+    StartPanels start;
+    if (StartPanels::Build(content.dir, uiLayer, start, error)) {
+        manager.mainMenuPanel = start.mainMenuPanel;
+        manager.pumping = start.pumping;
+        manager.moneyPanel = start.moneyPanel;
+        manager.losePanel = start.losePanel;
+        manager.failButton = start.failButton;
+        if (engine::Button* tap = start.startTapButton.get())
+            tap->onClick.Add(&manager, &PanelManager::OnStartScreenTap);
+    } else {
+        engine::Log::Error(error);
+    }
+    ResultPanels results;
     if (!ResultPanels::Build(content.dir, uiLayer, results, error)) {
         engine::Log::Error(error);
         return;
@@ -203,7 +215,6 @@ void BuildCanvas(const PanelContent& content) {
     manager.baseLayer.Reset(&Stretched(Child(root.transform(), "BaseLayer")));
     manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
     manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
-    LocationProgressWidget::Build(manager.uiLayer->transform());
     BuildPanels(content, manager.uiLayer->transform());
     manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
     GameObject& floating = Child(root.transform(), "FloatingTexts");

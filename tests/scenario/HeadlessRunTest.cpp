@@ -50,8 +50,8 @@ int RunGame(const fs::path& dir, std::vector<std::string> args, std::string& con
 
 TEST(HeadlessRun, SaysWhatRanAndKeepsTheStartUpChatterInGameLog) {
     StoreTestDir dir;
-    // After the loading screen: a tap before the level is there starts nothing.
-    std::ofstream(dir.Path() / "tap.txt") << "40 down 270 800\n41 up 270 800\n";
+    // A tap on the start screen once the level has faded in starts the run.
+    std::ofstream(dir.Path() / "tap.txt") << "100 down 270 585\n101 up 270 585\n";
     struct Case {
         std::vector<std::string> args;
         const char* summary;
@@ -60,8 +60,8 @@ TEST(HeadlessRun, SaysWhatRanAndKeepsTheStartUpChatterInGameLog) {
         {{"--frames", "60"},
          "stormstride: Meadow01: waiting for the first tap; 60 frames (1.0 s)\n"
          "stormstride: nothing tapped to start the run; --input FILE plays touches\n"},
-        {{"--frames", "120", "--input", (dir.Path() / "tap.txt").string()},
-         "stormstride: Meadow01: still running; 120 frames (2.0 s)\n"},
+        {{"--frames", "140", "--input", (dir.Path() / "tap.txt").string()},
+         "stormstride: Meadow01: still running; 140 frames (2.3 s)\n"},
     };
     for (const Case& c : cases) {
         std::string console;
@@ -131,7 +131,13 @@ TEST(HeadlessRun, TheGoodBotWinsTheFirstThreeLevelsTheIdleOneLosesTheFirstFight)
             EXPECT_EQ(line.value("outcome", ""), c.outcomes[i]) << line.dump();
             EXPECT_GT(line.value("run_seconds", 0.0), 10.0) << line.dump();
             EXPECT_GT(line.value("fight_seconds", 0.0), 0.0) << line.dump();
-            EXPECT_GT(line.value("money_after", 0), line.value("money_before", 0)) << line.dump();
+            // The level's money is banked on the result screen; a level that began with an upgrade
+            // bought may end with less than it began with.
+            const nlohmann::json none = nlohmann::json::object();
+            const nlohmann::json& before = i > 0 ? lines[i - 1] : none;
+            if (line.value("damage_level", 1) == before.value("damage_level", 1) &&
+                line.value("health_level", 1) == before.value("health_level", 1))
+                EXPECT_GT(line.value("money_after", 0), line.value("money_before", 0)) << line.dump();
             const bool lost = c.outcomes[i] == "lost-fight";
             EXPECT_EQ(line.value("revive_offered", !lost), lost) << line.dump();
             EXPECT_FALSE(line.value("revive_taken", true)) << line.dump();

@@ -188,8 +188,9 @@ std::pair<float, int> Rows(const Image& img, int y0, int y1, P pred) {
 TEST(LevelScreenshot, AtSpawnTheHeroStandsOnTheRoadUnderTheSkyWithThePickupsAhead) {
     const Image& img = AtSpawn().image;
     ASSERT_TRUE(Drawn(AtSpawn()));
-    EXPECT_GT(img.Fraction(0, 0, 540, 150, Sky), 0.9f);
-    EXPECT_LT(img.Fraction(0, 0, 540, 150, Road), 0.05f);
+    // The sky above, beside the money counter and over the start screen's location row.
+    EXPECT_GT(img.Fraction(180, 0, 540, 90, Sky), 0.9f);
+    EXPECT_LT(img.Fraction(180, 0, 540, 90, Road), 0.05f);
     // The hero: red top, yellow hair, and the road on both sides of its feet.
     EXPECT_GT(img.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY1, HeroTop), 0.2f);
     EXPECT_GT(img.Fraction(kHeroX0, kHeroY0, kHeroX1, kHeroY0 + 40, Yellow), 0.1f);
