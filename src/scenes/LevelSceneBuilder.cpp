@@ -190,6 +190,8 @@ void BuildPanels(const PanelContent& content, Transform& uiLayer) {
         engine::Log::Error(error);
         return;
     }
+    // The balance stays in sight over the results, where the level's money is banked into it.
+    if (engine::GameObject* money = manager.moneyPanel.get()) money->transform().SetAsLastSibling();
     manager.winPanel = results.winPanel;
     manager.winPanelResult = results.winPanelResult;
     manager.completedButton = results.completedButton;
