@@ -409,9 +409,12 @@ TEST_F(TestLevelTest, BeatingTheBossMovesTheRosterOnCompletesTheLevelAndPaysItsM
     JumpTo(430.f);
     ASSERT_TRUE(world.StepUntil([&] { return hero->CurrentState() == ECharState::Combat; }, 600));
     data.moneyAmountReceived.SetValue(data.moneyAmountReceived.Value() + 25);  // picked up on the way
-    for (int tap = 0; tap < 200 && boss.Alive() && hero->Alive(); ++tap) {
+    // A quick player with its adrenaline full, as a run that gathered its elements brings it: the
+    // boss is built to last some seconds against that, and to win against anything much slower.
+    hero->SetAdrenalin(1.f);
+    for (int tap = 0; tap < 1000 && boss.Alive() && hero->Alive(); ++tap) {
         Tap();
-        world.Step(20);
+        world.Step(5);
     }
     ASSERT_FALSE(boss.Alive()) << "the hero's taps beat the boss";
     EXPECT_TRUE(hero->Alive());

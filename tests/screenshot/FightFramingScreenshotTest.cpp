@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <glm/common.hpp>
+#include <string>
+#include <vector>
+
+#include "persistence/PlayerData.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteSettingsStore.h"
+#include "scenes/LevelFile.h"
+#include "screenshot/Pixels.h"
+#include "support/World.h"
+
+using shots::Image;
+
+namespace {
+
+// The game's first level, as a new player meets it.
+constexpr const char* kFirstLevel = "Meadow01.json";
+
+const LevelFile& FirstLevel() {
+    static const LevelFile level = [] {
+        LevelFile l;
+        std::string error;
+        EXPECT_TRUE(LevelFile::Load(LevelFile::LevelsDir(STORMSTRIDE_SOURCE_CONTENT) / kFirstLevel,
+                                    STORMSTRIDE_SOURCE_CONTENT, l, error))
+            << error;
+        return l;
+    }();
+    return level;
+}
+
+// The index the save stores for the level's last checkpoint before the finish.
+int LastCheckpoint() {
+    std::vector<LevelSpawnPoint> spawns = FirstLevel().spawnPoints;
+    std::stable_sort(spawns.begin(), spawns.end(),
+                     [](const LevelSpawnPoint& a, const LevelSpawnPoint& b) { return a.order < b.order; });
+    int last = 0;
+    for (std::size_t i = 0; i < spawns.size(); ++i)
+        if (!spawns[i].isDefaultSpawn && spawns[i].at.distance < FirstLevel().finish.distance)
+            last = static_cast<int>(i);
+    return last;
+}
+
+void Seed(const std::filesystem::path& dataDir, int spawnIndex, int skinPieces) {
+    test::World world;
+    auto store = engine::SqliteSettingsStore::Open(dataDir);
+    ASSERT_TRUE(store);
+    engine::PlayerPrefs::SetStore(store.get());
+    PlayerData& data = PlayerData::Instance();
+    data.spawnIndex.SetValue(spawnIndex);
+    data.spawnIndex.Save();
+    data.currentSkin.SetValue(skinPieces);
+    data.currentSkin.Save();
+    store->Flush();
+    engine::PlayerPrefs::SetStore(&world.store);
+}
+
+// The level opens, a tap starts the run from the last checkpoint, the hero runs straight on over
+// the finish (the first level has nothing on its centre line that a runner falls from), walks to
+// the fight, and the fight camera has turned to its view.
+constexpr int kOpened = 100;
+constexpr int kInTheFight = kOpened + 900;
+
+struct Shot {
+    Image image;
+    std::string output;
+    int exitCode = -1;
+
+    Shot(int skinPieces, const char* name) {
+        shots::TempDir dir;
+        const auto data = dir.path() / "data";
+        Seed(data, LastCheckpoint(), skinPieces);
+        const auto png = dir.path() / "shot.png";
+        std::ofstream(dir.path() / "touches.txt") << kOpened + 5 << " down 270 800\n"
+                                                  << kOpened + 6 << " up 270 800\n";
+        const std::vector<std::string> args{
+            "--data-dir", data.string(), "--screenshot",
+            png.string(), "--frames",    std::to_string(kInTheFight),
+            "--level",    "1",           "--window",
+            "540x1170",   "--input",     (dir.path() / "touches.txt").string()};
+        exitCode = shots::Run(STORMSTRIDE_GAME, args, output);
+        if (exitCode != 0) return;
+        shots::LoadPng(png, image);
+        if (const char* keep = std::getenv("STORMSTRIDE_SHOT_DIR"))
+            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+::testing::AssertionResult Drawn(const Shot& s) {
+    if (s.exitCode != 0) return ::testing::AssertionFailure() << "exit " << s.exitCode << ": " << s.output;
+    if (s.image.width != 540 || s.image.height != 1170)
+        return ::testing::AssertionFailure() << s.image.width << "x" << s.image.height << "\n" << s.output;
+    return ::testing::AssertionSuccess();
+}
+
+// Where the boss is drawn: the pixels that its element layers change between a layered boss and the
+// same skin bare (nothing else differs between the two fights), boxed by the rows and columns that
+// hold a few of them, so that a stray spark does not stretch the box.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, pixels = 0;
+};
+
+Box BossBox(const Image& layered, const Image& bare) {
+    std::vector<int> rows(static_cast<std::size_t>(layered.height)),
+        cols(static_cast<std::size_t>(layered.width));
+    Box box;
+    for (int y = 0; y < layered.height; ++y)
+        for (int x = 0; x < layered.width; ++x) {
+            const glm::vec3 d = glm::abs(layered.At(x, y) - bare.At(x, y));
+            if (std::max({d.r, d.g, d.b}) <= 0.15f) continue;
+            ++rows[static_cast<std::size_t>(y)];
+            ++cols[static_cast<std::size_t>(x)];
+            ++box.pixels;
+        }
+    constexpr int kFew = 3;
+    const auto first = [](const std::vector<int>& v) {
+        return static_cast<int>(std::find_if(v.begin(), v.end(), [](int n) { return n >= kFew; }) -
+                                v.begin());
+    };
+    const auto last = [](const std::vector<int>& v) {
+        return static_cast<int>(v.rend() -
+                                std::find_if(v.rbegin(), v.rend(), [](int n) { return n >= kFew; }));
+    };
+    box.y0 = first(rows);
+    box.y1 = last(rows);
+    box.x0 = first(cols);
+    box.x1 = last(cols);
+    return box;
+}
+
+}  // namespace
+
+TEST(FightFramingScreenshot, TheWholeBossIsDrawnLargeBelowTheHealthBars) {
+    const Shot layered(0, "fight_framing_layered.png");
+    const Shot bare(99, "fight_framing_bare.png");
+    ASSERT_TRUE(Drawn(layered));
+    ASSERT_TRUE(Drawn(bare));
+    const Box boss = BossBox(layered.image, bare.image);
+    const int w = layered.image.width, h = layered.image.height;
+    ASSERT_GT(boss.pixels, 0) << "no boss layers in view";
+    SCOPED_TRACE(testing::Message() << "boss drawn in x " << boss.x0 << ".." << boss.x1 << ", y " << boss.y0
+                                    << ".." << boss.y1 << ", " << boss.pixels << " pixels");
+    // Large: a good part of the picture's height, and much of its body seen, not hidden behind the
+    // hero or the finish gate.
+    EXPECT_GE(boss.y1 - boss.y0, h * 18 / 100);
+    EXPECT_GE(boss.pixels, 6000);
+    // Whole: clear of every edge of the picture.
+    EXPECT_GT(boss.x0, w * 3 / 100);
+    EXPECT_LT(boss.x1, w * 97 / 100);
+    EXPECT_LT(boss.y1, h * 85 / 100);
+    // Below the fight's health bars, which take the top of the screen.
+    EXPECT_GT(boss.y0, h * 15 / 100);
+}
