@@ -66,23 +66,38 @@ void Seed(const std::filesystem::path& dataDir, int spawnIndex, int skinPieces) 
 constexpr int kOpened = 100;
 constexpr int kInTheFight = kOpened + 900;
 
+struct Size {
+    int width, height;
+};
+constexpr Size kPhone{540, 1170};
+
 struct Shot {
     Image image;
+    Size size;
     std::string output;
     int exitCode = -1;
 
-    Shot(int skinPieces, const char* name) {
+    // `strikes`: the finger taps on through the fight, so that blows land.
+    Shot(int skinPieces, const char* name, Size window = kPhone, bool strikes = false) : size(window) {
         shots::TempDir dir;
         const auto data = dir.path() / "data";
         Seed(data, LastCheckpoint(), skinPieces);
         const auto png = dir.path() / "shot.png";
-        std::ofstream(dir.path() / "touches.txt") << kOpened + 5 << " down 270 800\n"
-                                                  << kOpened + 6 << " up 270 800\n";
+        const int x = window.width / 2, y = window.height * 68 / 100;
+        std::ofstream touches(dir.path() / "touches.txt");
+        touches << kOpened + 5 << " down " << x << " " << y << "\n"
+                << kOpened + 6 << " up " << x << " " << y << "\n";
+        for (int frame = kStrikesFrom; strikes && frame + 1 < kInTheFight; frame += kStrikeEvery)
+            touches << frame << " down " << x << " " << y << "\n"
+                    << frame + 1 << " up " << x << " " << y << "\n";
+        touches.close();
         const std::vector<std::string> args{
-            "--data-dir", data.string(), "--screenshot",
-            png.string(), "--frames",    std::to_string(kInTheFight),
-            "--level",    "1",           "--window",
-            "540x1170",   "--input",     (dir.path() / "touches.txt").string()};
+            "--data-dir",   data.string(),
+            "--screenshot", png.string(),
+            "--frames",     std::to_string(kInTheFight),
+            "--level",      "1",
+            "--window",     std::to_string(window.width) + "x" + std::to_string(window.height),
+            "--input",      (dir.path() / "touches.txt").string()};
         exitCode = shots::Run(STORMSTRIDE_GAME, args, output);
         if (exitCode != 0) return;
         shots::LoadPng(png, image);
@@ -90,11 +105,14 @@ struct Shot {
             std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
                                        std::filesystem::copy_options::overwrite_existing);
     }
+
+    static constexpr int kStrikesFrom = kOpened + 700;
+    static constexpr int kStrikeEvery = 8;
 };
 
 ::testing::AssertionResult Drawn(const Shot& s) {
     if (s.exitCode != 0) return ::testing::AssertionFailure() << "exit " << s.exitCode << ": " << s.output;
-    if (s.image.width != 540 || s.image.height != 1170)
+    if (s.image.width != s.size.width || s.image.height != s.size.height)
         return ::testing::AssertionFailure() << s.image.width << "x" << s.image.height << "\n" << s.output;
     return ::testing::AssertionSuccess();
 }
@@ -157,3 +175,70 @@ TEST(FightFramingScreenshot, TheWholeBossIsDrawnLargeBelowTheHealthBars) {
     // Below the fight's health bars, which take the top of the screen.
     EXPECT_GT(boss.y0, h * 15 / 100);
 }
+
+namespace {
+
+// The combat HUD's colours: the boss's bar, the hero's, and the damage numbers.
+bool BossBar(const glm::vec3& c) { return c.r > 0.8f && c.g < 0.4f && c.b < 0.35f; }
+bool HeroBar(const glm::vec3& c) { return c.g > 0.75f && c.r < 0.45f && c.b < 0.55f; }
+bool DamageInk(const glm::vec3& c) { return c.r > 0.9f && c.g > 0.7f && c.g < 0.95f && c.b < 0.4f; }
+
+// The longest run of a colour along one row: how far a bar is filled.
+int Run(const Image& img, int y, bool (*colour)(const glm::vec3&)) {
+    int best = 0, run = 0;
+    for (int x = 0; x < img.width; ++x) {
+        run = colour(img.At(x, y)) ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+// The bar's row: the one in the band whose run of the colour is longest.
+int BarRun(const Image& img, float from, float to, bool (*colour)(const glm::vec3&)) {
+    int best = 0;
+    for (int y = static_cast<int>(from * img.height); y < static_cast<int>(to * img.height); ++y)
+        best = std::max(best, Run(img, y, colour));
+    return best;
+}
+
+int Count(const Image& img, int y0, int y1, bool (*colour)(const glm::vec3&)) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x) n += colour(img.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+class CombatHudShot : public ::testing::TestWithParam<Size> {};
+
+}  // namespace
+
+// The fight as the player sees it at any phone size: the boss's bar across the top, the hero's
+// across the bottom, each inside the screen; blows that land show their numbers and shorten the
+// boss's bar.
+TEST_P(CombatHudShot, BothBarsFrameTheFightAndBlowsShowTheirNumbers) {
+    const Size size = GetParam();
+    const Shot idle(0, "combat_hud_idle.png", size, false);
+    const Shot struck(0, "combat_hud_struck.png", size, true);
+    ASSERT_TRUE(Drawn(idle));
+    ASSERT_TRUE(Drawn(struck));
+    const Image& a = idle.image;
+    const Image& b = struck.image;
+    const int boss = BarRun(a, 0.06f, 0.18f, BossBar);
+    const int hero = BarRun(a, 0.82f, 0.95f, HeroBar);
+    // Untouched, the boss's bar is full and the hero's nearly so: wide, and inside the screen.
+    EXPECT_GT(boss, a.width * 50 / 100);
+    EXPECT_LT(boss, a.width * 95 / 100);
+    EXPECT_GT(hero, a.width * 30 / 100);
+    EXPECT_LT(hero, a.width * 95 / 100);
+    // Struck, the boss's bar is shorter and numbers float over the fight.
+    EXPECT_LT(BarRun(b, 0.06f, 0.18f, BossBar), boss * 95 / 100);
+    const int y0 = a.height * 18 / 100, y1 = a.height * 82 / 100;
+    EXPECT_GT(Count(b, y0, y1, DamageInk), Count(a, y0, y1, DamageInk) + a.width * a.height / 2000)
+        << "the damage numbers of the blows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, CombatHudShot, ::testing::Values(Size{540, 1170}, Size{1080, 1920}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
