@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "common/EElement.h"
+#include "common/ESkin.h"
+#include "panels/NewElementPanel.h"
+#include "panels/NewSkinPanel.h"
 #include "panels/Result.h"
 #include "panels/RevivePanel.h"
 #include "panels/RewardButton.h"
@@ -19,6 +22,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
@@ -187,6 +192,49 @@ TEST_P(ResultPanelsShot, TheReviveOfferCountsDownInLargeFiguresOverADrainingBar)
     EXPECT_LT(shot.Fraction(track.z - third / 2, track.y, track.z - 4, track.w, Gold), 0.05f) << "and drains";
     EXPECT_GT(shot.Fraction(button.x, button.y, button.z, button.w, Green), 0.4f);
     EXPECT_EQ(finished, 0);
+}
+
+// The announcements of what a level has just given: the picture large in the middle, its name in
+// capitals under it, the offer and the plain claim below, every part on the screen and apart.
+TEST_P(ResultPanelsShot, TheNewElementAndNewSkinAnnouncementsShowThePictureTheNameAndBothButtons) {
+    struct Case {
+        const char* name;
+        engine::GameObject* panel;
+        engine::Component* picture;
+        engine::Component* title;
+        RewardButton* offer;
+        engine::Component* claim;
+        const char* caption;
+    };
+    panels.newElementPanel->Initiate(GeneratedIcons::Element(EElement::Fire), "Fire");
+    panels.newSkinPanel->Initiate(GeneratedIcons::Skin(ESkin::Shark), "SHARK");
+    const Case cases[] = {
+        {"new_element", panels.newElement.get(), panels.newElementPanel->image.get(),
+         panels.newElementPanel->nameText.get(), panels.newElementRewardButton.get(),
+         panels.newElementClaimButton.get(), "FIRE"},
+        {"new_skin", panels.newSkin.get(), panels.newSkinPanel->image.get(),
+         panels.newSkinPanel->nameText.get(), panels.newSkinRewardButton.get(),
+         panels.newSkinClaimButton.get(), "SHARK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.panel->SetActive(true);
+        c.offer->SetState(true);
+        const Image shot = Frame(30, c.name);
+        const glm::ivec4 picture = Box(*c.picture), name = Box(*c.title), offer = Box(*c.offer),
+                         claim = Box(*c.claim);
+        ExpectLaidOut({{"picture", picture}, {"name", name}, {"offer", offer}, {"claim", claim}});
+        EXPECT_LT(picture.w, name.y + 1) << "the name under the picture";
+        EXPECT_LT(name.w, offer.y + 1) << "the offer under the name";
+        EXPECT_EQ(static_cast<const engine::Text*>(c.title)->text(), c.caption);
+        EXPECT_GT(Rows(shot, name, Ink), h / 40) << "the name reads at a glance";
+        EXPECT_GT(shot.Fraction(picture.x, picture.y, picture.z, picture.w,
+                                [](glm::vec3 p) { return glm::length(p - glm::vec3(kSky)) > 0.25f; }),
+                  0.2f)
+            << "the picture is drawn";
+        EXPECT_GT(shot.Fraction(offer.x, offer.y, offer.z, offer.w, Green), 0.4f) << "the offer can be taken";
+        c.panel->SetActive(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ResultPanelsShot, ::testing::Values(Size{540, 1170}, Size{1080, 1920}),
