@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/FrameDrawing.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -17,6 +19,9 @@ bool BlobShadow::MayRestNow() const {
 }
 
 void BlobShadow::LateUpdate() {
+    // Its ground ray, a query a frame for every moving body, is for the picture alone.
+    const engine::FrameDrawing* drawing = engine::Engine::Current().FindState<engine::FrameDrawing>();
+    if (!drawing || !drawing->drawn) return;
     engine::Transform* at = feet.get();
     engine::Renderer* renderer = disc.get();
     if (!at || !renderer) return;

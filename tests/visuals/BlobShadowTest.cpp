@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/FrameDrawing.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/PhysicsFixture.h"
 #include "visuals/BlobShadow.h"
@@ -18,6 +20,8 @@ constexpr int kGround = 8;
 class BlobShadowTest : public test::PhysicsTest {
 protected:
     BlobShadowTest() {
+        // As the renderer says when it starts; the run without a window has its own case below.
+        Engine::Current().State<FrameDrawing>().drawn = true;
         road = &AddBox("Road", {0.f, 0.5f, 5.f}, {4.f, 1.f, 10.f}, kGround).gameObject();
         AddBox("NotGround", {0.f, 0.5f, 15.f}, {4.f, 1.f, 10.f}, 0);
         feet.transform().SetPosition({0.f, 1.f, 2.f});
@@ -79,6 +83,22 @@ TEST_F(BlobShadowTest, GrowsWithTheHipsAndLooksAgainOnlyWhenTheBodyMovesOrGrows)
     feet.transform().SetPosition({0.f, 1.f, 2.5f});
     world.Step();
     EXPECT_FALSE(disc.enabled());
+}
+
+// Nobody draws a run without a window: the shadow stays as it was made and looks for no ground,
+// and once frames are drawn it lies where it belongs.
+TEST_F(BlobShadowTest, WithoutAWindowLooksForNoGroundUntilFramesAreDrawn) {
+    Engine::Current().State<FrameDrawing>().drawn = false;
+    disc.SetEnabled(false);
+    const glm::vec3 madeAt = shadowObject.transform().position();
+    world.Step(3);
+    EXPECT_FALSE(disc.enabled());
+    EXPECT_EQ(shadowObject.transform().position(), madeAt);
+
+    Engine::Current().State<FrameDrawing>().drawn = true;
+    world.Step();
+    EXPECT_TRUE(disc.enabled());
+    EXPECT_NEAR(shadowObject.transform().position().y, 1.f + shadow.lift, 1e-4f);
 }
 
 }  // namespace

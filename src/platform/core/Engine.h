@@ -82,6 +82,10 @@ public:
     // Every live component in scene load order, then creation order.
     void ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive);
 
+    // Grows whenever the pose of a watched Transform changes (Transform::Watch): one who keeps
+    // copies of many poses sees in one look that none of them changed.
+    std::uint64_t watchedPoseChanges() const { return _watchedPoseChanges; }
+
 private:
     // The hooks the engine's own pieces report to; nothing else may call them.
     friend class GameObject;
@@ -161,6 +165,7 @@ private:
     std::vector<Ref<Component>> _destroyComponents;
     int _buildDepth = 0;
     int _hookDepth = 0;
+    std::uint64_t _watchedPoseChanges = 0;
     bool _needsSweep = false;
     bool _inTick = false;
     double _fixedAccumulator = 0;

@@ -17,6 +17,7 @@ void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
     ++_version;
+    if (_watched) ++Engine::Current()._watchedPoseChanges;
     for (Transform* c : _children) c->MarkDirty();
 }
 

@@ -72,6 +72,10 @@ public:
     // siblings. What draws in tree order (the interface: later siblings over earlier ones) reads it
     // at its root to tell that its order still holds, since a reorder moves no pose.
     std::uint32_t hierarchyVersion() const { return _hierarchyVersion; }
+    // For watchers that keep copies of many poses (physics): from now on a change of this pose
+    // also counts in Engine::watchedPoseChanges. It stays watched for the rest of its life, since
+    // another watcher may have come to rely on it.
+    void Watch() { _watched = true; }
 
 private:
     friend class Engine;
@@ -88,6 +92,7 @@ private:
 
     std::uint32_t _version = 0;
     std::uint32_t _hierarchyVersion = 0;
+    bool _watched = false;
     mutable bool _dirty = true;
     mutable glm::mat4 _world{1.f};
     mutable glm::vec3 _worldPosition{0.f};

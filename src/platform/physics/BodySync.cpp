@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/ActivityFocus.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletScene.h"
@@ -116,6 +117,7 @@ void BodySync::WakeBodiesIn(const btVector3& lo, const btVector3& hi) {
 }
 
 void BodySync::ReconcileCollider(Collider& c) {
+    Unsettle();
     if (!c._wantsWorld || !c.IsAlive()) {
         if (c._registered) DetachCollider(c);
         c._world = nullptr;
@@ -130,6 +132,7 @@ void BodySync::ReconcileCollider(Collider& c) {
 }
 
 void BodySync::ReconcileBody(Rigidbody& b) {
+    Unsettle();
     if (!b._wantsWorld || !b.IsAlive()) {
         if (b._registered) DetachBody(b);
         b._world = nullptr;
@@ -151,9 +154,11 @@ Rigidbody* BodySync::FindBody(const Collider& c) const {
 }
 
 void BodySync::AttachCollider(Collider& c) {
+    Unsettle();
     c._dirty = false;
     c._registered = true;
     c._watched = &c.transform();
+    c.transform().Watch();
     _colliders.push_back(&c);
     Rigidbody* body = FindBody(c);
     c._body = body;
@@ -188,6 +193,7 @@ void BodySync::AttachCollider(Collider& c) {
 }
 
 void BodySync::DropFromLists(const Collider& c) {
+    Unsettle();
     std::erase(_solids, &c);
     std::erase(_triggers, &c);
     std::erase(_awakeSolids, &c);
@@ -195,6 +201,7 @@ void BodySync::DropFromLists(const Collider& c) {
 }
 
 void BodySync::DetachCollider(Collider& c) {
+    Unsettle();
     if (c._object) {
         if (!c._isTrigger) {
             const btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
@@ -219,8 +226,10 @@ void BodySync::DetachCollider(Collider& c) {
 }
 
 void BodySync::AttachBody(Rigidbody& b) {
+    Unsettle();
     b._registered = true;
     b._dirty = false;
+    b.transform().Watch();
     b._force = b._torque = glm::vec3(0.f);
     _bodies.push_back(&b);
     _awakeBodies.push_back(&b);
@@ -243,6 +252,7 @@ void BodySync::AttachBody(Rigidbody& b) {
 }
 
 void BodySync::DetachBody(Rigidbody& b) {
+    Unsettle();
     _joints.DropJointsOf(b);
     if (b._inWorld) {
         const btBroadphaseProxy* proxy = b._rb->getBroadphaseHandle();
@@ -270,6 +280,7 @@ void BodySync::DetachBody(Rigidbody& b) {
 // Destructors come here: the object around the component may already be half gone, so nothing
 // that reads Transforms runs now; what is left to redo waits in the pending lists.
 void BodySync::Forget(Collider& c) {
+    Unsettle();
     std::erase(_pendingColliders, &c);
     if (c._registered) {
         if (c._object) {
@@ -295,6 +306,7 @@ void BodySync::Forget(Collider& c) {
 }
 
 void BodySync::Forget(Rigidbody& b) {
+    Unsettle();
     std::erase(_pendingBodies, &b);
     if (b._registered) {
         _joints.DropJointsOf(b);
@@ -442,14 +454,27 @@ void BodySync::UpdateMemberPoses(Rigidbody& b) {
     b._compound->recalculateLocalAabb();
 }
 
+bool BodySync::Settled(bool includeTriggers) {
+    if (!_settled || (includeTriggers && !_settledWithTriggers) || !Engine::HasCurrent() ||
+        _settledEngine != &Engine::Current() || Engine::Current().watchedPoseChanges() != _settledAt)
+        return false;
+    for (const Collider* c : _awakeMeshShapes)
+        if ((includeTriggers || !c->_isTrigger) && c->ShapeVersion() != c->_seenVersion) return false;
+    return true;
+}
+
 void BodySync::Sync(bool includeTriggers) {
+    if (Settled(includeTriggers)) return;
     _staleColliders.clear();
     _staleBodies.clear();
     for (Collider* c : _awakeSolids) SyncStandalone(*c);
     if (includeTriggers)
         for (Collider* c : _awakeTriggers) SyncStandalone(*c);
     for (Rigidbody* b : _awakeBodies) SyncBody(*b);
-    if (_staleColliders.empty() && _staleBodies.empty()) return;
+    if (_staleColliders.empty() && _staleBodies.empty()) {
+        Settle(includeTriggers);
+        return;
+    }
     // Rebuilding changes the lists walked above, so it waits until here.
     for (Rigidbody* b : _staleBodies)
         if (b->_registered) RebuildBody(*b, true);
@@ -460,6 +485,21 @@ void BodySync::Sync(bool includeTriggers) {
         }
     _staleColliders.clear();
     _staleBodies.clear();
+    Unsettle();
+}
+
+// After a walk that found everything current and changed no list.
+void BodySync::Settle(bool includeTriggers) {
+    _settled = true;
+    _settledWithTriggers = includeTriggers;
+    _settledEngine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+    _settledAt = _settledEngine ? Engine::Current().watchedPoseChanges() : 0;
+    if (!_meshShapesStale) return;
+    _meshShapesStale = false;
+    _awakeMeshShapes.clear();
+    for (const auto* list : {&_awakeSolids, &_awakeTriggers})
+        for (Collider* c : *list)
+            if (c->_tracksShapeVersion) _awakeMeshShapes.push_back(c);
 }
 
 // Runs for every collider before every query, so it touches as little as it can. A setter's change
@@ -647,6 +687,7 @@ bool BodySync::UpdateSleep() {
             _anyAsleep = _anyAsleep || c->_asleep;
         }
     if (!changed) return false;
+    Unsettle();
     _awakeBodies.clear();
     for (Rigidbody* b : _bodies)
         if (!b->_asleep) _awakeBodies.push_back(b);

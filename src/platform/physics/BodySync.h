@@ -31,8 +31,14 @@ public:
     void ReconcileCollider(Collider& c);
     void ReconcileBody(Rigidbody& b);
     // For changes asked for while the world steps.
-    void Defer(Collider& c) { _pendingColliders.push_back(&c); }
-    void Defer(Rigidbody& b) { _pendingBodies.push_back(&b); }
+    void Defer(Collider& c) {
+        Unsettle();
+        _pendingColliders.push_back(&c);
+    }
+    void Defer(Rigidbody& b) {
+        Unsettle();
+        _pendingBodies.push_back(&b);
+    }
     // Reconciles what was deferred; false when nothing was.
     bool FlushPending();
     // From destructors: nothing that reads Transforms.
@@ -53,6 +59,12 @@ public:
     const std::vector<Rigidbody*>& awakeBodies() const { return _awakeBodies; }
 
 private:
+    // The next Sync walks everything: what it walks, or what it knows of it, has changed.
+    void Unsettle() { _settled = false, _meshShapesStale = true; }
+    // Whether a walk would find nothing to bring into Bullet: no watched pose changed since the
+    // last walk that left everything current, and no mesh under a collider was edited.
+    bool Settled(bool includeTriggers);
+    void Settle(bool includeTriggers);
     void AttachCollider(Collider& c);
     void DetachCollider(Collider& c);
     // Out of every solid and trigger list, awake or not.
@@ -96,6 +108,16 @@ private:
 
     std::vector<Collider*> _pendingColliders;
     std::vector<Rigidbody*> _pendingBodies;
+
+    // As the last complete walk left things: the engine's count of watched pose changes then, and
+    // whether triggers were walked too. The awake colliders whose shape follows a mesh are looked
+    // at even when no pose changed.
+    bool _settled = false;
+    bool _settledWithTriggers = false;
+    const void* _settledEngine = nullptr;
+    std::uint64_t _settledAt = 0;
+    std::vector<Collider*> _awakeMeshShapes;
+    bool _meshShapesStale = true;
 
     glm::vec3 _checkedAt{0.f};
     float _checkedRadius = 0.f;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "support/World.h"
@@ -89,4 +91,57 @@ TEST(Transform, ReparentingCountsAsAChangeOnBothSides) {
     const std::uint32_t settled = other.transform().hierarchyVersion();
     f.c.transform().SetParent(&other.transform());
     EXPECT_EQ(other.transform().hierarchyVersion(), settled);
+}
+
+// A watcher of many poses learns from one count that none of them changed: the count grows when a
+// watched pose changes, its own doing or its parent's, and not for poses nobody watches.
+TEST(Transform, WatchedPoseChangesCountMovesOfWatchedTransformsAndOfWhatCarriesThem) {
+    struct Case {
+        const char* what;
+        std::function<void(Family&)> move;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"the watched one moves",
+         [](Family& f) {
+             f.b.transform().SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"the watched one turns", [](Family& f) { f.b.transform().SetRotation(glm::quat(0, 0, 1, 0)); },
+         true},
+        {"the watched one grows",
+         [](Family& f) {
+             f.b.transform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"its parent moves",
+         [](Family& f) {
+             f.parent.transform().SetPosition({0, 3, 0});
+         },
+         true},
+        {"the root above moves",
+         [](Family& f) {
+             f.root.transform().SetPosition({0, 0, 5});
+         },
+         true},
+        {"a sibling moves",
+         [](Family& f) {
+             f.a.transform().SetLocalPosition({1, 0, 0});
+         },
+         false},
+        {"a tree beside moves",
+         [](Family& f) {
+             GameObject::Create("beside").transform().SetPosition({4, 0, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Family f;
+        f.b.transform().Watch();
+        // Read, as a watcher reads what it copies: a pose changes from one that was seen.
+        f.b.transform().position();
+        const std::uint64_t before = Engine::Current().watchedPoseChanges();
+        c.move(f);
+        EXPECT_EQ(Engine::Current().watchedPoseChanges() != before, c.counted) << c.what;
+    }
 }

@@ -415,3 +415,53 @@ TEST_F(RaycastTest, RaySeesCollidersCarriedByAMovedParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Between steps every query brings into physics what moved since the one before, and skips the
+// work when nothing did; each move here lands after a query of another kind, so none may be missed.
+TEST_F(RaycastTest, EachQuerySeesWhatMovedSinceTheQueryBeforeWhateverItsKind) {
+    BoxCollider& ground = AddBox("ground", {0, 0, 0}, {4, 1, 4});
+    BoxCollider& zone = AddBox("zone", {0, 4, 0}, {2, 2, 2});
+    zone.SetIsTrigger(true);
+    const auto ray = [](const glm::vec3& at, bool triggers, RaycastHit& hit) {
+        return Physics::Raycast(
+            at + glm::vec3(0, 10, 0), kDown, 100.f, Physics::kAllLayers, hit,
+            triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
+    };
+    RaycastHit hit;
+    ASSERT_TRUE(ray({0, 0, 0}, true, hit));
+    EXPECT_EQ(hit.collider, &zone);
+
+    // The trigger moves while only rays that pass through triggers look.
+    zone.transform().SetPosition({10, 4, 0});
+    ASSERT_TRUE(ray({0, 0, 0}, false, hit));
+    EXPECT_EQ(hit.collider, &ground);
+    ASSERT_TRUE(ray({0, 0, 0}, false, hit));
+    EXPECT_EQ(hit.collider, &ground);
+    ASSERT_TRUE(ray({0, 0, 0}, true, hit));
+    EXPECT_EQ(hit.collider, &ground) << "the trigger left";
+    ASSERT_TRUE(ray({10, 0, 0}, true, hit));
+    EXPECT_EQ(hit.collider, &zone);
+
+    // A body joins, is moved, and is made kinematic, each after a query that left all current.
+    Rigidbody& crate = AddBall("crate", {20, 0, 0});
+    crate.SetUseGravity(false);
+    ASSERT_TRUE(ray({20, 0, 0}, false, hit));
+    EXPECT_EQ(hit.rigidbody, &crate);
+    crate.transform().SetPosition({30, 0, 0});
+    EXPECT_FALSE(ray({20, 0, 0}, false, hit));
+    ASSERT_TRUE(ray({30, 0, 0}, false, hit));
+    EXPECT_EQ(hit.rigidbody, &crate);
+    crate.SetIsKinematic(true);
+    crate.transform().SetPosition({40, 0, 0});
+    ASSERT_TRUE(ray({40, 0, 0}, false, hit));
+    EXPECT_EQ(hit.rigidbody, &crate);
+
+    // Nothing moved between two rays: both see the same.
+    ASSERT_TRUE(ray({40, 0, 0}, true, hit));
+    EXPECT_EQ(hit.rigidbody, &crate);
+    EXPECT_NEAR(hit.point.y, 0.5f, kTol);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameDrawing.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -118,6 +119,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
+    if (Engine::HasCurrent()) Engine::Current().State<FrameDrawing>().drawn = true;
     // The plain variant of every shader must build; the others are made when a material asks.
     for (std::string_view name : {Shader::Body, Shader::Unlit, Shader::Particle})
         if (!Program(name, 0, &error)) return false;
