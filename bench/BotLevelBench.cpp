@@ -23,9 +23,6 @@
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/LevelSequenceFile.h"
 #include "scenes/PersistentScene.h"
-#if __has_include("app/TapToStart.h")
-#include "app/TapToStart.h"
-#endif
 
 namespace {
 
@@ -61,18 +58,12 @@ struct BotRun {
         engine::LocalSdk::Reset(options);
         OstrelApp::init();
         engine.AddSystem(&sdk);
-#if __has_include("app/TapToStart.h")
-        engine.AddSystem(&tapToStart);
-#endif
         engine.AddSystem(&bot);
         engine.input().AddSource(&touches);
     }
     ~BotRun() {
         engine.input().RemoveSource(&touches);
         engine.RemoveSystem(&bot);
-#if __has_include("app/TapToStart.h")
-        engine.RemoveSystem(&tapToStart);
-#endif
         engine.RemoveSystem(&sdk);
         engine::PlayerPrefs::SetStore(nullptr);
         engine::Log::SetEchoToStderr(true);
@@ -114,9 +105,6 @@ struct BotRun {
     engine::SdkFrameSystem sdk;
     engine::Engine engine;
     engine::ScriptedInputSource touches;
-#if __has_include("app/TapToStart.h")
-    TapToStart tapToStart;
-#endif
     BotPlayer bot;
     LevelSceneBuilder builder{engine};
     std::shared_ptr<LevelSequenceSetup> sequence = std::make_shared<LevelSequenceSetup>();
