@@ -52,6 +52,7 @@ protected:
         int level = 1;                 // the level being played
         int pieces = 0;                // collected towards the next element
         int boostMinLevel = 0;         // 0: as shipped
+        float videoSeconds = 0.f;      // how long a video plays; 0: the stand-in's own length
     };
 
     // A fresh engine per case: a level's panel manager starts with all its flags clear.
@@ -61,6 +62,7 @@ protected:
         _world.reset();
         _world = std::make_unique<test::World>();
         engine::SdkOptions options = adstest::Options(start.policy);
+        if (start.videoSeconds > 0.f) options.rewardedSeconds = start.videoSeconds;
         // The shipped gate wants four elements owned; a new player has two.
         if (start.newElementReward)
             options.remoteConfigFile = _dir.Write("remote.json", R"({"elementRewardStartFrom": 1})");
@@ -389,10 +391,12 @@ TEST_F(PanelManagerTest, TheReviveOfferEndsOnceWithTheAnswerTheFightNeeds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Begin({.policy = c.policy});
+        // A video longer than the countdown: the offer must not time out while it plays.
+        Begin({.policy = c.policy, .videoSeconds = 8.f});
         M().ShowCombatHud();
         M().ShowRevivePanel();
         RevivePanel& revive = *P().results.revivePanel;
+        ASSERT_LT(revive.reviveTime, 8.f);
         ASSERT_TRUE(P().OnlyUp(&revive.gameObject())) << testing::PrintToString(P().Up());
         _world->Step();
         EXPECT_EQ(LevelPanels::LooksAvailable(P().results.reviveButton.get()),
@@ -408,7 +412,6 @@ TEST_F(PanelManagerTest, TheReviveOfferEndsOnceWithTheAnswerTheFightNeeds) {
                 ASSERT_TRUE(Press(revive.noButton.get()));
                 break;
             case Act::Advert:
-                // The countdown waits while the video plays, however long it is.
                 ASSERT_TRUE(Press(P().results.reviveButton.get()));
                 EXPECT_EQ(Events().None(), c.policy != AdPolicy::Unavailable);
                 AdPlays();
