@@ -59,6 +59,7 @@ protected:
     void Begin(const Start& start) {
         _events.reset();
         _panels.reset();
+        _winning.reset();
         _world.reset();
         _world = std::make_unique<test::World>();
         engine::SdkOptions options = adstest::Options(start.policy);
