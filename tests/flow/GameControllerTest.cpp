@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/OstrelManager.h"
+#include "inventory/ItemsManager.h"
 #include "platform/core/Application.h"
+#include "platform/ui/UILayout.h"
 #include "sequence/SceneController.h"
+#include "support/InventoryFixture.h"
 #include "support/LevelFixture.h"
+#include "support/PanelsFixture.h"
 
 using leveltest::FlowTest;
 
@@ -17,6 +24,25 @@ class GameControllerTest : public FlowTest {
 protected:
     static engine::LocalSdk& Sdk() { return engine::LocalSdk::Current(); }
     static std::string OnScreen() { return Sdk().InterstitialOnScreen().value_or(""); }
+
+    // The level with its panels and the element pieces' manager, as a level scene holds them.
+    void LoadLevelWithPanels() {
+        engine::SceneManager::Register("Level", 1, [this](engine::Scene) {
+            BuildLevel({});
+            _panels = std::make_unique<panelstest::LevelPanels>();
+        });
+        engine::SceneManager::SetActiveScene(
+            engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Additive));
+        world.Step();
+    }
+    void UnloadLevelWithPanels() {
+        _panels.reset();
+        UnloadLevel();
+    }
+    void Seconds(float seconds) { world.Step(static_cast<int>(std::ceil(seconds * 60.f)) + 1); }
+    panelstest::LevelPanels& Panels() { return *_panels; }
+
+    std::unique_ptr<panelstest::LevelPanels> _panels;
 };
 
 TEST_F(GameControllerTest, TwoTapsStartTheLevelOnceAndTheBannerFollowsItsGate) {
@@ -355,6 +381,91 @@ TEST_F(GameControllerTest, TheFinishIsNotTestedInTheHerosFirstFrame) {
     EXPECT_EQ(grounded, 1);
     world.Step(10);
     EXPECT_EQ(grounded, 1);
+}
+
+TEST_F(GameControllerTest, AWinWithNoElementToCollectShowsTheMoneyOnlyResult) {
+    Data().currentElement.SetValue(30);
+    LoadLevelWithPanels();
+    Hub().OnFirstTapDetected();
+    Hub().OnEnemyDead(false);
+    Seconds(panelstest::LevelPanels::kWinDelay);
+    ASSERT_TRUE(Panels().OnlyUp(Panels().results.winPanel.get())) << testing::PrintToString(Panels().Up());
+    EXPECT_FALSE(Panels().results.winPanelResult->elementBar->activeSelf());
+    EXPECT_FALSE(panelstest::LevelPanels::Shown(Panels().results.elementBoostButton.get()));
+    EXPECT_TRUE(panelstest::LevelPanels::Shown(Panels().results.multiplyCurrencyButton.get()));
+    EXPECT_EQ(Data().currentElement.Value(), 30);
+    EXPECT_EQ(Stored("CurrentElement"), nullptr);
+}
+
+TEST_F(GameControllerTest, AWinAddsTheLevelsPiecesOnceAndTheResultShowsTheBarMove) {
+    // Ice is on the pointer first, then Light.
+    const inventorytest::SmallCatalogue catalogue;
+    inventorytest::Place(catalogue);
+    struct Case {
+        int pieces;
+        int stored;  // after the win
+        std::string from, to;
+        bool completed;
+    };
+    const Case cases[] = {{50, 75, "50", "75%", false}, {75, 0, "75", "100%", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        adstest::StartSdk();
+        Data().level.SetValue(1);
+        Data().currentElement.SetValue(c.pieces);
+        const std::shared_ptr<ItemData> item = ItemsManager::Instance().GetItemOnPointer(ItemType::Elements);
+        ASSERT_EQ(item, catalogue.ice);
+        LoadLevelWithPanels();
+        Hub().OnFirstTapDetected();
+        Hub().OnEnemyDead(false);
+        Hub().OnEnemyDead(false);
+        EXPECT_EQ(Stored("CurrentElement"), c.stored);
+        const ItemList& owned = PlayerInventory::Instance().items;
+        EXPECT_EQ(std::find(owned.begin(), owned.end(), catalogue.ice) != owned.end(), c.completed);
+
+        Seconds(panelstest::LevelPanels::kWinDelay);
+        ASSERT_TRUE(Panels().OnlyUp(Panels().results.winPanel.get()))
+            << testing::PrintToString(Panels().Up());
+        EXPECT_TRUE(Panels().results.winPanelResult->elementBar->activeSelf());
+        EXPECT_EQ(Panels().BarText(), c.from);
+        // Not boosted: the boost is still offered unless the win itself completed the element.
+        EXPECT_EQ(panelstest::LevelPanels::Shown(Panels().results.elementBoostButton.get()), !c.completed);
+        Seconds(2.f);
+        EXPECT_EQ(Panels().BarText(), c.to);
+        EXPECT_EQ(Stored("CurrentElement"), c.stored);
+        UnloadLevelWithPanels();
+    }
+}
+
+TEST_F(GameControllerTest, ALossShowsThePanelOfItsKindAndARevivableDeathTheRevive) {
+    struct Case {
+        const char* name;
+        bool bySelf;
+    };
+    for (const Case& c : {Case{"fall", true}, Case{"fight", false}}) {
+        SCOPED_TRACE(c.name);
+        LoadLevelWithPanels();
+        Hub().OnFirstTapDetected();
+        Hub().OnPlayerDead(c.bySelf);
+        Seconds(panelstest::LevelPanels::kLoseDelay);
+        if (c.bySelf) {
+            EXPECT_TRUE(Panels().OnlyUp(Panels().losePanel)) << testing::PrintToString(Panels().Up());
+        } else {
+            ASSERT_TRUE(Panels().OnlyUp(Panels().results.winPanel.get()))
+                << testing::PrintToString(Panels().Up());
+            auto* layout = Panels().results.winPanel->GetComponent<engine::UILayout>();
+            EXPECT_TRUE(layout->Find("loseHeader")->activeSelf());
+        }
+        UnloadLevelWithPanels();
+    }
+
+    Data().revivesCount.SetValue(2);
+    LoadLevelWithPanels();
+    Hub().OnFirstTapDetected();
+    Hub().OnReviveAvailable();
+    EXPECT_TRUE(Panels().OnlyUp(&Panels().results.revivePanel->gameObject()))
+        << testing::PrintToString(Panels().Up());
+    EXPECT_EQ(Stored("RevivesCount"), 3);
 }
 
 }  // namespace
