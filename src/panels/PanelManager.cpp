@@ -148,45 +148,39 @@ engine::Routine PanelManager::WaitAndShow(float delay, std::function<void()> cal
     if (callBack) callBack();
 }
 
-engine::Routine PanelManager::CheckMultiplyCurrencyReward() {
-    while (_isResult) {
-        if (RewardButton* offer = multiplyCurrencyButton.get())
-            offer->SetInteractable(OstrelWrapper::isRewardedAvailable(OstrelManager::RewardMultiplyMoney));
+engine::Routine PanelManager::CheckReward(const bool* flag, engine::Ref<RewardButton> offer,
+                                          const char* place, bool (*gate)(), bool lock) {
+    while (*flag) {
+        if (RewardButton* button = offer.get()) {
+            const bool available = (!gate || gate()) && OstrelWrapper::isRewardedAvailable(place);
+            if (lock)
+                button->SetInteractable(available);
+            else
+                button->SetState(available);
+        }
         co_await engine::WaitForSeconds{kCheckInterval};
     }
+}
+
+engine::Routine PanelManager::CheckMultiplyCurrencyReward() {
+    return CheckReward(&_isResult, multiplyCurrencyButton, OstrelManager::RewardMultiplyMoney, nullptr, true);
 }
 
 engine::Routine PanelManager::CheckElementBoostReward() {
-    while (_isResult) {
-        if (RewardButton* offer = elementBoostButton.get())
-            offer->SetInteractable(OstrelWrapper::isRewardedAvailable(OstrelManager::RewardElementBoost));
-        co_await engine::WaitForSeconds{kCheckInterval};
-    }
+    return CheckReward(&_isResult, elementBoostButton, OstrelManager::RewardElementBoost, nullptr, true);
 }
 
 engine::Routine PanelManager::CheckNewElementReward() {
-    while (_isNewElementPanel) {
-        if (RewardButton* offer = newElementRewardButton.get())
-            offer->SetState(OstrelManager::IsNewElementReward() &&
-                            OstrelWrapper::isRewardedAvailable(OstrelManager::RewardAddElement));
-        co_await engine::WaitForSeconds{kCheckInterval};
-    }
+    return CheckReward(&_isNewElementPanel, newElementRewardButton, OstrelManager::RewardAddElement,
+                       &OstrelManager::IsNewElementReward, false);
 }
 
 engine::Routine PanelManager::CheckNewSkinReward() {
-    while (_isNewSkinPanel) {
-        if (RewardButton* offer = newSkinRewardButton.get())
-            offer->SetState(OstrelWrapper::isRewardedAvailable(OstrelManager::RewardAddSkin));
-        co_await engine::WaitForSeconds{kCheckInterval};
-    }
+    return CheckReward(&_isNewSkinPanel, newSkinRewardButton, OstrelManager::RewardAddSkin, nullptr, false);
 }
 
 engine::Routine PanelManager::CheckReviveReward() {
-    while (_isRevivePanel) {
-        if (RewardButton* offer = reviveButton.get())
-            offer->SetState(OstrelWrapper::isRewardedAvailable(OstrelManager::RewardRevive));
-        co_await engine::WaitForSeconds{kCheckInterval};
-    }
+    return CheckReward(&_isRevivePanel, reviveButton, OstrelManager::RewardRevive, nullptr, false);
 }
 
 void PanelManager::ApplyLevelCurrency() {

@@ -97,6 +97,11 @@ private:
     bool IsOfferStillShown() const;
 
     engine::Routine WaitAndShow(float delay, std::function<void()> callBack);
+    // While `*flag` holds, every few frames: the offer's look follows whether a video can be had
+    // (and `gate`, when there is one, allows it); with `lock` the offer also refuses presses while
+    // it cannot.
+    engine::Routine CheckReward(const bool* flag, engine::Ref<RewardButton> offer, const char* place,
+                                bool (*gate)(), bool lock);
     engine::Routine CheckMultiplyCurrencyReward();
     engine::Routine CheckElementBoostReward();
     engine::Routine CheckNewElementReward();
