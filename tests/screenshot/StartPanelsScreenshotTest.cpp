@@ -35,6 +35,7 @@
 #include "scenes/GeneratedIcons.h"
 #include "scenes/StartPanels.h"
 #include "scenes/UiBuilder.h"
+#include "screenshot/PanelShot.h"
 #include "screenshot/Pixels.h"
 #include "screenshot/TestWindow.h"
 #include "sequence/LocationProgress.h"
@@ -45,78 +46,24 @@ using shots::Image;
 
 namespace {
 
-struct Size {
-    int width, height;
-};
+using shots::Size;
 
 // The start screen with both upgrades on offer, and the panel after a fall, on the narrow phone
 // the game is laid out for and on the 1080 × 1920 screen of its design.
-class StartPanelsShot : public ::testing::TestWithParam<Size> {
+class StartPanelsShot : public shots::PanelShot {
 protected:
     void SetUp() override {
-        w = GetParam().width;
-        h = GetParam().height;
         world.clock.Set(engine::Clock::TimePoint{std::chrono::seconds(1798761600)});
         adstest::StartSdk();
-        ASSERT_TRUE(shots::ResizeWindow(w, h));
-        ASSERT_TRUE(shots::StartRenderer(renderer, world.engine));
-        engine::GameObject::Create("camera").AddComponent<engine::Camera>().backgroundColor = kSky;
-        canvas = &UiBuilder::ScreenCanvas("panels", 10);
+        OpenScreen();
         std::string error;
         ASSERT_TRUE(StartPanels::Build(STORMSTRIDE_SOURCE_CONTENT, canvas->transform(), panels, error))
             << error;
         Frame(2, nullptr);  // the first frame after the window changed size draws at the old size
     }
-    void TearDown() override { shots::StopRenderer(renderer, world.engine); }
-    Image Frame(int frames, const char* name) {
-        world.Step(frames);
-        return shots::Grab(
-            renderer, name ? std::string(name) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png"
-                           : std::string());
-    }
-    // A node's rectangle in image pixels: x0, y0 from the top-left corner, x1, y1 past the end.
-    glm::ivec4 Box(const engine::Component& node) {
-        const auto* rt = node.GetComponent<engine::RectTransform>();
-        const glm::mat3 m =
-            engine::RectTransformUtility::ElementToScreen(*rt, *canvas->GetComponent<engine::Canvas>());
-        const glm::vec2 lo(m * glm::vec3(rt->rect().min(), 1.f)), hi(m * glm::vec3(rt->rect().max(), 1.f));
-        return {static_cast<int>(lo.x), h - static_cast<int>(hi.y), static_cast<int>(hi.x),
-                h - static_cast<int>(lo.y)};
-    }
-    glm::ivec4 Box(const engine::GameObject& node) {
-        return Box(*node.GetComponent<engine::RectTransform>());
-    }
-    bool Inside(const glm::ivec4& b) const {
-        return b.x >= 0 && b.y >= 0 && b.z <= w && b.w <= h && b.z > b.x && b.w > b.y;
-    }
-    static bool Overlap(const glm::ivec4& a, const glm::ivec4& b) {
-        return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
-    }
-    void ExpectLaidOut(const std::vector<std::pair<const char*, glm::ivec4>>& boxes) {
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const auto& [name, b] = boxes[i];
-            EXPECT_TRUE(Inside(b)) << name << " " << b.x << "," << b.y << " " << b.z << "," << b.w;
-            for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                EXPECT_FALSE(Overlap(b, boxes[j].second)) << name << " overlaps " << boxes[j].first;
-        }
-    }
-    template <class P>
-    static int Rows(const Image& img, const glm::ivec4& b, P pred) {
-        int rows = 0;
-        for (int y = b.y; y < b.w; ++y) rows += img.Fraction(b.x, y, b.z, y + 1, pred) > 0.01f ? 1 : 0;
-        return rows;
-    }
     static float In(const Image& img, const glm::ivec4& b, bool (*pred)(glm::vec3)) {
         return img.Fraction(b.x, b.y, b.z, b.w, pred);
     }
-    engine::GameObject& Node(engine::GameObject& root, const char* name) {
-        engine::GameObject* node = root.GetComponent<engine::UILayout>()->Find(name);
-        if (node) return *node;
-        ADD_FAILURE() << "no node " << name;
-        return root;
-    }
-
-    static constexpr glm::vec4 kSky{0.56f, 0.76f, 0.95f, 1.f};
     static bool Ink(glm::vec3 c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
     static bool Gold(glm::vec3 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }
     static bool Green(glm::vec3 c) { return c.g > 0.7f && c.r < 0.4f && c.b < 0.6f; }
@@ -128,10 +75,6 @@ protected:
         return c.r > 0.22f && c.r < 0.36f && c.g > 0.25f && c.g < 0.4f && c.b > 0.35f;
     }
 
-    int w = 0, h = 0;
-    test::World world;
-    engine::GlRenderer renderer;
-    engine::GameObject* canvas = nullptr;
     StartPanels panels;
 };
 
@@ -246,9 +189,6 @@ TEST_P(StartPanelsShot, TheLosePanelSaysWhatHappenedOverARestartButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, StartPanelsShot, ::testing::Values(Size{540, 1170}, Size{1080, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+                         shots::SizeName);
 
 }  // namespace
