@@ -199,23 +199,27 @@ void PanelManager::OnRestartButtonClick() {
     GameEventManager::Instance().OnLevelRestartButtonClicked();
 }
 
+void PanelManager::BindMoneyOnly(void (PanelManager::*leave)()) {
+    if (engine::Button* done = completedButton.get())
+        done->onClick.Add(this, [this, leave] {
+            ApplyLevelCurrency();
+            (this->*leave)();
+        });
+    if (RewardButton* offer = multiplyCurrencyButton.get())
+        offer->OnClick().Add(this, [this, leave] {
+            OnMultiplyCurrencyButtonClick([this, leave] {
+                ApplyLevelCurrency();
+                (this->*leave)();
+            });
+        });
+}
+
 void PanelManager::ShowWinPanel() {
     StartRoutine(WaitAndShow(WinDelay(), [this] {
         DisableAllPanels();
         _isResult = true;
         StartRoutine(CheckMultiplyCurrencyReward());
-        if (engine::Button* done = completedButton.get())
-            done->onClick.Add(this, [this] {
-                ApplyLevelCurrency();
-                OnContinueButtonClick();
-            });
-        if (RewardButton* offer = multiplyCurrencyButton.get())
-            offer->OnClick().Add(this, [this] {
-                OnMultiplyCurrencyButtonClick([this] {
-                    ApplyLevelCurrency();
-                    OnContinueButtonClick();
-                });
-            });
+        BindMoneyOnly(&PanelManager::OnContinueButtonClick);
         SetShown(elementBoostButton, false);
         if (Result* result = winPanelResult.get()) result->SetHeaderState(true);
         SetShown(winPanel, true);
@@ -335,18 +339,7 @@ void PanelManager::ShowCombatLosePanel() {
         DisableAllPanels();
         _isResult = true;
         StartRoutine(CheckMultiplyCurrencyReward());
-        if (engine::Button* done = completedButton.get())
-            done->onClick.Add(this, [this] {
-                ApplyLevelCurrency();
-                OnRestartButtonClick();
-            });
-        if (RewardButton* offer = multiplyCurrencyButton.get())
-            offer->OnClick().Add(this, [this] {
-                OnMultiplyCurrencyButtonClick([this] {
-                    ApplyLevelCurrency();
-                    OnRestartButtonClick();
-                });
-            });
+        BindMoneyOnly(&PanelManager::OnRestartButtonClick);
         if (Result* result = winPanelResult.get()) result->SetHeaderState(false);
         SetShown(winPanel, true);
         SetShown(elementBoostButton, false);

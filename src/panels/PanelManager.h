@@ -90,6 +90,8 @@ private:
     void OnMultiplyCurrencyButtonClick(std::function<void()> callBack);
     void OnElementBoostButtonClick(std::function<void(bool)> callBack);
     void AddButtonHandlers(std::shared_ptr<ItemData> itemData, bool isNewElement);
+    // The result with no element bar: done, or a watched x3, banks the money and then leaves.
+    void BindMoneyOnly(void (PanelManager::*leave)());
     void ApplyLevelCurrency();
     void DisableAllPanels();
     void DisableAllPanelsSafely();
