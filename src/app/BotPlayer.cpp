@@ -12,6 +12,7 @@
 #include "economy/PumpingElement.h"
 #include "elements/Element.h"
 #include "elements/ElementGenerator.h"
+#include "elements/ElementsProcessor.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
 #include "panels/PanelManager.h"
@@ -98,7 +99,9 @@ float BotPlayer::ChooseOffset(float heroDistance, float heroOffset, bool flying,
             const float ahead = p.distance - heroDistance;
             if (ahead < 0.5f || ahead > plan.lookahead) continue;
             const float across = std::fabs(p.offset - offset);
-            if (p.target && across < 0.7f) score += 1.f / (1.f + 0.1f * ahead);
+            // Dead on a line of targets beats its edge, where a little drift loses them.
+            if (p.target && across < plan.reach)
+                score += (1.f - 0.5f * across / plan.reach) / (1.f + 0.1f * ahead);
             if (!p.target && across < 0.9f) score -= 3.f;
         }
         if (score > bestScore + 1e-4f) {
@@ -302,6 +305,9 @@ void BotPlayer::Steer(Character& hero) {
             if (e && e->gameObject().activeInHierarchy()) _lying.push_back(_pickups[i]);
         }
         Plan plan;
+        // A pickup is taken only within the pickup radius of it: aim well inside it.
+        if (const ElementsProcessor* processor = ElementsProcessor::Instance(); processor && processor->Radius() > 0.f)
+            plan.reach = 0.6f * processor->Radius();
         if (!good) {
             plan.lookahead = 8.f;
             plan.groundChecks = {2.f, 4.f};

@@ -47,6 +47,7 @@ public:
         float lookahead = 18.f;                          // how far ahead it looks for pickups
         std::vector<float> groundChecks{2.f, 5.f, 9.f};  // where it makes sure the road goes on
         float maxOffset = 3.f;
+        float reach = 0.3f;  // how near a target it must pass to take it
     };
     // Whether there is road at a distance along the path and an offset across it.
     using GroundAt = std::function<bool(float distance, float offset)>;
