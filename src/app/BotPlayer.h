@@ -56,6 +56,10 @@ public:
     static float ChooseOffset(float heroDistance, float heroOffset, bool flying,
                               const std::vector<Pickup>& pickups, const GroundAt& ground, const Plan& plan);
 
+    // Frames from a strike to the next one, for a player who strikes every `framesPerStrike`
+    // frames on average: the fraction is carried from strike to strike.
+    static int FramesBeforeStrike(int strike, float framesPerStrike);
+
 private:
     enum class Stage { Waiting, Running, Fighting, Over };
     struct Attempt {
@@ -107,6 +111,7 @@ private:
     std::vector<std::uint32_t> _ground;  // per metre of path, a bit per lane with road under it
     int _framesInStage = 0;
     int _framesSinceTap = 0;
+    int _strikes = 0;  // in this level's fight
     bool _fingerDown = false;
     float _fingerX = 0.5f;  // share of the screen's width
     float _goal = 0.f;
