@@ -12,6 +12,7 @@
 #include "economy/PumpingElement.h"
 #include "elements/Element.h"
 #include "elements/ElementGenerator.h"
+#include "elements/ElementsProcessor.h"
 #include "flow/FinishController.h"
 #include "flow/GameController.h"
 #include "panels/PanelManager.h"
@@ -44,8 +45,9 @@ namespace {
 constexpr int kLookAtStartFrames = 30;
 constexpr int kLookAtResultFrames = 90;
 // Frames between strikes in the fight, and between re-plans of the way ahead.
-constexpr int kGoodStrikeFrames = 6;
-constexpr int kPoorStrikeFrames = 22;
+// The poor player's rhythm is not a whole number of frames: its strikes come 13 or 14 frames apart.
+constexpr float kGoodStrikeFrames = 6.f;
+constexpr float kPoorStrikeFrames = 13.7f;
 constexpr int kGoodPlanFrames = 3;
 constexpr int kPoorPlanFrames = 15;
 
@@ -53,7 +55,7 @@ constexpr int kPoorPlanFrames = 15;
 constexpr float kLaneStep = 0.25f;
 constexpr float kWidestOffset = 3.f;
 constexpr int kLanes = static_cast<int>(2.f * kWidestOffset / kLaneStep) + 1;
-static_assert(kLanes <= 32, "one bit a lane");
+static_assert(kLanes + 2 <= 32, "one bit a lane, and one either side");
 constexpr float kSurveyStep = 1.f;
 
 int LaneOf(float offset) {
@@ -98,7 +100,9 @@ float BotPlayer::ChooseOffset(float heroDistance, float heroOffset, bool flying,
             const float ahead = p.distance - heroDistance;
             if (ahead < 0.5f || ahead > plan.lookahead) continue;
             const float across = std::fabs(p.offset - offset);
-            if (p.target && across < 0.7f) score += 1.f / (1.f + 0.1f * ahead);
+            // Dead on a line of targets beats its edge, where a little drift loses them.
+            if (p.target && across < plan.reach)
+                score += (1.f - 0.5f * across / plan.reach) / (1.f + 0.1f * ahead);
             if (!p.target && across < 0.9f) score -= 3.f;
         }
         if (score > bestScore + 1e-4f) {
@@ -187,6 +191,7 @@ void BotPlayer::BeginLevel(GameController& level) {
     _stage = Stage::Waiting;
     _framesInStage = 0;
     _offersTried.clear();
+    _strikes = 0;
     Release();
     GatherPickups();
 
@@ -263,13 +268,18 @@ void BotPlayer::GatherPickups() {
         const float d = static_cast<float>(i) * kSurveyStep;
         const glm::vec3 centre = PathManager::GetPositionOnPath(d);
         const glm::vec3 right = FlatRight(d);
-        for (int lane = 0; lane < kLanes; ++lane) {
+        // A lane on the very edge of the road drops the hero at the first drift: a lane is road only
+        // when the lanes either side of it are too, so the survey reaches one lane past the widest.
+        std::uint32_t road = 0;
+        for (int lane = -1; lane <= kLanes; ++lane) {
             const float offset = -kWidestOffset + static_cast<float>(lane) * kLaneStep;
             engine::RaycastHit hit;
             if (engine::Physics::Raycast(centre + right * offset + glm::vec3(0.f, 3.f, 0.f),
                                          glm::vec3(0.f, -1.f, 0.f), 8.f, mask, hit))
-                _ground[static_cast<std::size_t>(i)] |= 1u << lane;
+                road |= 1u << (lane + 1);
         }
+        _ground[static_cast<std::size_t>(i)] =
+            ((road & (road << 1) & (road >> 1)) >> 1) & ((1u << kLanes) - 1u);
     }
 }
 
@@ -302,10 +312,13 @@ void BotPlayer::Steer(Character& hero) {
             if (e && e->gameObject().activeInHierarchy()) _lying.push_back(_pickups[i]);
         }
         Plan plan;
-        if (!good) {
-            plan.lookahead = 8.f;
-            plan.groundChecks = {2.f, 4.f};
-        }
+        // A pickup is taken only within the pickup radius of it: aim well inside it.
+        if (const ElementsProcessor* processor = ElementsProcessor::Instance();
+            processor && processor->Radius() > 0.f)
+            plan.reach = 0.6f * processor->Radius();
+        // The poor player sees its pickups late, but no player runs off a road narrowing in plain
+        // sight every try: it looks as far down the road as the good one does.
+        if (!good) plan.lookahead = 8.f;
         _goal = ChooseOffset(
             distance, offset, hero.CurrentState() == ECharState::Fly, _lying,
             [this](float d, float o) { return HasGround(d, o); }, plan);
@@ -332,9 +345,19 @@ void BotPlayer::Steer(Character& hero) {
     _touches.Pointer(next, engine::PointerEvent::Type::Move, {_fingerX * width, y});
 }
 
+int BotPlayer::FramesBeforeStrike(int strike, float framesPerStrike) {
+    const auto at = [framesPerStrike](int n) {
+        return static_cast<int>(std::floor(static_cast<double>(n) * framesPerStrike));
+    };
+    return std::max(1, at(strike + 1) - at(strike));
+}
+
 void BotPlayer::Fight() {
     if (_kind == BotKind::Idle) return;
-    if (_framesSinceTap >= (_kind == BotKind::Good ? kGoodStrikeFrames : kPoorStrikeFrames)) TapCentre();
+    const float every = _kind == BotKind::Good ? kGoodStrikeFrames : kPoorStrikeFrames;
+    if (_framesSinceTap < FramesBeforeStrike(_strikes, every)) return;
+    TapCentre();
+    ++_strikes;
 }
 
 bool BotPlayer::FightOver(const Character& hero) {

@@ -47,6 +47,7 @@ public:
         float lookahead = 18.f;                          // how far ahead it looks for pickups
         std::vector<float> groundChecks{2.f, 5.f, 9.f};  // where it makes sure the road goes on
         float maxOffset = 3.f;
+        float reach = 0.3f;  // how near a target it must pass to take it
     };
     // Whether there is road at a distance along the path and an offset across it.
     using GroundAt = std::function<bool(float distance, float offset)>;
@@ -54,6 +55,10 @@ public:
     // as many targets as it can reach nearby, no obstacle, and little swerving.
     static float ChooseOffset(float heroDistance, float heroOffset, bool flying,
                               const std::vector<Pickup>& pickups, const GroundAt& ground, const Plan& plan);
+
+    // Frames from a strike to the next one, for a player who strikes every `framesPerStrike`
+    // frames on average: the fraction is carried from strike to strike.
+    static int FramesBeforeStrike(int strike, float framesPerStrike);
 
 private:
     enum class Stage { Waiting, Running, Fighting, Over };
@@ -106,6 +111,7 @@ private:
     std::vector<std::uint32_t> _ground;  // per metre of path, a bit per lane with road under it
     int _framesInStage = 0;
     int _framesSinceTap = 0;
+    int _strikes = 0;  // in this level's fight
     bool _fingerDown = false;
     float _fingerX = 0.5f;  // share of the screen's width
     float _goal = 0.f;

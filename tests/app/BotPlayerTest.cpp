@@ -55,6 +55,12 @@ TEST(BotPlayer, ChoosesTheLaneOfItsTargetsAvoidsObstaclesAndKeepsToTheRoad) {
          -2.f},
         {"no lane has road ahead: holds on and hopes", 0.f, false, targetsRight,
          Road{.holeFrom = 12.f, .holeTo = 30.f}, 0.f},
+        {"a line of targets reached from the side: runs down its middle, not its edge",
+         -2.5f,
+         false,
+         {{12.f, 0.f, true}, {15.f, 0.f, true}, {18.f, 0.f, true}, {21.f, 0.f, true}},
+         {},
+         0.f},
         {"a hole between the lanes: does not cross it",
          1.5f,
          false,
@@ -65,9 +71,9 @@ TEST(BotPlayer, ChoosesTheLaneOfItsTargetsAvoidsObstaclesAndKeepsToTheRoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const float chosen = BotPlayer::ChooseOffset(10.f, c.offset, c.flying, c.pickups, c.road, plan);
-        // A pickup is taken from anywhere within 0.7 m of it, and swerving costs: the nearest lane
-        // that takes them is the one to head for.
-        EXPECT_NEAR(chosen, c.expected, c.pickups.empty() || c.expected == c.offset ? 0.01f : 0.7f);
+        // A pickup is taken only within the plan's reach of it, and swerving costs: a lane within
+        // reach is the one to head for.
+        EXPECT_NEAR(chosen, c.expected, c.pickups.empty() || c.expected == c.offset ? 0.01f : plan.reach);
     }
 }
 
@@ -77,6 +83,23 @@ TEST(BotPlayer, ALateLookSeesLessOfTheRoadAhead) {
     const std::vector<Pickup> targets{{25.f, 2.f, true}};
     EXPECT_NEAR(BotPlayer::ChooseOffset(10.f, 0.f, false, targets, Road{}, BotPlayer::Plan{}), 2.f, 0.7f);
     EXPECT_NEAR(BotPlayer::ChooseOffset(10.f, 0.f, false, targets, Road{}, late), 0.f, 0.01f);
+}
+
+// The strikes keep the rhythm asked for on average, a whole number of frames apart each time.
+TEST(BotPlayer, StrikesKeepTheirRhythmOnAverage) {
+    for (const float every : {6.f, 13.7f, 22.f}) {
+        SCOPED_TRACE(every);
+        int frames = 0;
+        constexpr int kStrikes = 100;
+        for (int strike = 0; strike < kStrikes; ++strike) {
+            const int gap = BotPlayer::FramesBeforeStrike(strike, every);
+            EXPECT_GE(gap, static_cast<int>(every));
+            EXPECT_LE(gap, static_cast<int>(every) + 1);
+            frames += gap;
+        }
+        EXPECT_NEAR(static_cast<float>(frames) / kStrikes, every, 0.02f);
+    }
+    EXPECT_EQ(BotPlayer::FramesBeforeStrike(0, 0.f), 1) << "never two strikes in one frame";
 }
 
 }  // namespace
