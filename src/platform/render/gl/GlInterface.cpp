@@ -30,6 +30,12 @@ bool GlInterface::Init(std::string& error) {
         error = "Interface: " + error;
         return false;
     }
+    _plainProgram = std::make_unique<GlProgram>();
+    if (!_plainProgram->Build("InterfacePlain", shaders::InterfacePlain().vertex,
+                              shaders::InterfacePlain().fragment, error)) {
+        error = "InterfacePlain: " + error;
+        return false;
+    }
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vertices);
@@ -63,10 +69,11 @@ bool GlInterface::NeedsBuild(int width, int height) {
     return false;
 }
 
-bool GlInterface::Build() {
+bool GlInterface::Build(int width, int height) {
     _allVertices.clear();
     _allIndices.clear();
     _batches.clear();
+    _pieces.clear();
     _placed.clear();
     Font* font = Font::Default();
     const std::uint64_t generation = font ? font->generation() : 0;
@@ -101,13 +108,46 @@ bool GlInterface::Build() {
                     for (std::size_t k = q; k < q + 4; ++k) _allVertices[k].position += shift;
                 }
             }
-            if (_batches.empty() || _batches.back().texture != texture)
-                _batches.push_back({texture, _allIndices.size(), 0});
+            Piece piece{texture, _allIndices.size(), _element.indices.size(), plain, 0.f};
+            for (std::size_t i = 0; i + 2 < _element.indices.size(); i += 3) {
+                const glm::vec2 a = _allVertices[base + _element.indices[i]].position;
+                const glm::vec2 b = _allVertices[base + _element.indices[i + 1]].position;
+                const glm::vec2 c = _allVertices[base + _element.indices[i + 2]].position;
+                piece.pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+            }
+            _pieces.push_back(piece);
             for (std::uint32_t i : _element.indices) _allIndices.push_back(base + i);
-            _batches.back().indexCount += _element.indices.size();
         }
     }
+    FormBatches(width, height, font ? font->atlas().get() : nullptr);
     return !font || font->generation() == generation;
+}
+
+void GlInterface::FormBatches(int width, int height, const Texture* atlas) {
+    // A quarter of the screen: on the phone's screen a backdrop or a full panel, never a button or
+    // a bar, whose pixels cost less than breaking the batch around them.
+    const float enough = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
+    const auto add = [this](const Texture* texture, std::size_t first, std::size_t count) {
+        if (!_batches.empty() && _batches.back().texture == texture &&
+            _batches.back().firstIndex + _batches.back().indexCount == first)
+            _batches.back().indexCount += count;
+        else
+            _batches.push_back({texture, first, count});
+    };
+    for (std::size_t i = 0; i < _pieces.size();) {
+        if (!_pieces[i].plain) {
+            add(_pieces[i].texture, _pieces[i].firstIndex, _pieces[i].indexCount);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        float pixels = 0.f;
+        for (; end < _pieces.size() && _pieces[end].plain; ++end) pixels += _pieces[end].pixels;
+        const std::size_t first = _pieces[i].firstIndex;
+        const std::size_t count = _pieces[end - 1].firstIndex + _pieces[end - 1].indexCount - first;
+        add(pixels >= enough ? nullptr : atlas, first, count);
+        i = end;
+    }
 }
 
 void GlInterface::Upload() {
@@ -125,7 +165,7 @@ void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& 
                          int& triangles) {
     if (NeedsBuild(width, height)) {
         // A wiped atlas makes the labels built before it stale: build once more.
-        if (!Build()) Build();
+        if (!Build(width, height)) Build(width, height);
         ++_builds;
         const Font* font = Font::Default();
         _builtFont = font;
@@ -144,12 +184,21 @@ void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program->id());
-    glUniform2f(_program->Uniform("u_ScreenSize"), static_cast<float>(width), static_cast<float>(height));
+    const auto screen = glm::vec2(static_cast<float>(width), static_cast<float>(height));
+    for (GlProgram* program : {_program.get(), _plainProgram.get()}) {
+        glUseProgram(program->id());
+        glUniform2f(program->Uniform("u_ScreenSize"), screen.x, screen.y);
+    }
     glBindVertexArray(_vao);
     glActiveTexture(GL_TEXTURE0);
+    const GlProgram* current = _plainProgram.get();
     for (const Batch& b : _batches) {
-        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        GlProgram* program = b.texture ? _program.get() : _plainProgram.get();
+        if (program != current) {
+            glUseProgram(program->id());
+            current = program;
+        }
+        if (b.texture) glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstIndex * sizeof(std::uint32_t)));
         ++drawCalls;

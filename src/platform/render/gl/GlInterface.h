@@ -20,7 +20,9 @@ class Transform;
 
 // Draws the interface canvases over the final image. Every element's triangles are moved to screen
 // pixels and gathered into batches; a batch ends only where the texture changes. Plain-colour
-// elements use the white block of the font atlas, so labels and panels batch together.
+// elements use the white block of the font atlas, so labels and panels batch together, except where
+// a run of them covers a large part of the screen (a backdrop): such a run draws on its own without
+// the texture, since on a software rasteriser the fetch on every pixel costs more than a draw call.
 //
 // The triangles are built again only when the interface changed (UIChanges), the font or its atlas
 // did, the picture's size did, or a drawn element's Transform moved, turned, scaled or changed
@@ -40,9 +42,17 @@ public:
 
 private:
     struct Batch {
+        const Texture* texture;  // null: plain colour, no texture
+        std::size_t firstIndex;
+        std::size_t indexCount;
+    };
+    // One element's triangles in the index list, before they are batched.
+    struct Piece {
         const Texture* texture;
         std::size_t firstIndex;
         std::size_t indexCount;
+        bool plain;
+        float pixels;  // the screen area its triangles cover
     };
     // Each drawn element's Transform as it was at the last build.
     struct Placed {
@@ -52,15 +62,19 @@ private:
     };
     bool NeedsBuild(int width, int height);
     // Returns false when the font atlas was wiped while building (the uvs are then stale).
-    bool Build();
+    bool Build(int width, int height);
+    // Joins the pieces into batches: neighbours that share a texture draw together; a run of plain
+    // pieces large enough to pay for its own draw call goes without the texture.
+    void FormBatches(int width, int height, const Texture* atlas);
     void Upload();
 
-    std::unique_ptr<GlProgram> _program;
+    std::unique_ptr<GlProgram> _program, _plainProgram;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
     UIMesh _element;
     std::vector<UIVertex> _allVertices;
     std::vector<std::uint32_t> _allIndices;
     std::vector<Batch> _batches;
+    std::vector<Piece> _pieces;
     std::vector<Canvas*> _canvases;
     std::vector<Graphic*> _graphics;
     std::vector<Placed> _placed;

@@ -384,6 +384,15 @@ uniform sampler2D u_Texture;
 void main() { o_Color = texture(u_Texture, v_Uv) * v_Color; }
 )";
 
+// Plain-colour shapes: what the textured shader gives them through the atlas's white block, without
+// a texture fetch per pixel, which a software rasteriser pays dearly for on a full-screen backdrop.
+const char* kInterfacePlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_Color;
+out vec4 o_Color;
+void main() { o_Color = v_Color; }
+)";
+
 const ShaderSource kMaterialShaders[] = {
     {Shader::Body, kBodyVertex, kBodyFragment},
     {Shader::Unlit, kUnlitVertex, kUnlitFragment},
@@ -421,6 +430,11 @@ std::string Defines(unsigned features) {
 
 const ShaderSource& Interface() {
     static const ShaderSource s{"Interface", kInterfaceVertex, kInterfaceFragment};
+    return s;
+}
+
+const ShaderSource& InterfacePlain() {
+    static const ShaderSource s{"InterfacePlain", kInterfaceVertex, kInterfacePlainFragment};
     return s;
 }
 

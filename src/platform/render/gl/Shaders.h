@@ -40,6 +40,8 @@ std::string Defines(unsigned features);
 const ShaderSource* Find(std::string_view name);
 // The interface pass.
 const ShaderSource& Interface();
+// The same vertices in plain colour, for shapes that sample only the atlas's white block.
+const ShaderSource& InterfacePlain();
 
 enum class TextureDefault { White, FlatNormal };
 float DefaultFloat(const std::string& name);
