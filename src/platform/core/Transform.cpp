@@ -27,8 +27,12 @@ void Transform::MarkHierarchyChanged() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.f), _localScale);
+    // Translation, rotation and scale laid straight into the matrix: the same values the three
+    // products would give (they only add zeros), at a third of the cost for every bone every frame.
+    const glm::mat3 turn = glm::mat3_cast(_localRotation);
+    glm::mat4 local(1.f);
+    for (int i = 0; i < 3; ++i) local[i] = glm::vec4(turn[i] * _localScale[i], 0.f);
+    local[3] = glm::vec4(_localPosition, 1.f);
     if (_parent) {
         _world = _parent->localToWorldMatrix() * local;
         _worldRotation = glm::normalize(_parent->rotation() * _localRotation);

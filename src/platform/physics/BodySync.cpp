@@ -463,14 +463,14 @@ bool BodySync::Settled(bool includeTriggers) {
     return true;
 }
 
-void BodySync::Sync(bool includeTriggers) {
+void BodySync::Sync(bool includeTriggers, bool stepFollows) {
     if (Settled(includeTriggers)) return;
     _staleColliders.clear();
     _staleBodies.clear();
     for (Collider* c : _awakeSolids) SyncStandalone(*c);
     if (includeTriggers)
         for (Collider* c : _awakeTriggers) SyncStandalone(*c);
-    for (Rigidbody* b : _awakeBodies) SyncBody(*b);
+    for (Rigidbody* b : _awakeBodies) SyncBody(*b, stepFollows);
     if (_staleColliders.empty() && _staleBodies.empty()) {
         Settle(includeTriggers);
         return;
@@ -530,7 +530,7 @@ void BodySync::SyncStandalone(Collider& c) {
     }
 }
 
-void BodySync::SyncBody(Rigidbody& b) {
+void BodySync::SyncBody(Rigidbody& b, bool stepFollows) {
     if (!b._inWorld) return;
     if (b._dirty) {
         _staleBodies.push_back(&b);
@@ -564,6 +564,8 @@ void BodySync::SyncBody(Rigidbody& b) {
             b._rb->setWorldTransform(pose);
         }
     }
+    // An awake kinematic body is always active, so the step renews its box before anything reads it.
+    if (stepFollows && !b._simulated && b._rb->isActive()) return;
     _bt.world.updateSingleAabb(b._rb.get());
 }
 

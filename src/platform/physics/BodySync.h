@@ -45,8 +45,9 @@ public:
     void Forget(Collider& c);
     void Forget(Rigidbody& b);
 
-    // Brings what moved since it was last seen into Bullet (triggers too when asked).
-    void Sync(bool includeTriggers);
+    // Brings what moved since it was last seen into Bullet (triggers too when asked). Just before a
+    // step, the boxes of kinematic bodies are left to the step, which renews every active one.
+    void Sync(bool includeTriggers, bool stepFollows = false);
     void ApplyForces(float dt);
     void WriteBackBodies();
     // Puts to sleep what is far from the focus and wakes what came near; true when anything did.
@@ -75,7 +76,7 @@ private:
     void UpdateMemberPoses(Rigidbody& b);
     Rigidbody* FindBody(const Collider& c) const;
     void SyncStandalone(Collider& c);
-    void SyncBody(Rigidbody& b);
+    void SyncBody(Rigidbody& b, bool stepFollows);
     void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
     void Doze(Rigidbody& b);
     void Wake(Rigidbody& b);

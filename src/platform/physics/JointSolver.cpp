@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +17,17 @@
 namespace engine {
 
 using bt::Shift;
+
+namespace {
+// GetComponent<Rigidbody>() without its dynamic_cast: Rigidbody is final, so a type compare finds
+// the same live component. Every joint asks this every step.
+static_assert(std::is_final_v<Rigidbody>);
+Rigidbody* BodyOn(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (typeid(*c) == typeid(Rigidbody) && c->IsAlive()) return static_cast<Rigidbody*>(c.get());
+    return nullptr;
+}
+}  // namespace
 
 JointSolver::JointSolver(PhysicsWorld& owner, BulletScene& bt) : _owner(owner), _bt(bt) {}
 
@@ -104,7 +117,7 @@ void JointSolver::Prepare(float dt) {
             Break(j);
             continue;
         }
-        Rigidbody* self = j.gameObject().GetComponent<Rigidbody>();
+        Rigidbody* self = BodyOn(j.gameObject());
         if (!ready(self)) self = nullptr;
         Rigidbody* other = j._hasConnectedBody ? j._connectedBody.get() : nullptr;
         // A connected body that is gone or switched off leaves the joint slack, not pinned to the world.

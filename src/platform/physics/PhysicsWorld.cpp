@@ -122,7 +122,8 @@ void PhysicsWorld::FixedStep(float dt) {
     FlushPending();
     _locked = true;
     if (_bodies->UpdateSleep()) _joints->UpdateSleep();
-    _bodies->Sync(true);
+    // Bullet skips a step too short to tell from none, and with it the boxes it would renew.
+    _bodies->Sync(true, !btFuzzyZero(dt));
     _bodies->SettleWoken();
     _joints->Prepare(dt);
     _bodies->ApplyForces(dt);

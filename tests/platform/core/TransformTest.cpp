@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
@@ -144,4 +145,45 @@ TEST(Transform, WatchedPoseChangesCountMovesOfWatchedTransformsAndOfWhatCarriesT
         c.move(f);
         EXPECT_EQ(Engine::Current().watchedPoseChanges() != before, c.counted) << c.what;
     }
+}
+
+// The world matrix is built straight from the local pose; it must be exactly the product of the
+// parent's matrix with translation, rotation and scale, for turned, unevenly scaled and mirrored
+// parts two levels deep, and a parent's move must still reach its child.
+TEST(Transform, WorldMatrixIsTheProductOfTranslationRotationAndScale) {
+    struct Case {
+        glm::vec3 position;
+        glm::vec3 eulerDegrees;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{1.5f, -2, 3.25f}, {30, 45, 60}, {1, 1, 1}},
+        {{-4, 0.5f, 7}, {-80, 170, 5}, {2, 0.5f, 3}},
+        {{0.1f, 0.2f, -0.3f}, {90, 0, -90}, {-1, 1, 0.25f}},
+    };
+    test::World world;
+    GameObject& top = GameObject::Create("top");
+    GameObject& mid = GameObject::Create("mid");
+    GameObject& leaf = GameObject::Create("leaf");
+    mid.transform().SetParent(&top.transform(), false);
+    leaf.transform().SetParent(&mid.transform(), false);
+    const auto local = [](const Transform& t) {
+        return glm::translate(glm::mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+               glm::scale(glm::mat4(1.f), t.localScale());
+    };
+    for (const Case& c : cases)
+        for (GameObject* moved : {&top, &mid, &leaf}) {
+            moved->transform().SetLocalPosition(c.position);
+            moved->transform().SetLocalEulerAngles(c.eulerDegrees);
+            moved->transform().SetLocalScale(c.scale);
+            const glm::mat4 expected =
+                local(top.transform()) * local(mid.transform()) * local(leaf.transform());
+            const glm::mat4& actual = leaf.transform().localToWorldMatrix();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row)
+                    EXPECT_EQ(actual[col][row], expected[col][row])
+                        << moved->name() << " moved, column " << col << " row " << row;
+            EXPECT_EQ(leaf.transform().position(), glm::vec3(expected[3]));
+        }
 }

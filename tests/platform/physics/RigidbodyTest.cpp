@@ -144,6 +144,27 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformUntilMadeDynamic) {
     ExpectNear(bone.velocity(), {0, 0, 0}, 0.f);
 }
 
+// A kinematic body moved by hand far from where it was: a ray finds it there before any step,
+// and the next steps catch on it what falls where it went.
+TEST_F(RigidbodyTest, KinematicBodyMovedFarByHandIsFoundAndCollidesWhereItWent) {
+    BoxCollider& shelf = AddBox("shelf", {30, 0, 0}, {4, 0.5f, 4});
+    shelf.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    Rigidbody& ball = AddBall("ball", {0, 1.5f, 0});
+    physics.FixedStep(kStep);
+
+    shelf.transform().SetPosition({0, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.9f, 1.5f}, {0, -1, 0}, hit)) << "the ray looks where the shelf went";
+    EXPECT_NEAR(hit.point.y, 0.25f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({30, 10, 0}, {0, -1, 0}, hit)) << "and no longer where it was";
+
+    Run(1.f);
+    EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.03f) << "the ball rests on the moved shelf";
+    shelf.transform().SetPosition({0, 0, 30});
+    Run(1.f);
+    EXPECT_LT(ball.transform().position().y, 0.f) << "and falls once it is taken away";
+}
+
 TEST_F(RigidbodyTest, KinematicPlatformLiftsWhatRestsOnIt) {
     BoxCollider& platform = AddBox("lift", {0, 0, 0}, {4, 0.5f, 4});
     Rigidbody& lift = platform.gameObject().AddComponent<Rigidbody>();
