@@ -12,6 +12,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "scenes/LevelFile.h"
+#include "screenshot/FightSave.h"
 #include "screenshot/Pixels.h"
 #include "support/World.h"
 
@@ -23,42 +24,12 @@ namespace {
 constexpr const char* kFirstLevel = "Meadow01.json";
 
 const LevelFile& FirstLevel() {
-    static const LevelFile level = [] {
-        LevelFile l;
-        std::string error;
-        EXPECT_TRUE(LevelFile::Load(LevelFile::LevelsDir(STORMSTRIDE_SOURCE_CONTENT) / kFirstLevel,
-                                    STORMSTRIDE_SOURCE_CONTENT, l, error))
-            << error;
-        return l;
-    }();
+    static const LevelFile level = shots::LoadShippedLevel(kFirstLevel);
     return level;
 }
 
 // The index the save stores for the level's last checkpoint before the finish.
-int LastCheckpoint() {
-    std::vector<LevelSpawnPoint> spawns = FirstLevel().spawnPoints;
-    std::stable_sort(spawns.begin(), spawns.end(),
-                     [](const LevelSpawnPoint& a, const LevelSpawnPoint& b) { return a.order < b.order; });
-    int last = 0;
-    for (std::size_t i = 0; i < spawns.size(); ++i)
-        if (!spawns[i].isDefaultSpawn && spawns[i].at.distance < FirstLevel().finish.distance)
-            last = static_cast<int>(i);
-    return last;
-}
-
-void Seed(const std::filesystem::path& dataDir, int spawnIndex, int skinPieces) {
-    test::World world;
-    auto store = engine::SqliteSettingsStore::Open(dataDir);
-    ASSERT_TRUE(store);
-    engine::PlayerPrefs::SetStore(store.get());
-    PlayerData& data = PlayerData::Instance();
-    data.spawnIndex.SetValue(spawnIndex);
-    data.spawnIndex.Save();
-    data.currentSkin.SetValue(skinPieces);
-    data.currentSkin.Save();
-    store->Flush();
-    engine::PlayerPrefs::SetStore(&world.store);
-}
+int LastCheckpoint() { return shots::LastCheckpointBeforeFinish(FirstLevel()); }
 
 // The level opens, a tap starts the run from the last checkpoint, the hero runs straight on over
 // the finish (the first level has nothing on its centre line that a runner falls from), walks to
@@ -81,7 +52,7 @@ struct Shot {
     Shot(int skinPieces, const char* name, Size window = kPhone, bool strikes = false) : size(window) {
         shots::TempDir dir;
         const auto data = dir.path() / "data";
-        Seed(data, LastCheckpoint(), skinPieces);
+        shots::SeedSave(data, LastCheckpoint(), skinPieces);
         const auto png = dir.path() / "shot.png";
         const int x = window.width / 2, y = window.height * 68 / 100;
         std::ofstream touches(dir.path() / "touches.txt");

@@ -12,6 +12,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "scenes/LevelFile.h"
+#include "screenshot/FightSave.h"
 #include "screenshot/Pixels.h"
 #include "support/World.h"
 
@@ -20,44 +21,11 @@ using shots::Image;
 namespace {
 
 const LevelFile& TestLevel() {
-    static const LevelFile level = [] {
-        LevelFile l;
-        std::string error;
-        EXPECT_TRUE(LevelFile::Load(LevelFile::LevelsDir(STORMSTRIDE_SOURCE_CONTENT) / "TestLevel.json",
-                                    STORMSTRIDE_SOURCE_CONTENT, l, error))
-            << error;
-        return l;
-    }();
+    static const LevelFile level = shots::LoadShippedLevel("TestLevel.json");
     return level;
 }
 
-// The last checkpoint before the finish, as the stored checkpoint index names it.
-int LastCheckpointBeforeFinish() {
-    std::vector<LevelSpawnPoint> spawns = TestLevel().spawnPoints;
-    std::stable_sort(spawns.begin(), spawns.end(),
-                     [](const LevelSpawnPoint& a, const LevelSpawnPoint& b) { return a.order < b.order; });
-    int last = 0;
-    for (std::size_t i = 0; i < spawns.size(); ++i)
-        if (!spawns[i].isDefaultSpawn && spawns[i].at.distance < TestLevel().finish.distance)
-            last = static_cast<int>(i);
-    return last;
-}
-
-// A returning player's saves, written by the game's own store: the checkpoint reached last and the
-// pieces of the next boss skin collected so far.
-void Seed(const std::filesystem::path& dataDir, int spawnIndex, int skinPieces) {
-    test::World world;
-    auto store = engine::SqliteSettingsStore::Open(dataDir);
-    ASSERT_TRUE(store);
-    engine::PlayerPrefs::SetStore(store.get());
-    PlayerData& data = PlayerData::Instance();
-    data.spawnIndex.SetValue(spawnIndex);
-    data.spawnIndex.Save();
-    data.currentSkin.SetValue(skinPieces);
-    data.currentSkin.Save();
-    store->Flush();
-    engine::PlayerPrefs::SetStore(&world.store);
-}
+int LastCheckpointBeforeFinish() { return shots::LastCheckpointBeforeFinish(TestLevel()); }
 
 // The frames the game takes to open its level (the SDK's start, the load, the fade in), then a
 // click to run, the run from the last checkpoint over the finish and the walk to the fight (about
@@ -74,7 +42,7 @@ struct FightShot {
     explicit FightShot(int skinPieces, const char* name) {
         shots::TempDir dir;
         const auto data = dir.path() / "data";
-        Seed(data, LastCheckpointBeforeFinish(), skinPieces);
+        shots::SeedSave(data, LastCheckpointBeforeFinish(), skinPieces);
         const auto png = dir.path() / "shot.png";
         std::ofstream(dir.path() / "touches.txt") << kOpened + 5 << " down 270 800\n"
                                                   << kOpened + 6 << " up 270 800\n";
