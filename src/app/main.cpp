@@ -58,6 +58,9 @@ void OnSignal(int) { quitRequested = true; }
 // A stall (a breakpoint, a slow disk) never moves the game on by more than this in one frame.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kFixedStep = 1.f / 60.f;
+// A screenshot run draws only its last few frames: what it shows comes from the game's state
+// alone, and drawing the frames before it, a whole level of them, is most of the run's time.
+constexpr long kScreenshotDrawnFrames = 3;
 
 std::filesystem::path FindContent(const char* argv0) {
     namespace fs = std::filesystem;
@@ -231,13 +234,15 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
     glm::ivec2 size = context.drawableSize();
     renderer.SetDrawableSize(size.x, size.y);
     int exitCode = LoadStartScene(cmd, open) ? 0 : 1;
-    engine.AddSystem(&renderer);
+    // Screenshots step at a fixed rate so the same frame count shows the same moment.
+    const bool screenshot = !cmd.screenshot.empty();
+    const long drawFrom = screenshot && cmd.frames ? std::max(0L, *cmd.frames - kScreenshotDrawnFrames) : 0;
+    bool drawing = drawFrom == 0;
+    if (drawing) engine.AddSystem(&renderer);
     // Scripted touches go down the mouse's path, placed in the window as it opened.
     script.ScheduleOn(touches, context.windowSize(), context.drawableSize());
     engine.input().AddSource(&touches);
 
-    // Screenshots step at a fixed rate so the same frame count shows the same moment.
-    const bool screenshot = !cmd.screenshot.empty();
     engine::WindowEvents input(context.window());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -257,6 +262,10 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
         last = start;
         size = context.drawableSize();
         renderer.SetDrawableSize(size.x, size.y);
+        if (!drawing && frame >= drawFrom) {
+            engine.AddSystem(&renderer);
+            drawing = true;
+        }
         engine.Tick(dt);
         ++frame;
         if (screenshot && cmd.frames && frame == *cmd.frames) {
@@ -265,6 +274,7 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
                 exitCode = 1;
             }
         }
+        if (!drawing) continue;
         context.Swap();
         stats.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency,
                   renderer.lastFrame().drawCalls);
@@ -277,7 +287,7 @@ int RunWindow(const CommandLine& cmd, engine::Engine& engine, engine::GlContext&
         }
     }
     engine.input().RemoveSource(&touches);
-    engine.RemoveSystem(&renderer);
+    if (drawing) engine.RemoveSystem(&renderer);
     engine::Font::SetDefault(nullptr);
     return exitCode;
 }

@@ -3,8 +3,15 @@
 #include "character/Character.h"
 #include "character/Pawn.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "visuals/VFXLayer.h"
+
+bool CharModifier::IsPlayerBody(const engine::Collider& other) {
+    const engine::Rigidbody* body = other.attachedRigidbody();
+    return (body ? body->gameObject() : other.gameObject()).CompareTag("Player");
+}
 
 void CharModifier::Awake() { _isUseParticles = static_cast<bool>(applyParticles); }
 

@@ -3,8 +3,9 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
+class Collider;
 class ParticleSystem;
-}
+}  // namespace engine
 class Character;
 
 // Base of what changes the hero's speed while it is in the hero's list: a zone it runs through or
@@ -27,6 +28,9 @@ public:
     void Awake() override;
 
 protected:
+    // Only the hero's own body counts: the tag sits on the object of its rigidbody.
+    static bool IsPlayerBody(const engine::Collider& other);
+
     bool _isUseParticles = false;
 
 private:

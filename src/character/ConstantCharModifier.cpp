@@ -6,14 +6,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
-namespace {
-// Only the hero's own body counts: the tag sits on the object of its rigidbody.
-bool IsPlayerBody(const engine::Collider& other) {
-    const engine::Rigidbody* body = other.attachedRigidbody();
-    return (body ? body->gameObject() : other.gameObject()).CompareTag("Player");
-}
-}  // namespace
-
 void ConstantCharModifier::ApplyModifier(Character& character) {
     SetSpeed(setup ? -setup->reduceBaseSpeed : 0.f);
     CharModifier::ApplyModifier(character);

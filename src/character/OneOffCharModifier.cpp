@@ -8,12 +8,6 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace {
-// Only the hero's own body counts: the tag sits on the object of its rigidbody.
-bool IsPlayerBody(const engine::Collider& other) {
-    const engine::Rigidbody* body = other.attachedRigidbody();
-    return (body ? body->gameObject() : other.gameObject()).CompareTag("Player");
-}
-
 const OneOffCharModifierSetup& SetupOrDefault(const std::shared_ptr<const OneOffCharModifierSetup>& setup) {
     static const OneOffCharModifierSetup defaults;
     return setup ? *setup : defaults;

@@ -85,7 +85,8 @@ ESkin EnemiesListManager::GetCurrentEnemySkin() {
 void EnemiesListManager::NextEnemy(std::function<void()> callBack) {
     const bool isNewSkin = IsNewSkinNext();
     // Taken now: the offer may be answered at once, and granting moves the pointer past this skin.
-    const std::optional<ESkin> newSkin = isNewSkin ? NextSkinOnPointer() : std::nullopt;
+    std::optional<ESkin> newSkin;
+    if (isNewSkin) newSkin = NextSkinOnPointer();
     AddItemPieces(std::move(callBack));
     auto& list = PlayerData::Instance().enemiesList;
     std::vector<ESkin> rotation = list.Value();

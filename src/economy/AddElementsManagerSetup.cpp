@@ -7,21 +7,26 @@ namespace {
 
 using engine::JsonReader;
 using engine::Key;
-using S = AddElementsManagerSetup;
 
 // Pieces are counted in an int beside the stored counter; a million per element is far past any
 // design and keeps every sum well inside it.
 constexpr int kMaxPieces = 1000000;
 
-const engine::FieldTable<S>& Table() {
-    static const engine::FieldTable<S> kFile{
-        Key("addPerLevel", &S::addPerLevel).Optional().Within(1, kMaxPieces, "must be from 1 to 1000000"),
-        // The bar shows the counter as a fraction of this.
-        Key("maxPieces", &S::maxPieces).Optional().Within(1, kMaxPieces, "must be from 1 to 1000000"),
-        Key("boostPiecesCount", &S::boostPiecesCount)
+const engine::FieldTable<AddElementsManagerSetup>& AddElementsManagerSetupTable() {
+    static const engine::FieldTable<AddElementsManagerSetup> kFile{
+        Key("addPerLevel", &AddElementsManagerSetup::addPerLevel)
             .Optional()
             .Within(1, kMaxPieces, "must be from 1 to 1000000"),
-        Key("boostMinLevel", &S::boostMinLevel).Optional().AtLeast(1, "must be at least 1"),
+        // The bar shows the counter as a fraction of this.
+        Key("maxPieces", &AddElementsManagerSetup::maxPieces)
+            .Optional()
+            .Within(1, kMaxPieces, "must be from 1 to 1000000"),
+        Key("boostPiecesCount", &AddElementsManagerSetup::boostPiecesCount)
+            .Optional()
+            .Within(1, kMaxPieces, "must be from 1 to 1000000"),
+        Key("boostMinLevel", &AddElementsManagerSetup::boostMinLevel)
+            .Optional()
+            .AtLeast(1, "must be at least 1"),
     };
     return kFile;
 }
@@ -32,7 +37,7 @@ bool AddElementsManagerSetup::FromJson(const nlohmann::ordered_json& json, const
                                        AddElementsManagerSetup& out, std::string& error) {
     JsonReader r(file);
     AddElementsManagerSetup read;
-    if (!Table().Read(r, json, "", read)) {
+    if (!AddElementsManagerSetupTable().Read(r, json, "", read)) {
         error = r.error();
         return false;
     }

@@ -8,40 +8,42 @@ namespace {
 
 using engine::JsonReader;
 using engine::Key;
-using S = Setup_Pumping;
 
 // More button slots than the three kinds of upgrade make no buttons.
 constexpr int kMaxSlots = 3;
 // A cool-down longer than a day would keep the advert away for good on a phone left running.
 constexpr int kMaxCoolDown = 24 * 60 * 60;
 
-const engine::FieldTable<S>& Table() {
+const engine::FieldTable<Setup_Pumping>& Setup_PumpingTable() {
     // Curves only grow: a falling price or value would make later levels cheaper or weaker.
-    static const engine::FieldTable<S> kVariant{
-        Key("timeStartingReward", &S::timeStartingReward)
+    static const engine::FieldTable<Setup_Pumping> kVariant{
+        Key("timeStartingReward", &Setup_Pumping::timeStartingReward)
             .Within(0, kMaxCoolDown, "must be from 0 to 86400 (seconds)"),
-        Key("showElementsUI", &S::showElementsUI).Optional().Within(0, kMaxSlots, "must be from 0 to 3"),
-        Key("initialHealth", &S::initialHealth).Above(0, "must be more than 0"),
-        Key("initialDamage", &S::initialDamage).Above(0, "must be more than 0"),
-        Key("initialAdrenalinMultiplier", &S::initialAdrenalinMultiplier).AtLeast(1, "must be at least 1"),
-        Key("levelStartDemage", &S::levelStartDemage).AtLeast(1, "must be at least 1"),
-        Key("demageUp", &S::demageUp).AtLeast(0, "must be at least 0"),
-        Key("demageStep", &S::demageStep).AtLeast(0, "must be at least 0"),
-        Key("demageUpStep", &S::demageUpStep).AtLeast(0, "must be at least 0"),
-        Key("priceDemageStart", &S::priceDemageStart).AtLeast(0, "must be at least 0"),
-        Key("priceUpLevelDemage", &S::priceUpLevelDemage).AtLeast(0, "must be at least 0"),
-        Key("priceStepDemage", &S::priceStepDemage).AtLeast(0, "must be at least 0"),
-        Key("priceUpStepDemage", &S::priceUpStepDemage).AtLeast(0, "must be at least 0"),
-        Key("levelStartHealth", &S::levelStartHealth).AtLeast(1, "must be at least 1"),
-        Key("healthUp", &S::healthUp).AtLeast(0, "must be at least 0"),
-        Key("healthStep", &S::healthStep).AtLeast(0, "must be at least 0"),
-        Key("healthUpStep", &S::healthUpStep).AtLeast(0, "must be at least 0"),
-        Key("priceHealthStart", &S::priceHealthStart).AtLeast(0, "must be at least 0"),
-        Key("priceUpLevelHealth", &S::priceUpLevelHealth).AtLeast(0, "must be at least 0"),
-        Key("priceStepHealth", &S::priceStepHealth).AtLeast(0, "must be at least 0"),
-        Key("priceUpStepHealth", &S::priceUpStepHealth).AtLeast(0, "must be at least 0"),
-        Key("setAllButtonReward", &S::setAllButtonReward).Optional(),
-        Key("playReward", &S::playReward).Optional(),
+        Key("showElementsUI", &Setup_Pumping::showElementsUI)
+            .Optional()
+            .Within(0, kMaxSlots, "must be from 0 to 3"),
+        Key("initialHealth", &Setup_Pumping::initialHealth).Above(0, "must be more than 0"),
+        Key("initialDamage", &Setup_Pumping::initialDamage).Above(0, "must be more than 0"),
+        Key("initialAdrenalinMultiplier", &Setup_Pumping::initialAdrenalinMultiplier)
+            .AtLeast(1, "must be at least 1"),
+        Key("levelStartDemage", &Setup_Pumping::levelStartDemage).AtLeast(1, "must be at least 1"),
+        Key("demageUp", &Setup_Pumping::demageUp).AtLeast(0, "must be at least 0"),
+        Key("demageStep", &Setup_Pumping::demageStep).AtLeast(0, "must be at least 0"),
+        Key("demageUpStep", &Setup_Pumping::demageUpStep).AtLeast(0, "must be at least 0"),
+        Key("priceDemageStart", &Setup_Pumping::priceDemageStart).AtLeast(0, "must be at least 0"),
+        Key("priceUpLevelDemage", &Setup_Pumping::priceUpLevelDemage).AtLeast(0, "must be at least 0"),
+        Key("priceStepDemage", &Setup_Pumping::priceStepDemage).AtLeast(0, "must be at least 0"),
+        Key("priceUpStepDemage", &Setup_Pumping::priceUpStepDemage).AtLeast(0, "must be at least 0"),
+        Key("levelStartHealth", &Setup_Pumping::levelStartHealth).AtLeast(1, "must be at least 1"),
+        Key("healthUp", &Setup_Pumping::healthUp).AtLeast(0, "must be at least 0"),
+        Key("healthStep", &Setup_Pumping::healthStep).AtLeast(0, "must be at least 0"),
+        Key("healthUpStep", &Setup_Pumping::healthUpStep).AtLeast(0, "must be at least 0"),
+        Key("priceHealthStart", &Setup_Pumping::priceHealthStart).AtLeast(0, "must be at least 0"),
+        Key("priceUpLevelHealth", &Setup_Pumping::priceUpLevelHealth).AtLeast(0, "must be at least 0"),
+        Key("priceStepHealth", &Setup_Pumping::priceStepHealth).AtLeast(0, "must be at least 0"),
+        Key("priceUpStepHealth", &Setup_Pumping::priceUpStepHealth).AtLeast(0, "must be at least 0"),
+        Key("setAllButtonReward", &Setup_Pumping::setAllButtonReward).Optional(),
+        Key("playReward", &Setup_Pumping::playReward).Optional(),
     };
     return kVariant;
 }
@@ -50,9 +52,9 @@ const engine::FieldTable<S>& Table() {
 
 bool Setup_Pumping::FromJson(const nlohmann::ordered_json& json, const std::string& file, Variants& out,
                              std::string& error) {
-    return VariantsFile<S>::FromJson(json, file, Table(), out, error);
+    return VariantsFile<Setup_Pumping>::FromJson(json, file, Setup_PumpingTable(), out, error);
 }
 
 bool Setup_Pumping::Load(const std::filesystem::path& contentDir, Variants& out, std::string& error) {
-    return VariantsFile<S>::Load(contentDir / kFile, Table(), out, error);
+    return VariantsFile<Setup_Pumping>::Load(contentDir / kFile, Setup_PumpingTable(), out, error);
 }

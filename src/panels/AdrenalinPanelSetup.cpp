@@ -7,15 +7,18 @@ namespace {
 
 using engine::JsonReader;
 using engine::Key;
-using S = AdrenalinPanelSetup;
 
-const engine::FieldTable<S>& Table() {
-    static const engine::FieldTable<S> kFile{
+const engine::FieldTable<AdrenalinPanelSetup>& AdrenalinPanelSetupTable() {
+    static const engine::FieldTable<AdrenalinPanelSetup> kFile{
         // A bar that never moves, or one that takes minutes to rise, shows nothing of the run.
-        Key("slidingTime", &S::slidingTime).Optional().Within(0.01f, 100.f, "must be from 0.01 to 100"),
+        Key("slidingTime", &AdrenalinPanelSetup::slidingTime)
+            .Optional()
+            .Within(0.01f, 100.f, "must be from 0.01 to 100"),
         // The marks are one per step up to the hero's maximum multiplier: a tiny step would put
         // hundreds of labels on the bar.
-        Key("multiplierStep", &S::multiplierStep).Optional().Within(0.1f, 100.f, "must be from 0.1 to 100"),
+        Key("multiplierStep", &AdrenalinPanelSetup::multiplierStep)
+            .Optional()
+            .Within(0.1f, 100.f, "must be from 0.1 to 100"),
     };
     return kFile;
 }
@@ -28,7 +31,7 @@ bool AdrenalinPanelSetup::Load(const std::filesystem::path& contentDir, Adrenali
     JsonReader r(file.string());
     const auto json = r.Open(file);
     AdrenalinPanelSetup read;
-    if (!json || !Table().Read(r, *json, "", read)) {
+    if (!json || !AdrenalinPanelSetupTable().Read(r, *json, "", read)) {
         error = r.error();
         return false;
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/UiBuilder.h"
 
 using engine::GameObject;
 
@@ -21,13 +22,6 @@ GameObject& Child(engine::Transform& parent, const std::string& name) {
     GameObject& go = GameObject::Create(name);
     go.transform().SetParent(&parent, false);
     return go;
-}
-
-engine::RectTransform& Stretched(GameObject& go) {
-    auto& rect = go.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect.SetSizeDelta({0.f, 0.f});
-    return rect;
 }
 
 engine::Text& Label(GameObject& go, int fontSize, const glm::vec4& color) {
@@ -52,7 +46,7 @@ void Bar(GameObject& hud, const std::string& name, const CombatHudFile& look, co
     back.raycastTarget = false;
 
     GameObject& fillObject = Child(root.transform(), "Fill");
-    Stretched(fillObject);
+    UiBuilder::AddStretched(fillObject);
     auto& image = fillObject.AddComponent<engine::Image>();
     image.SetColor(bar.color);
     image.SetType(engine::ImageType::Filled);
@@ -62,7 +56,7 @@ void Bar(GameObject& hud, const std::string& name, const CombatHudFile& look, co
     fill.Reset(&image);
 
     GameObject& textObject = Child(root.transform(), "Health");
-    Stretched(textObject);
+    UiBuilder::AddStretched(textObject);
     number.Reset(&Label(textObject, look.barFontSize, look.barTextColor));
 }
 
@@ -70,7 +64,7 @@ void Bar(GameObject& hud, const std::string& name, const CombatHudFile& look, co
 
 GameObject& CombatHudBuilder::BuildHud(engine::Transform& parent, const CombatHudFile& look) {
     GameObject& hud = Child(parent, "CombatHud");
-    Stretched(hud);
+    UiBuilder::AddStretched(hud);
     // Built inactive, the controller wakes with its bars set when the panel is shown.
     hud.SetActive(false);
     auto& controller = hud.AddComponent<CombatHudController>();

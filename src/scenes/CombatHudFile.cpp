@@ -6,7 +6,6 @@
 namespace {
 
 using engine::Key;
-using F = CombatHudFile;
 using D = CombatHudFile::DamageText;
 using B = CombatHudFile::Bar;
 
@@ -35,15 +34,17 @@ const engine::FieldTable<B>& BarTable() {
     return kBar;
 }
 
-const engine::FieldTable<F>& Table() {
-    static const engine::FieldTable<F> kFile{
-        Key("damageText", &F::damageText).Optional().With(engine::Through(DamageTable())),
-        Key("barSize", &F::barSize).Optional().Within(1, kMaxExtent, "must be from 1 to 4000"),
-        Key("barFontSize", &F::barFontSize).Optional().Within(1, kMaxFontSize, "must be from 1 to 400"),
-        Key("barBackColor", &F::barBackColor).Optional().Within(0, 1, "must be from 0 to 1"),
-        Key("barTextColor", &F::barTextColor).Optional().Within(0, 1, "must be from 0 to 1"),
-        Key("player", &F::player).Optional().With(engine::Through(BarTable())),
-        Key("enemy", &F::enemy).Optional().With(engine::Through(BarTable())),
+const engine::FieldTable<CombatHudFile>& CombatHudFileTable() {
+    static const engine::FieldTable<CombatHudFile> kFile{
+        Key("damageText", &CombatHudFile::damageText).Optional().With(engine::Through(DamageTable())),
+        Key("barSize", &CombatHudFile::barSize).Optional().Within(1, kMaxExtent, "must be from 1 to 4000"),
+        Key("barFontSize", &CombatHudFile::barFontSize)
+            .Optional()
+            .Within(1, kMaxFontSize, "must be from 1 to 400"),
+        Key("barBackColor", &CombatHudFile::barBackColor).Optional().Within(0, 1, "must be from 0 to 1"),
+        Key("barTextColor", &CombatHudFile::barTextColor).Optional().Within(0, 1, "must be from 0 to 1"),
+        Key("player", &CombatHudFile::player).Optional().With(engine::Through(BarTable())),
+        Key("enemy", &CombatHudFile::enemy).Optional().With(engine::Through(BarTable())),
     };
     return kFile;
 }
@@ -55,7 +56,7 @@ bool CombatHudFile::Load(const std::filesystem::path& contentDir, CombatHudFile&
     engine::JsonReader r(file.string());
     const auto json = r.Open(file);
     CombatHudFile read;
-    if (!json || !Table().Read(r, *json, "", read)) {
+    if (!json || !CombatHudFileTable().Read(r, *json, "", read)) {
         error = r.error();
         return false;
     }

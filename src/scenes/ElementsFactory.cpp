@@ -160,9 +160,9 @@ bool ReadCurve(JsonReader& r, const Json& v, const std::string& at, engine::Anim
     return true;
 }
 
-class CatalogueReader {
+class ElementCatalogueReader {
 public:
-    explicit CatalogueReader(const engine::Looks& looks) : _looks(looks) {}
+    explicit ElementCatalogueReader(const engine::Looks& looks) : _looks(looks) {}
     bool Read(JsonReader& r, const Json& root, CatalogueFile& out) const {
         return _file.Read(r, root, "", out);
     }
@@ -446,7 +446,7 @@ bool ElementsFactory::Load(const fs::path& file, const engine::Looks& looks, Ele
     JsonReader r(file.string(), kLargestNumber);
     const auto json = r.Open(file);
     CatalogueFile read;
-    if (!json || !CatalogueReader(looks).Read(r, *json, read)) {
+    if (!json || !ElementCatalogueReader(looks).Read(r, *json, read)) {
         error = r.error();
         return false;
     }

@@ -12,13 +12,12 @@ namespace {
 using engine::JsonReader;
 using engine::Key;
 using Json = JsonReader::Json;
-using F = EnemiesListFile;
 
 bool Bounded(JsonReader& r, const Json& v, const std::string& at, bool mayBeEmpty, const char* what) {
     if (!r.Array(v, at)) return false;
     if (!mayBeEmpty && v.empty()) return r.Fail(at, std::string("must hold at least one ") + what);
-    if (v.size() > F::kMaxEntries)
-        return r.Fail(at, "must hold at most " + std::to_string(F::kMaxEntries) + " entries");
+    if (v.size() > EnemiesListFile::kMaxEntries)
+        return r.Fail(at, "must hold at most " + std::to_string(EnemiesListFile::kMaxEntries) + " entries");
     return true;
 }
 
@@ -73,11 +72,11 @@ bool ReadVariants(JsonReader& r, const Json& v, const std::string& at,
     return true;
 }
 
-const engine::FieldTable<F>& Table() {
-    static const engine::FieldTable<F> kFile{
-        Key("excludeSkins", &F::excludeSkins).Optional().With(ReadSkins),
-        Key("maxPieces", &F::maxPieces).Optional().AtLeast(1, "must be at least 1"),
-        Key("variants", &F::variants).With(ReadVariants),
+const engine::FieldTable<EnemiesListFile>& EnemiesListFileTable() {
+    static const engine::FieldTable<EnemiesListFile> kFile{
+        Key("excludeSkins", &EnemiesListFile::excludeSkins).Optional().With(ReadSkins),
+        Key("maxPieces", &EnemiesListFile::maxPieces).Optional().AtLeast(1, "must be at least 1"),
+        Key("variants", &EnemiesListFile::variants).With(ReadVariants),
     };
     return kFile;
 }
@@ -90,7 +89,7 @@ bool EnemiesListFile::Load(const std::filesystem::path& contentDir, EnemiesListF
     JsonReader r(file.string());
     const auto json = r.Open(file);
     EnemiesListFile read;
-    if (!json || !Table().Read(r, *json, "", read)) {
+    if (!json || !EnemiesListFileTable().Read(r, *json, "", read)) {
         error = r.error();
         return false;
     }

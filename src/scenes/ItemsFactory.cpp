@@ -185,9 +185,9 @@ const Fields<Top>& TopTable() {
 
 // Reads the whole file against the catalogue's rules, remembering where each item stands so a
 // repeated id, element or skin names both places.
-class CatalogueReader {
+class ItemCatalogueReader {
 public:
-    CatalogueReader(JsonReader& r, bool withIcons) : r(r), _withIcons(withIcons) {}
+    ItemCatalogueReader(JsonReader& r, bool withIcons) : r(r), _withIcons(withIcons) {}
 
     bool Read(const Json& root, ItemsFactory::Catalogue& out) {
         Top top;
@@ -306,7 +306,7 @@ bool ItemsFactory::Load(const fs::path& file, Catalogue& out, std::string& error
     JsonReader r(file.string());
     const auto json = r.Open(file);
     Catalogue read;
-    CatalogueReader reader(r, withIcons);
+    ItemCatalogueReader reader(r, withIcons);
     if (!json || !reader.Read(*json, read)) {
         error = r.error();
         return false;

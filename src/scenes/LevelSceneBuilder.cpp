@@ -62,6 +62,7 @@
 #include "scenes/SkinFactory.h"
 #include "scenes/StartPanels.h"
 #include "scenes/StickSetupFile.h"
+#include "scenes/UiBuilder.h"
 #include "visuals/Atmosphere.h"
 #include "visuals/CameraPostProcess.h"
 #include "visuals/CharVisualManager.h"
@@ -126,20 +127,13 @@ engine::Prefab BossTemplate(const CharacterFactory& characters, const CombatHudF
             }};
 }
 
-engine::RectTransform& Stretched(GameObject& go) {
-    auto& rect = go.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect.SetSizeDelta({0.f, 0.f});
-    return rect;
-}
-
 // The first result panel of a level waits this long, so the fight's end is seen before it.
 constexpr float kShowWinPanelDelay = 1.2f;
 constexpr float kShowLosePanelDelay = 1.2f;
 
 GameObject& StretchedChild(Transform& parent, const std::string& name) {
     GameObject& go = Child(parent, name);
-    Stretched(go);
+    UiBuilder::AddStretched(go);
     return go;
 }
 
@@ -209,18 +203,18 @@ void BuildPanels(const PanelContent& content, Transform& uiLayer) {
 
 void BuildCanvas(const PanelContent& content) {
     GameObject& root = GameObject::Create("Canvas");
-    Stretched(root);
+    UiBuilder::AddStretched(root);
     root.AddComponent<engine::Canvas>();
     root.AddComponent<engine::CanvasScaler>();
     root.AddComponent<CanvasScaleController>();
     auto& manager = root.AddComponent<CanvasManager>();
-    manager.baseLayer.Reset(&Stretched(Child(root.transform(), "BaseLayer")));
-    manager.uiHelpersLayer.Reset(&Stretched(Child(root.transform(), "UiHelpersLayer")));
-    manager.uiLayer.Reset(&Stretched(Child(root.transform(), "UiLayer")));
+    manager.baseLayer.Reset(&UiBuilder::AddStretched(Child(root.transform(), "BaseLayer")));
+    manager.uiHelpersLayer.Reset(&UiBuilder::AddStretched(Child(root.transform(), "UiHelpersLayer")));
+    manager.uiLayer.Reset(&UiBuilder::AddStretched(Child(root.transform(), "UiLayer")));
     BuildPanels(content, manager.uiLayer->transform());
-    manager.uiLobbyButtons.Reset(&Stretched(Child(root.transform(), "LobbyButtons")));
+    manager.uiLobbyButtons.Reset(&UiBuilder::AddStretched(Child(root.transform(), "LobbyButtons")));
     GameObject& floating = Child(root.transform(), "FloatingTexts");
-    Stretched(floating);
+    UiBuilder::AddStretched(floating);
     floating.AddComponent<UILayer>();
 }
 

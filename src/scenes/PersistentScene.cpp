@@ -18,6 +18,7 @@
 #include "platform/ui/UIEventSystem.h"
 #include "scenes/ItemsFactory.h"
 #include "scenes/SdkOverlay.h"
+#include "scenes/UiBuilder.h"
 #include "sequence/SceneController.h"
 
 using engine::GameObject;
@@ -31,13 +32,6 @@ constexpr int kFaderSortingOrder = 1000;
 constexpr int kLoadingSortingOrder = 1001;
 
 constexpr glm::vec4 kBlack{0.f, 0.f, 0.f, 1.f};
-
-RectTransform& Stretched(GameObject& go) {
-    auto& rect = go.AddComponent<RectTransform>();
-    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect.SetSizeDelta({0.f, 0.f});
-    return rect;
-}
 
 GameObject& ScreenCanvas(const char* name, int sortingOrder) {
     GameObject& go = GameObject::Create(name);
@@ -63,7 +57,7 @@ engine::CanvasGroup& BuildFader() {
     GameObject& canvas = ScreenCanvas("Fader", kFaderSortingOrder);
     GameObject& cover = GameObject::Create("FaderImage");
     cover.transform().SetParent(&canvas.transform(), false);
-    Stretched(cover);
+    UiBuilder::AddStretched(cover);
     cover.AddComponent<engine::Image>().SetColor(kBlack);
     auto& group = canvas.AddComponent<engine::CanvasGroup>();
     // Black until the first level is there to be faded in.
@@ -85,7 +79,7 @@ LoadingPanel& BuildLoadingPanel() {
     engine::Transform& root = canvas.transform();
     GameObject& back = GameObject::Create("Background");
     back.transform().SetParent(&root, false);
-    Stretched(back);
+    UiBuilder::AddStretched(back);
     back.AddComponent<engine::Image>().SetColor({0.07f, 0.09f, 0.18f, 1.f});
 
     RectTransform& title = Element("Title", root, {0.5f, 0.5f}, {0.f, 180.f}, {900.f, 160.f});

@@ -21,7 +21,7 @@ using engine::UILayout;
 namespace {
 
 template <class T>
-T* Need(UILayout& layout, const char* node, const char* what, std::string& error) {
+T* NeedNode(UILayout& layout, const char* node, const char* what, std::string& error) {
     if (!error.empty()) return nullptr;
     T* found = layout.Get<T>(node);
     if (!found)
@@ -63,13 +63,13 @@ SdkOverlay* SdkOverlay::Create(const std::filesystem::path& contentDir, std::str
 
 bool SdkOverlay::Bind(std::string& error) {
     error.clear();
-    _rewardedCount.Reset(Need<engine::Text>(*_rewarded, "countdown", "a text", error));
-    _rewardedProgress.Reset(Need<engine::Image>(*_rewarded, "progress", "an image", error));
-    _rewardedClose.Reset(Need<engine::Button>(*_rewarded, "closeButton", "a button", error));
-    _interstitialCount.Reset(Need<engine::Text>(*_interstitial, "countdown", "a text", error));
-    _interstitialClose.Reset(Need<engine::Button>(*_interstitial, "closeButton", "a button", error));
-    _rateButton.Reset(Need<engine::Button>(*_rateApp, "rateButton", "a button", error));
-    _laterButton.Reset(Need<engine::Button>(*_rateApp, "laterButton", "a button", error));
+    _rewardedCount.Reset(NeedNode<engine::Text>(*_rewarded, "countdown", "a text", error));
+    _rewardedProgress.Reset(NeedNode<engine::Image>(*_rewarded, "progress", "an image", error));
+    _rewardedClose.Reset(NeedNode<engine::Button>(*_rewarded, "closeButton", "a button", error));
+    _interstitialCount.Reset(NeedNode<engine::Text>(*_interstitial, "countdown", "a text", error));
+    _interstitialClose.Reset(NeedNode<engine::Button>(*_interstitial, "closeButton", "a button", error));
+    _rateButton.Reset(NeedNode<engine::Button>(*_rateApp, "rateButton", "a button", error));
+    _laterButton.Reset(NeedNode<engine::Button>(*_rateApp, "laterButton", "a button", error));
     if (!error.empty()) return false;
     _rewardedClose->onClick.Add(this, &SdkOverlay::CloseRewarded);
     _interstitialClose->onClick.Add(this, &SdkOverlay::CloseInterstitial);

@@ -36,18 +36,18 @@ namespace {
 // Nodes the code copies rather than shows where they stand: the level dot, made once per level of
 // the location, and the upgrade button's looks, which only lend their colours and icons.
 constexpr const char* kLevelDot = "levelDot";
-constexpr const char* kLooks = "looks";
+constexpr const char* kLooksNode = "looks";
 
 // The gaps of the rows, in canvas units.
 constexpr float kDotSpacing = 14.f;
 constexpr float kTargetSpacing = 40.f;
 constexpr float kPumpingSpacing = 60.f;
 
-enum class Part { Any, Image, Text, Button };
+enum class NodePart { Any, Image, Text, Button };
 
-struct Need {
+struct NodeNeed {
     const char* name;
-    Part part = Part::Any;
+    NodePart part = NodePart::Any;
 };
 
 const UiNodeDesc* FindDesc(const UiNodeDesc& node, std::string_view name) {
@@ -71,26 +71,26 @@ UiNodeDesc Extract(UiNodeDesc& node, std::string_view name) {
     return {};
 }
 
-const char* PartName(Part part) {
+const char* NodePartName(NodePart part) {
     switch (part) {
-        case Part::Image:
+        case NodePart::Image:
             return "an image";
-        case Part::Text:
+        case NodePart::Text:
             return "a text";
-        case Part::Button:
+        case NodePart::Button:
             return "a button";
         default:
             return "";
     }
 }
 
-bool Has(const UiNodeDesc& node, Part part) {
+bool Has(const UiNodeDesc& node, NodePart part) {
     switch (part) {
-        case Part::Image:
+        case NodePart::Image:
             return node.image.has_value();
-        case Part::Text:
+        case NodePart::Text:
             return node.text.has_value();
-        case Part::Button:
+        case NodePart::Button:
             return node.button.has_value();
         default:
             return true;
@@ -99,13 +99,13 @@ bool Has(const UiNodeDesc& node, Part part) {
 
 // The first node of `needs` that `within` lacks, or has without the part it must have, named
 // with its file; `where` says where the node must stand when that is not anywhere in the file.
-bool Check(const UiLayoutFile& file, const UiNodeDesc& within, std::initializer_list<Need> needs,
+bool Check(const UiLayoutFile& file, const UiNodeDesc& within, std::initializer_list<NodeNeed> needs,
            std::string& error, const char* where = "") {
-    for (const Need& need : needs) {
+    for (const NodeNeed& need : needs) {
         const UiNodeDesc* node = FindDesc(within, need.name);
         if (node && Has(*node, need.part)) continue;
         error = "ui/" + file.name + ".json: the panel needs a node '" + need.name + "'";
-        if (need.part != Part::Any) error += std::string(" with ") + PartName(need.part);
+        if (need.part != NodePart::Any) error += std::string(" with ") + NodePartName(need.part);
         error += where;
         return false;
     }
@@ -132,48 +132,48 @@ bool CheckStart(const UiLayoutFile& file, std::string& error) {
     return Check(file, dot, {{"levelPassed"}, {"levelCurrent"}, {"levelFuture"}}, error,
                  " inside 'levelDot'") &&
            Check(file, shown,
-                 {{"startTapButton", Part::Button},
-                  {"tapToPlay", Part::Text},
-                  {"levelText", Part::Text},
+                 {{"startTapButton", NodePart::Button},
+                  {"tapToPlay", NodePart::Text},
+                  {"levelText", NodePart::Text},
                   {"locationProgress"},
                   {"levelDots"},
-                  {"currentLocation", Part::Image},
-                  {"nextLocation", Part::Image},
+                  {"currentLocation", NodePart::Image},
+                  {"nextLocation", NodePart::Image},
                   {"targetPanel"},
                   {"targetElements"},
-                  {"firstElementIcon", Part::Image},
-                  {"secondElementIcon", Part::Image},
+                  {"firstElementIcon", NodePart::Image},
+                  {"secondElementIcon", NodePart::Image},
                   {"pumping"}},
                  error);
 }
 
 bool CheckPumpingButton(const UiLayoutFile& file, std::string& error) {
     UiNodeDesc shown = file.root;
-    const UiNodeDesc looks = Extract(shown, kLooks);
+    const UiNodeDesc looks = Extract(shown, kLooksNode);
     if (!shown.image) {
         error = "ui/" + file.name + ".json: the button's root node '" + shown.name +
                 "' needs an image (the button's face)";
         return false;
     }
-    if (looks.name.empty()) return Check(file, shown, {{kLooks}}, error);
+    if (looks.name.empty()) return Check(file, shown, {{kLooksNode}}, error);
     return Check(file, shown,
-                 {{"icon", Part::Image},
-                  {"level", Part::Text},
-                  {"moneyButton", Part::Button},
-                  {"moneyImage", Part::Image},
-                  {"price", Part::Text},
-                  {"advertisingButton", Part::Button}},
+                 {{"icon", NodePart::Image},
+                  {"level", NodePart::Text},
+                  {"moneyButton", NodePart::Button},
+                  {"moneyImage", NodePart::Image},
+                  {"price", NodePart::Text},
+                  {"advertisingButton", NodePart::Button}},
                  error) &&
            Check(file, looks,
-                 {{"backgroundOn", Part::Image},
-                  {"backgroundOff", Part::Image},
-                  {"backgroundAdvertising", Part::Image},
-                  {"moneyOn", Part::Image},
-                  {"moneyOff", Part::Image},
-                  {"damageIcon", Part::Image},
-                  {"healthIcon", Part::Image},
-                  {"damageOffIcon", Part::Image},
-                  {"healthOffIcon", Part::Image}},
+                 {{"backgroundOn", NodePart::Image},
+                  {"backgroundOff", NodePart::Image},
+                  {"backgroundAdvertising", NodePart::Image},
+                  {"moneyOn", NodePart::Image},
+                  {"moneyOff", NodePart::Image},
+                  {"damageIcon", NodePart::Image},
+                  {"healthIcon", NodePart::Image},
+                  {"damageOffIcon", NodePart::Image},
+                  {"healthOffIcon", NodePart::Image}},
                  error, " inside 'looks'");
 }
 
@@ -305,7 +305,7 @@ void BindStart(UILayout& layout, const UiNodeDesc& dot, const UiLayoutFile& butt
     out.startElements.Reset(&targets);
 
     UiNodeDesc button = buttonFile.root;
-    const UiNodeDesc lookNodes = Extract(button, kLooks);
+    const UiNodeDesc lookNodes = Extract(button, kLooksNode);
     auto looks = std::make_shared<ButtonLooks>();
     looks->backgroundOn = LookSprite(lookNodes, "backgroundOn");
     looks->backgroundOff = LookSprite(lookNodes, "backgroundOff");
@@ -367,9 +367,9 @@ bool StartPanels::Load(const std::filesystem::path& contentDir, Files& out, std:
         !UiLayoutFile::Load(contentDir, kLoseLayout, palette, files.lose, error))
         return false;
     if (!CheckStart(files.start, error) || !CheckPumpingButton(files.pumpingButton, error) ||
-        !Check(files.money, files.money.root, {{"moneyText", Part::Text}}, error) ||
-        !Check(files.lose, files.lose.root, {{"failButton", Part::Button}, {"loseHeader", Part::Text}},
-               error))
+        !Check(files.money, files.money.root, {{"moneyText", NodePart::Text}}, error) ||
+        !Check(files.lose, files.lose.root,
+               {{"failButton", NodePart::Button}, {"loseHeader", NodePart::Text}}, error))
         return false;
     out = std::move(files);
     return true;

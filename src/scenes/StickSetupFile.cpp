@@ -7,21 +7,20 @@ namespace {
 
 using engine::JsonReader;
 using engine::Key;
-using S = StickSetupFile;
 
-const engine::FieldTable<S>& Table() {
-    static const engine::FieldTable<S> kFile{
-        Key("isStickEnable", &S::isStickEnable).Optional(),
-        Key("virtualStickSize", &S::virtualStickSize)
+const engine::FieldTable<StickSetupFile>& StickSetupFileTable() {
+    static const engine::FieldTable<StickSetupFile> kFile{
+        Key("isStickEnable", &StickSetupFile::isStickEnable).Optional(),
+        Key("virtualStickSize", &StickSetupFile::virtualStickSize)
             .Above(0, "must be more than 0")
-            .AtMost(S::kMaxSize,
+            .AtMost(StickSetupFile::kMaxSize,
                     "must be at most 0.2 (a fraction of the screen width; a bigger stick hides the "
                     "road under the thumb)"),
-        Key("movingThreshold", &S::movingThreshold)
+        Key("movingThreshold", &StickSetupFile::movingThreshold)
             .Optional()
             .Within(0, 1, "must be from 0 to 1 (stick radii)"),
-        Key("ringColor", &S::ringColor).Optional().Within(0, 1, "must be from 0 to 1"),
-        Key("knobColor", &S::knobColor).Optional().Within(0, 1, "must be from 0 to 1"),
+        Key("ringColor", &StickSetupFile::ringColor).Optional().Within(0, 1, "must be from 0 to 1"),
+        Key("knobColor", &StickSetupFile::knobColor).Optional().Within(0, 1, "must be from 0 to 1"),
     };
     return kFile;
 }
@@ -33,7 +32,7 @@ bool StickSetupFile::Load(const std::filesystem::path& contentDir, StickSetupFil
     JsonReader r(file.string());
     const auto json = r.Open(file);
     StickSetupFile read;
-    if (!json || !Table().Read(r, *json, "", read)) {
+    if (!json || !StickSetupFileTable().Read(r, *json, "", read)) {
         error = r.error();
         return false;
     }

@@ -97,13 +97,18 @@ engine::UILayout& UiBuilder::Build(const UiLayoutFile& file, engine::Transform& 
     // "active" in the file) never hides the lookup with it.
     GameObject& holder = GameObject::Create(file.name);
     holder.transform().SetParent(&parent, false);
-    auto& rect = holder.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect.SetSizeDelta({0.f, 0.f});
+    AddStretched(holder);
     auto& layout = holder.AddComponent<engine::UILayout>();
     layout.layoutName = file.name;
     MakeNode(file.root, &holder.transform(), &layout);
     return layout;
+}
+
+engine::RectTransform& UiBuilder::AddStretched(GameObject& go) {
+    auto& rect = go.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rect.SetSizeDelta({0.f, 0.f});
+    return rect;
 }
 
 GameObject& UiBuilder::BuildNode(const UiNodeDesc& node, engine::Transform* parent) {

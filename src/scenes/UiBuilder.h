@@ -6,6 +6,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class Transform;
 class UILayout;
 }  // namespace engine
@@ -23,6 +24,8 @@ public:
     // One node and its children, known to no layout, under `parent` (none: at the top, for a
     // template to place): a node made again and again, as a label per mark of a bar.
     static engine::GameObject& BuildNode(const UiNodeDesc& node, engine::Transform* parent);
+    // Gives `go` a rectangle that fills its parent: a screen's holder, a full-screen backdrop.
+    static engine::RectTransform& AddStretched(engine::GameObject& go);
     // Reads the palette and <contentDir>/ui/<name>.json and builds it; null with the file and field
     // named in `error` when either does not load (nothing is built then).
     static engine::UILayout* Load(const std::filesystem::path& contentDir, const std::string& name,

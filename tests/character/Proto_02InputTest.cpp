@@ -100,11 +100,11 @@ struct StickWorld {
     glm::vec2 lastAt = kStart;
 };
 
-void ExpectNear(const glm::vec2& actual, const glm::vec2& expected, float tol = 1e-3f) {
+void ExpectNearInput(const glm::vec2& actual, const glm::vec2& expected, float tol = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tol);
     EXPECT_NEAR(actual.y, expected.y, tol);
 }
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tol = 1e-5f) {
+void ExpectNearInput(const glm::vec3& actual, const glm::vec3& expected, float tol = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tol);
     EXPECT_NEAR(actual.y, expected.y, tol);
     EXPECT_NEAR(actual.z, expected.z, tol);
@@ -145,9 +145,9 @@ TEST(InputStick, ADragPastTheThresholdMovesTheStickUnderTheFinger) {
         EXPECT_EQ(w.input->IsMoving(), c.moves);
         if (c.moves) {
             ASSERT_FALSE(w.log->moves.empty());
-            ExpectNear(w.log->moves.back(), c.stick);
-            ExpectNear(w.OnScreen(*stick.border), kStart);
-            ExpectNear(w.OnScreen(*stick.stick), kStart + glm::vec2(c.stick.x, c.stick.z) * kRadius);
+            ExpectNearInput(w.log->moves.back(), c.stick);
+            ExpectNearInput(w.OnScreen(*stick.border), kStart);
+            ExpectNearInput(w.OnScreen(*stick.stick), kStart + glm::vec2(c.stick.x, c.stick.z) * kRadius);
         } else {
             EXPECT_TRUE(w.log->moves.empty());
         }
@@ -157,7 +157,7 @@ TEST(InputStick, ADragPastTheThresholdMovesTheStickUnderTheFinger) {
         EXPECT_EQ(w.log->stops, c.moves ? 1 : 0);
         EXPECT_FALSE(stick.IsShown());
         EXPECT_FALSE(w.input->IsMoving());
-        if (c.moves) ExpectNear(w.log->moves.back(), glm::vec3(0.f));  // the stick springs back
+        if (c.moves) ExpectNearInput(w.log->moves.back(), glm::vec3(0.f));  // the stick springs back
     }
 }
 
@@ -174,8 +174,8 @@ TEST(InputStick, TheResponseCurveShapesTheDeflection) {
         StickWorld w(true, c.curve);
         w.DragTo({54.f, 0.f});
         ASSERT_FALSE(w.log->moves.empty());
-        ExpectNear(w.log->moves.back(), {c.x, 0.f, 0.f});
-        ExpectNear(w.OnScreen(*w.input->Stick()->stick), kStart + glm::vec2(c.x * kRadius, 0.f));
+        ExpectNearInput(w.log->moves.back(), {c.x, 0.f, 0.f});
+        ExpectNearInput(w.OnScreen(*w.input->Stick()->stick), kStart + glm::vec2(c.x * kRadius, 0.f));
     }
 }
 
@@ -240,7 +240,7 @@ TEST(InputStick, ABlockEndsTheDragUnderWayAndTheHeldFingerDoesNotRestartIt) {
     w.input->SetEnabled(false);
     EXPECT_EQ(w.log->stops, 1);
     EXPECT_FALSE(w.input->Stick()->IsShown());
-    ExpectNear(w.log->moves.back(), glm::vec3(0.f));
+    ExpectNearInput(w.log->moves.back(), glm::vec3(0.f));
 
     // The menu closes while the same finger is still held (and still moving).
     w.finger.Pointer(w.Frame() + 1, Type::Move, kStart + glm::vec2(80.f, 0.f));
@@ -264,7 +264,7 @@ TEST(InputStick, WithoutAHelpersLayerThereIsNoOverlayButTheEventsStillCome) {
     w.DragTo({54.f, 0.f});
     EXPECT_EQ(w.log->starts, 1);
     ASSERT_FALSE(w.log->moves.empty());
-    ExpectNear(w.log->moves.back(), {0.5f, 0.f, 0.f});
+    ExpectNearInput(w.log->moves.back(), {0.5f, 0.f, 0.f});
 }
 
 TEST(InputStick, TheInstanceIsTheLastOneMadeAndGoesWithIt) {

@@ -8,7 +8,7 @@
 namespace {
 
 // A fixed step is 0.02 s; four frames of 1/60 s hold three of them.
-constexpr int kFramesForThreeSteps = 4;
+constexpr int kFramesForThreeTurns = 4;
 
 TEST(RotationConstraint, PinsTheWorldRotationWhateverTheParentDoes) {
     test::World world;
@@ -21,7 +21,7 @@ TEST(RotationConstraint, PinsTheWorldRotationWhateverTheParentDoes) {
     for (const glm::vec3& spin :
          {glm::vec3(30.f, 0.f, 0.f), glm::vec3(0.f, 90.f, 45.f), glm::vec3(-70.f, 10.f, 200.f)}) {
         parent.transform().SetRotation(engine::Rotation::Euler(spin));
-        world.Step(kFramesForThreeSteps);
+        world.Step(kFramesForThreeTurns);
         EXPECT_LT(
             engine::Rotation::Angle(label.transform().rotation(), engine::Rotation::Euler(0.f, 180.f, 0.f)),
             1e-2f);

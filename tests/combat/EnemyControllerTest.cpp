@@ -168,7 +168,7 @@ struct Fight {
     EnemiesListManager* roster = nullptr;
 };
 
-GameEventManager& Hub() { return GameEventManager::Instance(); }
+GameEventManager& Events() { return GameEventManager::Instance(); }
 int Money() { return PlayerData::Instance().moneyAmountReceived.Value(); }
 
 TEST(EnemyController, AtLoadTheBossFacesTheHeroInItsSkinWithItsElementsAndAnnouncesItsHealth) {
@@ -196,7 +196,7 @@ TEST(EnemyController, AtLoadTheBossFacesTheHeroInItsSkinWithItsElementsAndAnnoun
         ASSERT_TRUE(f.look->Elements() && f.look->Amounts());
         EXPECT_EQ(*f.look->Elements(), c.elements);
         EXPECT_EQ(*f.look->Amounts(), c.amounts);
-        EXPECT_EQ(Hub().EnemyHealthUpdated.last(), std::make_tuple(150.f, 150.f));
+        EXPECT_EQ(Events().EnemyHealthUpdated.last(), std::make_tuple(150.f, 150.f));
         // Standing ready is not striking: nothing comes before the fight starts.
         f.world.Step(200);
         EXPECT_EQ(f.boss->Combo(), 0);
@@ -227,8 +227,8 @@ TEST(EnemyController, TheLevelsGeneratorDealsTheBossOwnedElementsAndABossLeftWit
 
 TEST(EnemyController, OnceTheFightStartsTheBossStrikesEvery1_3Seconds) {
     Fight f;
-    Hub().OnCombatStarted();
-    Hub().OnCombatStarted();  // heard twice, still one timer
+    Events().OnCombatStarted();
+    Events().OnCombatStarted();  // heard twice, still one timer
     f.Wait(1.25f);
     EXPECT_EQ(f.boss->Combo(), 0) << "the first blow comes 1.3 s after the start";
     f.Wait(0.1f);
@@ -244,16 +244,16 @@ TEST(EnemyController, AHeroDownInTheFightGivesTheBossItsVictoryAndTheLevelItsFai
         bool victory;
     };
     const Case cases[] = {
-        {"killed for good", [] { Hub().OnPlayerDead(false); }, true},
-        {"waiting for a revive", [] { Hub().OnReviveAvailable(); }, true},
-        {"fell off the path", [] { Hub().OnPlayerDead(true); }, false},
+        {"killed for good", [] { Events().OnPlayerDead(false); }, true},
+        {"waiting for a revive", [] { Events().OnReviveAvailable(); }, true},
+        {"fell off the path", [] { Events().OnPlayerDead(true); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fight f;
         // What the run picked up is replaced by the fight's outcome.
         PlayerData::Instance().moneyAmountReceived.SetValue(37);
-        Hub().OnCombatStarted();
+        Events().OnCombatStarted();
         f.world.Step(60);
         c.raise();
         f.world.Step(200);
@@ -266,13 +266,13 @@ TEST(EnemyController, AHeroDownInTheFightGivesTheBossItsVictoryAndTheLevelItsFai
 
 TEST(EnemyController, ARevivedHeroIsStruckAgain1_3SecondsAfterTheRevive) {
     Fight f;
-    Hub().OnCombatStarted();
+    Events().OnCombatStarted();
     f.Wait(1.35f);
     ASSERT_EQ(f.boss->Combo(), 1);
-    Hub().OnReviveAvailable();
+    Events().OnReviveAvailable();
     f.Wait(3.f);
     EXPECT_EQ(f.boss->Combo(), 1) << "no blows while the hero waits";
-    Hub().OnReviveClicked(true);
+    Events().OnReviveClicked(true);
     EXPECT_EQ(f.boss->CurrentState(), ECharState::Combat);
     f.Wait(1.25f);
     EXPECT_EQ(f.boss->Combo(), 1);
@@ -282,9 +282,9 @@ TEST(EnemyController, ARevivedHeroIsStruckAgain1_3SecondsAfterTheRevive) {
 
 TEST(EnemyController, ADeclinedReviveLeavesTheBossInItsVictory) {
     Fight f;
-    Hub().OnCombatStarted();
-    Hub().OnReviveAvailable();
-    Hub().OnReviveClicked(false);
+    Events().OnCombatStarted();
+    Events().OnReviveAvailable();
+    Events().OnReviveClicked(false);
     f.Wait(3.f);
     EXPECT_EQ(f.boss->Combo(), 0);
     EXPECT_EQ(f.boss->CurrentState(), ECharState::Result);
@@ -296,8 +296,8 @@ TEST(EnemyController, TheBossDyingMovesTheRosterOnThenReportsTheWinAndItsMoney) 
     NewSkinReward::SetShower([&](NewSkinReward::Answer answer) { offers.push_back(std::move(answer)); });
     std::vector<bool> dead;
     int owner = 0;
-    Hub().EnemyDead.Add(&owner, [&](bool isSelf) { dead.push_back(isSelf); });
-    Hub().OnCombatStarted();
+    Events().EnemyDead.Add(&owner, [&](bool isSelf) { dead.push_back(isSelf); });
+    Events().OnCombatStarted();
     PlayerData::Instance().moneyAmountReceived.SetValue(37);
 
     f.boss->ApplyDamage(1000.f, false);
@@ -314,29 +314,29 @@ TEST(EnemyController, TheBossDyingMovesTheRosterOnThenReportsTheWinAndItsMoney) 
     // A dead boss strikes no more.
     f.Wait(3.f);
     EXPECT_EQ(f.boss->Combo(), 0);
-    Hub().EnemyDead.RemoveOwner(&owner);
+    Events().EnemyDead.RemoveOwner(&owner);
 }
 
 TEST(EnemyController, WithoutARosterTheWinIsReportedAtOnce) {
     Fight f;
     std::vector<bool> dead;
     int owner = 0;
-    Hub().EnemyDead.Add(&owner, [&](bool isSelf) { dead.push_back(isSelf); });
+    Events().EnemyDead.Add(&owner, [&](bool isSelf) { dead.push_back(isSelf); });
     f.boss->ApplyDamage(1000.f, true);
     EXPECT_EQ(dead, std::vector<bool>{true});
     EXPECT_EQ(Money(), EnemyController::kDefaultLevelCurrency);
-    Hub().EnemyDead.RemoveOwner(&owner);
+    Events().EnemyDead.RemoveOwner(&owner);
 }
 
 TEST(EnemyController, AGoneBossHearsTheHubNoMore) {
     Fight f;
-    const std::size_t started = Hub().CombatStarted.Count();
+    const std::size_t started = Events().CombatStarted.Count();
     engine::Destroy(f.controller->gameObject());
     f.world.Step();
-    EXPECT_EQ(Hub().CombatStarted.Count(), started - 1);
-    Hub().OnCombatStarted();
-    Hub().OnPlayerDead(false);
-    Hub().OnReviveAvailable();
+    EXPECT_EQ(Events().CombatStarted.Count(), started - 1);
+    Events().OnCombatStarted();
+    Events().OnPlayerDead(false);
+    Events().OnReviveAvailable();
     f.world.Step(100);
     EXPECT_EQ(Money(), 0);
 }

@@ -22,7 +22,7 @@ namespace {
 
 using Record = PlayerData::ItemSaveData;
 
-std::vector<std::string> Ids(const ItemList& items) {
+std::vector<std::string> InventoryIds(const ItemList& items) {
     std::vector<std::string> ids;
     for (const auto& item : items) ids.push_back(item->id);
     return ids;
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(PlayerInventoryTest, AFreshSaveOwnsTheStarterItemsWithTheStarterSkinSelectedAndStored) {
     PlayerInventory& inventory = Place(c);
-    EXPECT_EQ(Ids(inventory.items), (std::vector<std::string>{"fire", "stone", "hero"}));
+    EXPECT_EQ(InventoryIds(inventory.items), (std::vector<std::string>{"fire", "stone", "hero"}));
     EXPECT_EQ(added, (std::vector<std::string>{"fire", "stone", "hero"}));
     EXPECT_EQ(Selected(inventory, ItemType::Skins), "hero");
     EXPECT_EQ(Selected(inventory, ItemType::Elements), "<none>");
@@ -192,7 +192,8 @@ TEST_F(PlayerInventoryTest, TwoSelectedRecordsInOneCategoryGiveTheLaterInCatalog
                                                {"hero", false, false, false, ItemType::Skins}});
     PlayerInventory& inventory = Place(c);
     EXPECT_EQ(Selected(inventory, ItemType::Skins), "pig");
-    EXPECT_EQ(Ids(inventory.items), (std::vector<std::string>{"fire", "stone", "hero", "shark", "pig"}))
+    EXPECT_EQ(InventoryIds(inventory.items),
+              (std::vector<std::string>{"fire", "stone", "hero", "shark", "pig"}))
         << "owned items come back in catalogue order";
 }
 
@@ -214,7 +215,7 @@ TEST(PlayerInventoryRestart, EverythingOwnedSelectedLockedAndWonSurvivesARestart
     PlayerInventory::OnItemAdded().Add(&added, [&](std::string id) { added.push_back(std::move(id)); });
     PlayerInventory& inventory = Place(c);
     EXPECT_TRUE(added.empty()) << "the starter items are owned already";
-    EXPECT_EQ(Ids(inventory.items),
+    EXPECT_EQ(InventoryIds(inventory.items),
               (std::vector<std::string>{"fire", "stone", "ice", "hero", "shark", "pig"}));
     EXPECT_EQ(Selected(inventory, ItemType::Skins), "shark") << "the starter skin does not take it back";
     EXPECT_EQ(Selected(inventory, ItemType::Elements), "ice");
@@ -254,7 +255,7 @@ TEST(PlayerInventoryDamagedSave, KeepsTheGoodRecordsAndSaysWhatItLeftOut) {
         world.store.SetString("Inventory", k.inventory);
         SmallCatalogue c;
         PlayerInventory& inventory = Place(c);
-        EXPECT_EQ(Ids(inventory.items), k.owned);
+        EXPECT_EQ(InventoryIds(inventory.items), k.owned);
         for (const std::string& line : k.logged) EXPECT_TRUE(world.log.Contains(line)) << line;
         // The hero still has a skin to wear, and the selection stays with the player's own record.
         EXPECT_EQ(Selected(inventory, ItemType::Skins), "hero");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -255,12 +256,12 @@ protected:
     float _fingerX = 0.5f;
 };
 
+// Named by number, not scene: the names are made in every test process as it starts, and the
+// scene names would cost each one a read of the whole sequence. A failure names the scene.
 std::string LevelName(const ::testing::TestParamInfo<Play>& info) {
-    const std::vector<std::string> order = SceneOrder();
-    const int level = info.param.level;
-    const std::string name =
-        level <= static_cast<int>(order.size()) ? order[level - 1] : std::to_string(level);
-    return info.param.ownsEveryElement ? name + "_EveryElementOwned" : name;
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", info.param.level);
+    return info.param.ownsEveryElement ? std::string(name) + "_EveryElementOwned" : name;
 }
 
 std::vector<Play> Plays() {

@@ -17,9 +17,9 @@ using Json = nlohmann::ordered_json;
 
 // A content folder of its own: the fighters, two copies of the shipped test level ("Meadow",
 // wide and light, and "Dunes", narrow and dark, with spawner setups) and a sequence file.
-class ContentDir {
+class SequenceContentDir {
 public:
-    ContentDir() {
+    SequenceContentDir() {
         std::string pattern = (fs::temp_directory_path() / "sequence-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         _path = pattern;
@@ -42,12 +42,12 @@ public:
         dunes.erase("elements");
         WriteLevel("Dunes", dunes);
     }
-    ~ContentDir() {
+    ~SequenceContentDir() {
         std::error_code ec;
         fs::remove_all(_path, ec);
     }
-    ContentDir(const ContentDir&) = delete;
-    ContentDir& operator=(const ContentDir&) = delete;
+    SequenceContentDir(const SequenceContentDir&) = delete;
+    SequenceContentDir& operator=(const SequenceContentDir&) = delete;
 
     static Json TestLevel() {
         std::ifstream in(LevelFile::LevelsDir(STORMSTRIDE_SOURCE_CONTENT) / "TestLevel.json");
@@ -85,7 +85,7 @@ Json SmallSequence() {
 }
 
 TEST(LevelSequenceFile, ReadsThePacksAndTakesEachLevelsSettingsFromItsLevelFile) {
-    ContentDir content;
+    SequenceContentDir content;
     content.WriteSequence(SmallSequence());
     LevelSequenceSetup sequence;
     LevelSequenceFile::Levels levels;
@@ -131,16 +131,16 @@ TEST(LevelSequenceFile, ReadsThePacksAndTakesEachLevelsSettingsFromItsLevelFile)
     EXPECT_EQ(sequence.CurrencySetup().failDivider, 4);
 }
 
-struct BadCase {
+struct BadSequenceCase {
     const char* name;
-    std::function<void(Json& sequence, ContentDir& content)> spoil;
+    std::function<void(Json& sequence, SequenceContentDir& content)> spoil;
     std::string message;  // after "<content>/assets/level_sequence.json: "
 };
 
-class LevelSequenceFileBad : public ::testing::TestWithParam<BadCase> {};
+class LevelSequenceFileBad : public ::testing::TestWithParam<BadSequenceCase> {};
 
 TEST_P(LevelSequenceFileBad, IsRefusedNamingTheFileAndTheFieldAndKeepsWhatWasLoaded) {
-    ContentDir content;
+    SequenceContentDir content;
     Json json = SmallSequence();
     GetParam().spoil(json, content);
     content.WriteSequence(json);
@@ -160,74 +160,88 @@ TEST_P(LevelSequenceFileBad, IsRefusedNamingTheFileAndTheFieldAndKeepsWhatWasLoa
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelSequenceFileBad,
     ::testing::Values(
-        BadCase{"NoPacks", [](Json& j, ContentDir&) { j["packs"] = Json::array(); },
-                "packs: must hold at least one pack"},
-        BadCase{"EmptyPack", [](Json& j, ContentDir&) { j["packs"][1]["locations"] = Json::array(); },
-                "packs[1].locations: must hold at least one location"},
-        BadCase{"EmptyLocation",
-                [](Json& j, ContentDir&) { j["packs"][0]["locations"][1]["levels"] = Json::array(); },
-                "packs[0].locations[1].levels: must hold at least one level"},
-        BadCase{"SceneWithoutLevelFile",
-                [](Json& j, ContentDir&) { j["packs"][1]["locations"][0]["levels"][1]["scene"] = "Swamp"; },
-                "packs[1].locations[0].levels[1].scene: no level file for scene 'Swamp'"},
-        BadCase{
-            "SceneNameLeavesTheFolder",
-            [](Json& j, ContentDir&) { j["packs"][0]["locations"][0]["levels"][0]["scene"] = "../Meadow"; },
-            "packs[0].locations[0].levels[0].scene: '../Meadow' is not an asset name"},
-        BadCase{"BrokenLevelFile",
-                [](Json&, ContentDir& c) {
-                    Json dunes = ContentDir::TestLevel();
-                    dunes["skinIndex"] = 2;
-                    c.WriteLevel("Dunes", dunes);
-                },
-                "packs[0].locations[1].levels[0].scene: the level does not load: "},
-        BadCase{"LevelWithoutScene",
-                [](Json& j, ContentDir&) { j["packs"][0]["locations"][0]["levels"][0] = Json::object(); },
-                "packs[0].locations[0].levels[0].scene: missing"},
-        BadCase{"MisspeltField", [](Json& j, ContentDir&) { j["packs"][0]["location"] = Json::array(); },
-                "packs[0].location: unknown field"},
-        BadCase{"NoPicture",
-                [](Json& j, ContentDir&) { j["packs"][0]["locations"][0].erase("currentLocationSprite"); },
-                "packs[0].locations[0].currentLocationSprite: missing"},
-        BadCase{"UnknownGlyph",
-                [](Json& j, ContentDir&) {
-                    j["packs"][0]["locations"][0]["currentLocationSprite"]["glyph"] = "Tree";
-                },
-                "packs[0].locations[0].currentLocationSprite.glyph: unknown glyph 'Tree' (one of: Flame,"},
-        BadCase{"ColourPastWhite",
-                [](Json& j, ContentDir&) {
-                    j["packs"][0]["locations"][1]["currentLocationSprite"]["color"][0] = 3;
-                },
-                "packs[0].locations[1].currentLocationSprite.color[0]: must be from 0 to 1"},
-        BadCase{"TooManyPictures",
-                [](Json& j, ContentDir&) {
-                    Json& locations = j["packs"][0]["locations"];
-                    for (int i = 0; i < 64; ++i) {
-                        Json location = locations[0];
-                        location["currentLocationSprite"]["color"][0] = i / 100.0;
-                        locations.push_back(location);
-                    }
-                },
-                "packs[0].locations[65].currentLocationSprite: more than 64 different location pictures"},
-        BadCase{"FailDividerZero", [](Json& j, ContentDir&) { j["currencyFailDivider"] = 0; },
-                "currencyFailDivider: must be at least 1"},
-        BadCase{"NegativeReward", [](Json& j, ContentDir&) { j["baseCurrency"] = -5; },
-                "baseCurrency: must not be negative"},
-        BadCase{"PeriodZero", [](Json& j, ContentDir&) { j["addCurrencyLevelPeriod"] = 0; },
-                "addCurrencyLevelPeriod: must be at least 1 level"},
-        BadCase{"FractionOfAReward", [](Json& j, ContentDir&) { j["addCurrency"] = 2.5; },
-                "addCurrency: expected a whole number"},
-        BadCase{"NoElementPacing", [](Json& j, ContentDir&) { j["levelsToNewElement"] = Json::array(); },
-                "levelsToNewElement: must hold at least one number of levels"},
-        BadCase{"ElementInNoLevels", [](Json& j, ContentDir&) { j["levelsToNewElement"][1] = 0; },
-                "levelsToNewElement[1]: must be at least 1 level"},
-        BadCase{"MissingMoney", [](Json& j, ContentDir&) { j.erase("addCurrencyPeriod"); },
-                "addCurrencyPeriod: missing"},
-        BadCase{"NotAnObject", [](Json& j, ContentDir&) { j = Json::array(); }, "expected an object"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+        BadSequenceCase{"NoPacks", [](Json& j, SequenceContentDir&) { j["packs"] = Json::array(); },
+                        "packs: must hold at least one pack"},
+        BadSequenceCase{"EmptyPack",
+                        [](Json& j, SequenceContentDir&) { j["packs"][1]["locations"] = Json::array(); },
+                        "packs[1].locations: must hold at least one location"},
+        BadSequenceCase{
+            "EmptyLocation",
+            [](Json& j, SequenceContentDir&) { j["packs"][0]["locations"][1]["levels"] = Json::array(); },
+            "packs[0].locations[1].levels: must hold at least one level"},
+        BadSequenceCase{"SceneWithoutLevelFile",
+                        [](Json& j, SequenceContentDir&) {
+                            j["packs"][1]["locations"][0]["levels"][1]["scene"] = "Swamp";
+                        },
+                        "packs[1].locations[0].levels[1].scene: no level file for scene 'Swamp'"},
+        BadSequenceCase{"SceneNameLeavesTheFolder",
+                        [](Json& j, SequenceContentDir&) {
+                            j["packs"][0]["locations"][0]["levels"][0]["scene"] = "../Meadow";
+                        },
+                        "packs[0].locations[0].levels[0].scene: '../Meadow' is not an asset name"},
+        BadSequenceCase{"BrokenLevelFile",
+                        [](Json&, SequenceContentDir& c) {
+                            Json dunes = SequenceContentDir::TestLevel();
+                            dunes["skinIndex"] = 2;
+                            c.WriteLevel("Dunes", dunes);
+                        },
+                        "packs[0].locations[1].levels[0].scene: the level does not load: "},
+        BadSequenceCase{
+            "LevelWithoutScene",
+            [](Json& j, SequenceContentDir&) { j["packs"][0]["locations"][0]["levels"][0] = Json::object(); },
+            "packs[0].locations[0].levels[0].scene: missing"},
+        BadSequenceCase{"MisspeltField",
+                        [](Json& j, SequenceContentDir&) { j["packs"][0]["location"] = Json::array(); },
+                        "packs[0].location: unknown field"},
+        BadSequenceCase{"NoPicture",
+                        [](Json& j, SequenceContentDir&) {
+                            j["packs"][0]["locations"][0].erase("currentLocationSprite");
+                        },
+                        "packs[0].locations[0].currentLocationSprite: missing"},
+        BadSequenceCase{
+            "UnknownGlyph",
+            [](Json& j, SequenceContentDir&) {
+                j["packs"][0]["locations"][0]["currentLocationSprite"]["glyph"] = "Tree";
+            },
+            "packs[0].locations[0].currentLocationSprite.glyph: unknown glyph 'Tree' (one of: Flame,"},
+        BadSequenceCase{"ColourPastWhite",
+                        [](Json& j, SequenceContentDir&) {
+                            j["packs"][0]["locations"][1]["currentLocationSprite"]["color"][0] = 3;
+                        },
+                        "packs[0].locations[1].currentLocationSprite.color[0]: must be from 0 to 1"},
+        BadSequenceCase{
+            "TooManyPictures",
+            [](Json& j, SequenceContentDir&) {
+                Json& locations = j["packs"][0]["locations"];
+                for (int i = 0; i < 64; ++i) {
+                    Json location = locations[0];
+                    location["currentLocationSprite"]["color"][0] = i / 100.0;
+                    locations.push_back(location);
+                }
+            },
+            "packs[0].locations[65].currentLocationSprite: more than 64 different location pictures"},
+        BadSequenceCase{"FailDividerZero", [](Json& j, SequenceContentDir&) { j["currencyFailDivider"] = 0; },
+                        "currencyFailDivider: must be at least 1"},
+        BadSequenceCase{"NegativeReward", [](Json& j, SequenceContentDir&) { j["baseCurrency"] = -5; },
+                        "baseCurrency: must not be negative"},
+        BadSequenceCase{"PeriodZero", [](Json& j, SequenceContentDir&) { j["addCurrencyLevelPeriod"] = 0; },
+                        "addCurrencyLevelPeriod: must be at least 1 level"},
+        BadSequenceCase{"FractionOfAReward", [](Json& j, SequenceContentDir&) { j["addCurrency"] = 2.5; },
+                        "addCurrency: expected a whole number"},
+        BadSequenceCase{"NoElementPacing",
+                        [](Json& j, SequenceContentDir&) { j["levelsToNewElement"] = Json::array(); },
+                        "levelsToNewElement: must hold at least one number of levels"},
+        BadSequenceCase{"ElementInNoLevels",
+                        [](Json& j, SequenceContentDir&) { j["levelsToNewElement"][1] = 0; },
+                        "levelsToNewElement[1]: must be at least 1 level"},
+        BadSequenceCase{"MissingMoney", [](Json& j, SequenceContentDir&) { j.erase("addCurrencyPeriod"); },
+                        "addCurrencyPeriod: missing"},
+        BadSequenceCase{"NotAnObject", [](Json& j, SequenceContentDir&) { j = Json::array(); },
+                        "expected an object"}),
+    [](const ::testing::TestParamInfo<BadSequenceCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelSequenceFile, AMissingOrUnreadableFileIsNamed) {
-    ContentDir content;
+    SequenceContentDir content;
     LevelSequenceSetup sequence;
     LevelSequenceFile::Levels levels;
     std::string error;
@@ -267,7 +281,7 @@ TEST(LevelSequenceFile, TheShippedSequenceLoadsAndEveryLevelItNamesIsRegisteredB
 
 TEST(LevelSequenceFile, ALevelThatCannotBePlayedIsNotRegisteredAndItsFileIsNamed) {
     test::World world;
-    ContentDir content;
+    SequenceContentDir content;
     content.WriteSequence(SmallSequence());
     LevelSequenceSetup sequence;
     LevelSequenceFile::Levels levels;
@@ -284,14 +298,14 @@ TEST(LevelSequenceFile, ALevelThatCannotBePlayedIsNotRegisteredAndItsFileIsNamed
 }
 
 TEST(LevelSequenceFile, ALevelFileOfOnesOwnBecomesTheWholeSequence) {
-    ContentDir content;
+    SequenceContentDir content;
     content.WriteSequence(SmallSequence());
     LevelSequenceSetup sequence;
     LevelSequenceFile::Levels levels;
     std::string error;
     ASSERT_TRUE(LevelSequenceFile::Load(content.path(), sequence, levels, error)) << error;
     const fs::path mine = content.path() / "Mine.json";
-    Json json = ContentDir::TestLevel();
+    Json json = SequenceContentDir::TestLevel();
     json["skinIndex"] = 1;
     std::ofstream(mine) << json.dump();
     ASSERT_TRUE(LevelSequenceFile::PlayOnly(mine, content.path(), sequence, levels, error)) << error;

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 // Frames of a quarter second keep game time and the pass clock exact.
-constexpr float kDt = 0.25f;
+constexpr float kAnimDt = 0.25f;
 
 // Records what a run hands to its subclass, frame by frame.
 class Probe : public SimpleAnimation {
@@ -46,8 +46,8 @@ public:
 struct Fixture {
     test::World world;
     Probe& probe = GameObject::Create("probe").AddComponent<Probe>();
-    Fixture() { world.Step(1, kDt); }  // so the frame time the first pass reads is a real one
-    void Step(int frames) { world.Step(frames, kDt); }
+    Fixture() { world.Step(1, kAnimDt); }  // so the frame time the first pass reads is a real one
+    void Step(int frames) { world.Step(frames, kAnimDt); }
 };
 
 TEST(SimpleAnimation, InitiateRunsWhenCreated) {

@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 0.25f;
+constexpr float kUiDt = 0.25f;
 
 // An interface element with a group, a button and a tween, set up before the tween's Awake
 // as a factory would.
@@ -63,14 +63,14 @@ const DirectionCase kDirectionCases[] = {
 TEST(UiAnimation, PassZeroDirectionFollowsOneWayAndInvert) {
     for (const DirectionCase& c : kDirectionCases) {
         test::World world;
-        world.Step(1, kDt);
+        world.Step(1, kUiDt);
         Element e = MakeElement([&](UiAnimation& a) {
             a.startAnimatingIsOneWay = c.oneWay;
             a.startAnimatingInvert = c.invert;
         });
         e.anim->StartAnimation(0.f);
         EXPECT_NEAR(e.group->alpha(), c.firstAlpha, 1e-5f) << c.name;
-        world.Step(5, kDt);
+        world.Step(5, kUiDt);
         EXPECT_NEAR(e.group->alpha(), c.endAlpha, 1e-5f) << c.name;
         EXPECT_NEAR(e.rect->anchoredPosition().y, c.endY, 1e-3f) << c.name;
         EXPECT_NEAR(e.rect->anchoredPosition().x, 10.f, 1e-5f) << c.name;
@@ -104,7 +104,7 @@ TEST(UiAnimation, BackEaseOutOvershootsTheScaleButNotTheFade) {
 
 TEST(UiAnimation, StopAnimationAtOneOnAMirroredTweenLeavesTheMinState) {
     test::World world;
-    world.Step(1, kDt);
+    world.Step(1, kUiDt);
     Element e = MakeElement([](UiAnimation& a) {
         a.isScaleAnimation = true;
         a.minScale = 0.5f;
@@ -112,10 +112,10 @@ TEST(UiAnimation, StopAnimationAtOneOnAMirroredTweenLeavesTheMinState) {
         a.isDisableButton = true;
     });
     e.anim->StartAnimation(0.f);
-    world.Step(2, kDt);
+    world.Step(2, kUiDt);
     EXPECT_FALSE(e.button->enabled());
     e.anim->StopAnimation(1.f);
-    world.Step(10, kDt);
+    world.Step(10, kUiDt);
     EXPECT_FLOAT_EQ(e.group->alpha(), 0.2f);
     EXPECT_FLOAT_EQ(e.object->transform().localScale().x, 1.f);
     EXPECT_FLOAT_EQ(e.rect->anchoredPosition().y, 0.f);
@@ -124,7 +124,7 @@ TEST(UiAnimation, StopAnimationAtOneOnAMirroredTweenLeavesTheMinState) {
 
 TEST(UiAnimation, LocksItsButtonWhileARunLastsAndNoLonger) {
     test::World world;
-    world.Step(1, kDt);
+    world.Step(1, kUiDt);
     Element e = MakeElement([](UiAnimation& a) {
         a.isDisableButton = true;
         a.endlessRestTime = 0.5f;
@@ -132,9 +132,9 @@ TEST(UiAnimation, LocksItsButtonWhileARunLastsAndNoLonger) {
     int clicks = 0;
     e.button->onClick.Add(&clicks, [&clicks] { ++clicks; });
     e.anim->StartAnimation(0.f);
-    world.Step(6, kDt);  // the pass is over, the rest is not
+    world.Step(6, kUiDt);  // the pass is over, the rest is not
     EXPECT_FALSE(e.button->Click());
-    world.Step(1, kDt);
+    world.Step(1, kUiDt);
     EXPECT_TRUE(e.button->Click());
     EXPECT_EQ(clicks, 1);
 
@@ -148,11 +148,11 @@ TEST(UiAnimation, LocksItsButtonWhileARunLastsAndNoLonger) {
 
 TEST(UiAnimation, AnimatingOnStartRunsWheneverTheElementIsEnabled) {
     test::World world;
-    world.Step(1, kDt);
+    world.Step(1, kUiDt);
     Element e = MakeElement([](UiAnimation& a) { a.isAnimatingOnStart = true; });
     EXPECT_TRUE(e.anim->isAnimating());
     EXPECT_NEAR(e.group->alpha(), 0.65f, 1e-5f);  // first frame of the mirrored pass
-    world.Step(20, kDt);
+    world.Step(20, kUiDt);
     EXPECT_FALSE(e.anim->isAnimating());
     e.object->SetActive(false);
     e.object->SetActive(true);

@@ -18,7 +18,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
 };
 
-LogState& State() {
+LogState& Logs() {
     static LogState state;
     return state;
 }
@@ -42,7 +42,7 @@ void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message);
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
+    LogState& s = Logs();
     std::vector<std::pair<int, Sink>> sinks;
     std::string failure;
     {
@@ -69,7 +69,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 bool Log::SetLogFile(const std::filesystem::path& file) {
-    LogState& s = State();
+    LogState& s = Logs();
     {
         std::lock_guard lock(s.mutex);
         if (s.file.is_open()) s.file.close();
@@ -86,13 +86,13 @@ bool Log::SetLogFile(const std::filesystem::path& file) {
 }
 
 void Log::SetEchoToStderr(bool echo) {
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
 }
 
 int Log::AddSink(Sink sink) {
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     int token = s.nextToken++;
     s.sinks.emplace_back(token, std::move(sink));
@@ -100,14 +100,14 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int token) {
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.sinks, [token](const auto& entry) { return entry.first == token; });
 }
 
 LogCapture::LogCapture() {
     {
-        LogState& s = State();
+        LogState& s = Logs();
         std::lock_guard lock(s.mutex);
         _previousEcho = s.echo;
         s.echo = false;

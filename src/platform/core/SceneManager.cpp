@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-SceneManagerState& State() { return Engine::Current().scenes(); }
+SceneManagerState& Scenes() { return Engine::Current().scenes(); }
 
 AsyncOperation DoneOperation() {
     AsyncOperation op;
@@ -125,17 +125,19 @@ void SceneManagerState::Advance(int frame) {
 // ---- static face ------------------------------------------------------------------------------
 
 void SceneManager::Register(const std::string& name, int buildIndex, SceneBuilder builder) {
-    auto& reg = State().registry;
+    auto& reg = Scenes().registry;
     std::erase_if(reg, [&](const auto& r) { return r.name == name; });
     reg.push_back({name, buildIndex, std::move(builder)});
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return State().FindRegistration(name) != nullptr; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Scenes().FindRegistration(name) != nullptr;
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(State().registry.size()); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Scenes().registry.size()); }
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    SceneManagerState& s = State();
+    SceneManagerState& s = Scenes();
     if (!s.FindRegistration(name)) {
         Log::Error("scene '" + name + "' cannot be loaded: no scene of that name is registered");
         return DoneOperation();
@@ -147,7 +149,7 @@ AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMo
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-    for (const auto& r : State().registry)
+    for (const auto& r : Scenes().registry)
         if (r.buildIndex == buildIndex) return LoadSceneAsync(r.name, mode);
     Log::Error("scene with build index " + std::to_string(buildIndex) +
                " cannot be loaded: none is registered");
@@ -155,7 +157,7 @@ AsyncOperation SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) 
 }
 
 AsyncOperation SceneManager::UnloadSceneAsync(Scene scene) {
-    SceneManagerState& s = State();
+    SceneManagerState& s = Scenes();
     if (!s.Find(scene.handle())) return DoneOperation();
     AsyncOperation op;
     s.pending.push_back({SceneManagerState::Pending::Kind::Unload, scene.name(), LoadSceneMode::Additive,
@@ -164,7 +166,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(Scene scene) {
 }
 
 Scene SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    SceneManagerState& s = State();
+    SceneManagerState& s = Scenes();
     const auto* reg = s.FindRegistration(name);
     if (!reg) {
         Log::Error("scene '" + name + "' cannot be loaded: no scene of that name is registered");
@@ -174,38 +176,38 @@ Scene SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     return s.BuildNow(copy, mode);
 }
 
-Scene SceneManager::CreateScene(const std::string& name) { return Scene(State().Create(name, -1).handle); }
+Scene SceneManager::CreateScene(const std::string& name) { return Scene(Scenes().Create(name, -1).handle); }
 
-Scene SceneManager::GetActiveScene() { return Scene(State().activeHandle); }
+Scene SceneManager::GetActiveScene() { return Scene(Scenes().activeHandle); }
 
 bool SceneManager::SetActiveScene(Scene scene) {
-    SceneManagerState& s = State();
+    SceneManagerState& s = Scenes();
     if (!s.Find(scene.handle())) return false;
     s.activeHandle = scene.handle();
     return true;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(State().loaded.size()); }
+int SceneManager::sceneCount() { return static_cast<int>(Scenes().loaded.size()); }
 
 Scene SceneManager::GetSceneAt(int index) {
-    auto& l = State().loaded;
+    auto& l = Scenes().loaded;
     if (index < 0 || index >= static_cast<int>(l.size())) return Scene();
     return Scene(l[static_cast<std::size_t>(index)]->handle);
 }
 
 Scene SceneManager::GetSceneByName(const std::string& name) {
-    for (auto& s : State().loaded)
+    for (auto& s : Scenes().loaded)
         if (s->name == name) return Scene(s->handle);
     return Scene();
 }
 
 Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
-    for (auto& s : State().loaded)
+    for (auto& s : Scenes().loaded)
         if (s->buildIndex == buildIndex) return Scene(s->handle);
     return Scene();
 }
 
-Sink<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return State().sceneLoaded; }
-Sink<Scene>& SceneManager::sceneUnloaded() { return State().sceneUnloaded; }
+Sink<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Scenes().sceneLoaded; }
+Sink<Scene>& SceneManager::sceneUnloaded() { return Scenes().sceneUnloaded; }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ namespace {
 static_assert(std::is_final_v<Rigidbody>);
 Rigidbody* BodyOn(const GameObject& object) {
     for (const auto& c : object.components())
-        if (typeid(*c) == typeid(Rigidbody) && c->IsAlive()) return static_cast<Rigidbody*>(c.get());
+        if (const Component& component = *c; typeid(component) == typeid(Rigidbody) && c->IsAlive())
+            return static_cast<Rigidbody*>(c.get());
     return nullptr;
 }
 }  // namespace

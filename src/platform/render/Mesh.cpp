@@ -9,7 +9,7 @@
 
 namespace engine {
 namespace {
-std::uint64_t nextVersion = 1;
+std::uint64_t nextMeshVersion = 1;
 
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
     m->name = name;
@@ -19,7 +19,7 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
 }  // namespace
 
 void Mesh::MarkChanged() {
-    _version = nextVersion++;
+    _version = nextMeshVersion++;
     RecalculateBounds();
 }
 

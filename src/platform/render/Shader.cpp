@@ -37,14 +37,14 @@ const Globals* Readable() { return Engine::HasCurrent() ? Engine::Current().Find
 
 // Versions keep growing across engines, so a renderer that outlives one never mistakes a new
 // engine's globals for the ones it cached.
-std::uint64_t nextVersion = 1;
+std::uint64_t nextShaderVersion = 1;
 
 template <class Map, class V>
 void Set(Map Globals::*map, int id, V&& value) {
     Globals* g = Writable();
     if (!g) return;
     ((*g).*map)[id] = std::forward<V>(value);
-    g->version = ++nextVersion;
+    g->version = ++nextShaderVersion;
 }
 
 template <class Map, class V>
@@ -122,7 +122,7 @@ void Shader::ClearGlobals() {
     g->floats.clear();
     g->vectors.clear();
     g->textures.clear();
-    g->version = ++nextVersion;
+    g->version = ++nextShaderVersion;
 }
 
 }  // namespace engine

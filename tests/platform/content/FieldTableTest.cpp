@@ -59,14 +59,14 @@ const FieldTable<Gadget> kGadget{
         }),
 };
 
-struct Case {
+struct FieldCase {
     const char* name;
     const char* json;
     const char* error;  // the whole message; empty when the record reads
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
-const Case kCases[] = {
+const FieldCase kFieldCases[] = {
     {"Smallest", R"({"name": "a", "distance": 0})", ""},
     {"Everything",
      R"({"name": "a", "count": 9, "shiny": true, "scale": 4.5, "size": [1, 2, 3], "tint": [0, 0.5, 1, 1],
@@ -114,10 +114,10 @@ const Case kCases[] = {
     {"RecordNotAnObject", R"([1])", "g.json: box: expected an object, not an array"},
 };
 
-class FieldTableCases : public ::testing::TestWithParam<Case> {};
+class FieldTableCases : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldTableCases, ReadsOrNamesTheField) {
-    const Case& c = GetParam();
+    const FieldCase& c = GetParam();
     JsonReader r("g.json");
     Gadget gadget;
     const bool read = kGadget.Read(r, Json::parse(c.json), "box", gadget);
@@ -125,8 +125,8 @@ TEST_P(FieldTableCases, ReadsOrNamesTheField) {
     EXPECT_EQ(r.error(), c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldTableCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Table, FieldTableCases, ::testing::ValuesIn(kFieldCases),
+                         [](const ::testing::TestParamInfo<FieldCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -37,16 +37,16 @@ bool AsText(JsonReader& r, const Json& j) {
     return r.Text(j, "", "v", s);
 }
 
-struct Case {
+struct ReaderCase {
     const char* name;
     const char* json;
     Read read;
     const char* error;  // the whole message; empty when the read passes
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 // One read of `json` through a reader of "f.json" each.
-const Case kCases[] = {
+const ReaderCase kReaderCases[] = {
     // Paths: fields join with '.', items with [i]; the root has no path of its own.
     {"NestedPath", R"({"a": {"b": [1, {"c": "x"}]}})",
      [](JsonReader& r, const Json& j) {
@@ -117,10 +117,10 @@ const Case kCases[] = {
      "f.json: v: expected a number, not a string"},
 };
 
-class JsonReaderCases : public ::testing::TestWithParam<Case> {};
+class JsonReaderCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(JsonReaderCases, ReadsOrNamesTheFault) {
-    const Case& c = GetParam();
+    const ReaderCase& c = GetParam();
     JsonReader r("f.json");
     const Json json = Json::parse(c.json);
     const bool passed = c.read(r, json);
@@ -129,8 +129,8 @@ TEST_P(JsonReaderCases, ReadsOrNamesTheFault) {
     EXPECT_EQ(r.ok(), std::string(c.error).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, JsonReaderCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Table, JsonReaderCases, ::testing::ValuesIn(kReaderCases),
+                         [](const ::testing::TestParamInfo<ReaderCase>& info) {
                              return std::string(info.param.name);
                          });
 

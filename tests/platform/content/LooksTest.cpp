@@ -67,16 +67,16 @@ const char* kGoodPresets = R"({
   }
 })";
 
-struct Case {
+struct LooksCase {
     const char* name;
     const char* looks;    // null: the good file
     const char* presets;  // null: the good file
     bool inLooks;         // the message names the looks file, else the presets file
     const char* error;    // after "<file>: "
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LooksCase& c, std::ostream* os) { *os << c.name; }
 
-const Case kCases[] = {
+const LooksCase kLooksCases[] = {
     // Colours.
     {"BadHexColour", R"({"looks": {"Road": {"shader": "Body", "color": "#12345"}}})", nullptr, true,
      "looks.Road.color: '#12345' is neither a palette name nor a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, "
@@ -146,10 +146,10 @@ const Case kCases[] = {
      "presets.P.looping: expected true or false, not a string"},
 };
 
-class LookFileCases : public ::testing::TestWithParam<Case> {};
+class LookFileCases : public ::testing::TestWithParam<LooksCase> {};
 
 TEST_P(LookFileCases, TheLoaderNamesTheFileAndField) {
-    const Case& c = GetParam();
+    const LooksCase& c = GetParam();
     LookDir dir(c.looks ? c.looks : kGoodLooks, c.presets ? c.presets : kGoodPresets);
     Looks looks;
     std::vector<std::string> errors;
@@ -158,8 +158,8 @@ TEST_P(LookFileCases, TheLoaderNamesTheFileAndField) {
     EXPECT_EQ(errors[0], (c.inLooks ? dir.materials() : dir.particles()) + ": " + c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LookFileCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Table, LookFileCases, ::testing::ValuesIn(kLooksCases),
+                         [](const ::testing::TestParamInfo<LooksCase>& info) {
                              return std::string(info.param.name);
                          });
 

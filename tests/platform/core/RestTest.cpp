@@ -14,14 +14,14 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> restJournal;
 
 // Records its per-frame hooks; types with kRestsWhenFar may rest while far from the focus.
 class Worker : public Component {
 public:
     std::string label;
-    void Update() override { journal.push_back(label + ".Update"); }
-    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+    void Update() override { restJournal.push_back(label + ".Update"); }
+    void LateUpdate() override { restJournal.push_back(label + ".LateUpdate"); }
 };
 
 class FarSleeper : public Worker {
@@ -36,7 +36,7 @@ protected:
     void OnWakeFromRest(float restedSeconds) override {
         rested = restedSeconds;
         ++wakes;
-        journal.push_back(label + ".Wake");
+        restJournal.push_back(label + ".Wake");
     }
 
 public:
@@ -64,13 +64,13 @@ T& Make(const std::string& label, const glm::vec3& at) {
 
 int Count(const std::string& entry) {
     int n = 0;
-    for (const auto& e : journal) n += e == entry;
+    for (const auto& e : restJournal) n += e == entry;
     return n;
 }
 
 class RestTest : public ::testing::Test {
 protected:
-    void SetUp() override { journal.clear(); }
+    void SetUp() override { restJournal.clear(); }
     ActivityFocus& focus() { return world.engine.State<ActivityFocus>(); }
     test::World world;
 };
@@ -135,7 +135,7 @@ TEST_F(RestTest, WakesInThePhaseTheFocusFirstComesWithinTheRadius) {
     FarSleeper& target = Make<FarSleeper>("target", {60.f, 0.f, 0.f});
     for (int frame = 0; frame < 120; ++frame) {
         const float beforeUpdate = 60.f - focus().position().x;
-        journal.clear();
+        restJournal.clear();
         world.Step(1);
         const float beforeLate = 60.f - focus().position().x;  // the focus has not moved since Update
         const bool updated = Count("target.Update") == 1;
@@ -158,10 +158,10 @@ TEST_F(RestTest, WokenComponentsKeepTheirPlaceInCreationOrder) {
     world.Step(2);
     ASSERT_TRUE(c.resting());
     focus().SetPosition({300.f, 0.f, 0.f});
-    journal.clear();
+    restJournal.clear();
     world.Step(1);
     std::vector<std::string> updates;
-    for (const auto& e : journal)
+    for (const auto& e : restJournal)
         if (e.ends_with(".Update")) updates.push_back(e);
     EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
 }
@@ -180,7 +180,7 @@ TEST_F(RestTest, ARadiusChangeAndAWakeOfItsOwnTakeEffectAtTheNextPhase) {
     world.Step(3);
     ASSERT_TRUE(s.resting());
     s.WakeNow();
-    journal.clear();
+    restJournal.clear();
     world.Step(1);
     // Awake for this frame's phases; what it missed counts only from its own wake.
     EXPECT_EQ(Count("s.Update"), 1);
@@ -197,9 +197,9 @@ TEST_F(RestTest, DestroyedWhileRestingOrJustWokenIsForgotten) {
     b.WakeNow();
     DestroyImmediate(b.gameObject());
     focus().SetPosition({300.f, 0.f, 0.f});
-    journal.clear();
+    restJournal.clear();
     world.Step(2);
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(restJournal.empty());
 }
 
 // A spin and a particle effect that rested look, once woken, as twins that never rested do.

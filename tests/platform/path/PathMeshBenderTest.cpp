@@ -17,7 +17,7 @@ using engine::PathMeshBender;
 
 namespace {
 
-BezierPath SCurve() {
+BezierPath BentSCurve() {
     return BezierPath({{0, 0, 0}, {0, 0, 10}, {8, 0, 20}, {-8, 0, 35}, {0, 0, 45}, {0, 0, 55}});
 }
 
@@ -33,7 +33,7 @@ std::map<float, std::pair<std::size_t, std::size_t>> EdgePairs(const Mesh& strip
 }
 
 TEST(PathMeshBender, AFlatStripKeepsItsWidthAlongAnSCurve) {
-    const BezierPath path = SCurve();
+    const BezierPath path = BentSCurve();
     const auto strip = Mesh::Plane(4.f, 40.f, 2, 80);  // x -2..2, z -20..20
     const PathMeshBender::Options options = PathMeshBender::Between(*strip, 5.f, 45.f);
     const auto road = PathMeshBender::Bend(path, *strip, options);
@@ -112,7 +112,7 @@ TEST(PathMeshBender, LevelPlacementIgnoresBankWhileTheFrameRollsWithIt) {
 }
 
 TEST(PathMeshBender, RebendingIntoTheSameMeshReusesItsArrays) {
-    const BezierPath path = SCurve();
+    const BezierPath path = BentSCurve();
     const auto strip = Mesh::Plane(4.f, 20.f, 2, 40);
     Mesh road;
     PathMeshBender::Bend(path, *strip, PathMeshBender::Between(*strip, 0.f, 20.f), road);

@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kJointStep = 0.02f;
 
 // A shoulder and an arm hanging from it: the arm is a 1 m bar whose top is held at (0, 4.5, 0).
 class CharacterJointTest : public test::PhysicsTest {
@@ -61,7 +61,7 @@ TEST_F(CharacterJointTest, KeepsTheArmOnTheShoulderWithinTheSwingLimit) {
     arm->AddForce({6, 0, 3}, ForceMode::VelocityChange);
     float widest = 0, worstGap = 0;
     for (int i = 0; i < 150; ++i) {
-        physics.FixedStep(kStep);
+        physics.FixedStep(kJointStep);
         widest = std::max(widest, Swing());
         worstGap = std::max(worstGap, Gap());
     }
@@ -94,7 +94,7 @@ TEST_F(CharacterJointTest, TwistStaysBetweenItsLowAndHighLimits) {
         // The limit stops the turn and pushes it back, so only the way out is measured.
         float furthest = 0;
         for (int i = 0; i < 40; ++i) {
-            physics.FixedStep(kStep);
+            physics.FixedStep(kJointStep);
             furthest = c.spin > 0 ? std::max(furthest, Twist()) : std::min(furthest, Twist());
         }
         EXPECT_NEAR(furthest, c.limit, 3.f);
@@ -123,19 +123,19 @@ TEST_F(CharacterJointTest, ZeroBreakForceBreaksAtTheNextStepWithoutLoad) {
 
 // A joint whose settings just changed still lets go of a body destroyed before the next step.
 TEST_F(CharacterJointTest, BodyDestroyedAfterAChangeLeavesTheJointWaiting) {
-    physics.FixedStep(kStep);
+    physics.FixedStep(kJointStep);
     joint->SetSwing1Limit(20);
     DestroyImmediate(*arm);  // the joint's own body
-    for (int i = 0; i < 5; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 5; ++i) physics.FixedStep(kJointStep);
     EXPECT_TRUE(joint->IsAlive());
     EXPECT_FALSE(joint->broken());
 }
 
 TEST_F(CharacterJointTest, ConnectedBodyDestroyedAfterAChangeLeavesTheArmHangingFromNothing) {
-    physics.FixedStep(kStep);
+    physics.FixedStep(kJointStep);
     joint->SetSwing1Limit(20);
     DestroyImmediate(shoulder->gameObject());
-    for (int i = 0; i < 25; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 25; ++i) physics.FixedStep(kJointStep);
     EXPECT_LT(arm->transform().position().y, 3.f);
     EXPECT_TRUE(joint->IsAlive()) << "slack, not broken";
 }
@@ -145,7 +145,7 @@ TEST_F(CharacterJointTest, JointWithoutConnectedBodyHoldsToTheWorld) {
     arm->AddForce({3, 0, 0}, ForceMode::VelocityChange);
     float worstGap = 0;
     for (int i = 0; i < 100; ++i) {
-        physics.FixedStep(kStep);
+        physics.FixedStep(kJointStep);
         worstGap = std::max(
             worstGap, glm::length(arm->transform().TransformPoint({0, 0.5f, 0}) - glm::vec3(0, 4.5f, 0)));
     }

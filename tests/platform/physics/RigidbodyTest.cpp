@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tol) {
+void ExpectNearVec(const glm::vec3& actual, const glm::vec3& expected, float tol) {
     EXPECT_NEAR(actual.x, expected.x, tol);
     EXPECT_NEAR(actual.y, expected.y, tol);
     EXPECT_NEAR(actual.z, expected.z, tol);
@@ -32,7 +32,7 @@ TEST_F(RigidbodyTest, BallFallsUnderGravityOntoABoxAndRests) {
     EXPECT_NEAR(ball.velocity().y, -9.81f * kStep * n, 1e-3f);
 
     Run(3.f);
-    ExpectNear(ball.transform().position(), {0, 0.5f, 0}, 0.03f);
+    ExpectNearVec(ball.transform().position(), {0, 0.5f, 0}, 0.03f);
     EXPECT_LT(glm::length(ball.velocity()), 0.05f);
 }
 
@@ -83,7 +83,7 @@ TEST_F(RigidbodyTest, PushesChangeVelocityByTheirMode) {
         body.SetIsKinematic(c.kinematic);
         body.AddForce(c.push, c.mode);
         for (int i = 0; i < c.steps; ++i) physics.FixedStep(kStep);
-        ExpectNear(body.velocity(), c.velocity, 1e-4f);
+        ExpectNearVec(body.velocity(), c.velocity, 1e-4f);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(RigidbodyTest, ImpulseMovesTheBodyStepByStep) {
     body.SetUseGravity(false);
     body.AddForce({0, 0, 3}, ForceMode::Impulse);
     for (int i = 0; i < 10; ++i) physics.FixedStep(kStep);
-    ExpectNear(body.transform().position(), {0, 0, 0.6f}, 1e-4f);
+    ExpectNearVec(body.transform().position(), {0, 0, 0.6f}, 1e-4f);
 
     // Explosions push away from their centre and fade to nothing at their radius.
     Rigidbody& near = AddBall("near", {2, 0, 0});
@@ -101,8 +101,8 @@ TEST_F(RigidbodyTest, ImpulseMovesTheBodyStepByStep) {
         b->SetUseGravity(false);
         b->AddExplosionForce(10.f, {0, 0, 0}, 4.f, 0.f, ForceMode::VelocityChange);
     }
-    ExpectNear(near.velocity(), {5, 0, 0}, 1e-4f);
-    ExpectNear(far.velocity(), {0, 0, 0}, 1e-6f);
+    ExpectNearVec(near.velocity(), {5, 0, 0}, 1e-4f);
+    ExpectNearVec(far.velocity(), {0, 0, 0}, 1e-6f);
 }
 
 TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
@@ -110,7 +110,7 @@ TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
     body.SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY);
     body.AddForce({1, 1, 1}, ForceMode::VelocityChange);
     for (int i = 0; i < 10; ++i) physics.FixedStep(kStep);
-    ExpectNear(body.transform().position(), {0, 5, 0.2f}, 1e-4f);
+    ExpectNearVec(body.transform().position(), {0, 5, 0.2f}, 1e-4f);
 }
 
 // A ragdoll: bones that follow the animation until death, then fly with the blow.
@@ -119,7 +119,7 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformUntilMadeDynamic) {
     bone.SetIsKinematic(true);
     bone.SetDetectCollisions(false);
     for (int i = 0; i < 5; ++i) physics.FixedStep(kStep);
-    ExpectNear(bone.transform().position(), {0, 0, 0}, 0.f);
+    ExpectNearVec(bone.transform().position(), {0, 0, 0}, 0.f);
 
     bone.transform().SetPosition({0, 5, 0});
     RaycastHit hit;
@@ -130,18 +130,18 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformUntilMadeDynamic) {
     bone.SetIsKinematic(false);
     bone.SetDetectCollisions(true);
     bone.SetVelocity(bone.velocity() + glm::vec3(3, 2, 0));
-    ExpectNear(bone.velocity(), {3, 2, 0}, 1e-5f);
+    ExpectNearVec(bone.velocity(), {3, 2, 0}, 1e-5f);
     physics.FixedStep(kStep);
     const float vy = 2.f - 9.81f * kStep;
-    ExpectNear(bone.velocity(), {3, vy, 0}, 1e-4f);
-    ExpectNear(bone.transform().position(), {3 * kStep, 5 + vy * kStep, 0}, 1e-4f);
+    ExpectNearVec(bone.velocity(), {3, vy, 0}, 1e-4f);
+    ExpectNearVec(bone.transform().position(), {3 * kStep, 5 + vy * kStep, 0}, 1e-4f);
 
     // Made kinematic again it stops where it is.
     bone.SetIsKinematic(true);
     const glm::vec3 here = bone.transform().position();
     for (int i = 0; i < 5; ++i) physics.FixedStep(kStep);
-    ExpectNear(bone.transform().position(), here, 0.f);
-    ExpectNear(bone.velocity(), {0, 0, 0}, 0.f);
+    ExpectNearVec(bone.transform().position(), here, 0.f);
+    ExpectNearVec(bone.velocity(), {0, 0, 0}, 0.f);
 }
 
 // A kinematic body moved by hand far from where it was: a ray finds it there before any step,
@@ -225,7 +225,7 @@ TEST_F(RigidbodyTest, BodyShapeIsMadeOfItsPartsAndMovesAsOne) {
     BoxCollider& endBox = end.AddComponent<BoxCollider>();
     Rigidbody& body = root.AddComponent<Rigidbody>();
     EXPECT_EQ(endBox.attachedRigidbody(), &body);
-    ExpectNear(body.worldCenterOfMass(), {1, 3, 0}, 1e-5f);
+    ExpectNearVec(body.worldCenterOfMass(), {1, 3, 0}, 1e-5f);
 
     Run(3.f);
     // Both ends rest on the floor: the pair fell level and stayed in one piece.
@@ -241,8 +241,8 @@ TEST_F(RigidbodyTest, MovingADynamicBodyByHandTeleportsItAndKeepsItsVelocity) {
     physics.FixedStep(kStep);
     ball.transform().SetPosition({10, 0, 0});
     physics.FixedStep(kStep);
-    ExpectNear(ball.transform().position(), {10 + kStep, 0, 0}, 1e-4f);
-    ExpectNear(ball.velocity(), {1, 0, 0}, 1e-5f);
+    ExpectNearVec(ball.transform().position(), {10 + kStep, 0, 0}, 1e-4f);
+    ExpectNearVec(ball.velocity(), {1, 0, 0}, 1e-5f);
 }
 
 TEST_F(RigidbodyTest, BodyThatDetectsNoCollisionsFallsThroughTheFloor) {

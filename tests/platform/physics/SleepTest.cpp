@@ -19,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kSleepStep = 0.02f;
 
 struct FocusCase {
     const char* name;
@@ -111,7 +111,7 @@ protected:
     float WalkUntil(float dx, float toX, P done) {
         for (float x = focus().position().x; x <= toX; x += dx) {
             focus().SetPosition({x, 0, 0});
-            physics.FixedStep(kStep);
+            physics.FixedStep(kSleepStep);
             if (done()) return x;
         }
         return std::numeric_limits<float>::quiet_NaN();
@@ -123,10 +123,10 @@ protected:
 TEST_F(SleepTest, FarBodyIsNotCheckedUntilTheFocusComesNearThenEntersOnce) {
     Zone("zone", {50, 1, 0});
     Rigidbody& crate = Crate("crate", {80, 1, 0});
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     // Carried into the far zone while asleep: nothing is told yet.
     crate.transform().SetPosition({50, 1, 0});
-    for (int i = 0; i < 30; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 30; ++i) physics.FixedStep(kSleepStep);
     EXPECT_TRUE(lines.empty());
 
     // Walking one metre a step, the pair is reported by the time the focus is within the radius.
@@ -142,16 +142,16 @@ TEST_F(SleepTest, FarBodyIsNotCheckedUntilTheFocusComesNearThenEntersOnce) {
 TEST_F(SleepTest, PairsLastThroughSleepAndWakingWithoutEventsAtTheBoundary) {
     Zone("zone", {12, 1, 0});
     Crate("crate", {12, 1, 0});
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     ASSERT_EQ(lines, (std::vector<std::string>{"zone enter crate", "crate enter zone"}));
     lines.clear();
     for (float x : {-10.f, -2.f, -20.f, 1.f, -30.f, 5.f, 0.f}) {
         focus().SetPosition({x, 0, 0});
-        for (int i = 0; i < 30; ++i) physics.FixedStep(kStep);
+        for (int i = 0; i < 30; ++i) physics.FixedStep(kSleepStep);
     }
     EXPECT_TRUE(lines.empty());
     focus().Clear();
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     EXPECT_TRUE(lines.empty());
 }
 
@@ -160,16 +160,16 @@ TEST_F(SleepTest, BodyCarriedOutOfAZoneWhileAsleepExitsWhenItWakes) {
     Zone("zone", {40, 1, 0});
     Rigidbody& crate = Crate("crate", {40, 1, 0});
     focus().SetPosition({40, 0, 0});
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     ASSERT_EQ(lines.size(), 2u);
     lines.clear();
     focus().SetPosition({0, 0, 0});
-    for (int i = 0; i < 30; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 30; ++i) physics.FixedStep(kSleepStep);
     crate.transform().SetPosition({45, 1, 0});
-    for (int i = 0; i < 30; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 30; ++i) physics.FixedStep(kSleepStep);
     EXPECT_TRUE(lines.empty());
     focus().Clear();
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     EXPECT_EQ(lines, (std::vector<std::string>{"zone exit crate", "crate exit zone"}));
 }
 
@@ -184,19 +184,19 @@ TEST_F(SleepTest, FarJointRestsAndHoldsAgainOnceTheFocusNears) {
     joint.SetSwingAxis({1, 0, 0});
     // Near at first, so the joint is built; then the focus leaves before the arm is pushed.
     focus().SetPosition({30, 0, 0});
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     focus().SetPosition({0, 0, 0});
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     arm.SetVelocity({4, 0, 0});
     const glm::vec3 frozen = arm.transform().position();
-    for (int i = 0; i < 50; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 50; ++i) physics.FixedStep(kSleepStep);
     EXPECT_EQ(arm.transform().position(), frozen) << "a sleeping body is not stepped";
     EXPECT_TRUE(arm.IsSleeping());
 
     focus().SetPosition({25, 0, 0});
     float worstGap = 0, travelled = 0;
     for (int i = 0; i < 60; ++i) {
-        physics.FixedStep(kStep);
+        physics.FixedStep(kSleepStep);
         worstGap = std::max(
             worstGap, glm::length(arm.transform().TransformPoint({0, 0.5f, 0}) - glm::vec3(30, 4.5f, 0)));
         travelled = std::max(travelled, glm::length(arm.transform().position() - frozen));
@@ -212,11 +212,11 @@ TEST_F(SleepTest, WakingKinematicBodyDoesNotFlingWhatRestsOnIt) {
     deck.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
     Rigidbody& ball = AddBall("ball", {30, 1, 0});
     focus().SetPosition({30, 0, 0});
-    for (int i = 0; i < 50; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 50; ++i) physics.FixedStep(kSleepStep);
     ASSERT_LT(glm::length(ball.velocity()), 0.1f) << "the ball settles on the deck first";
 
     focus().SetPosition({0, 0, 0});
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     ASSERT_TRUE(ball.IsSleeping());
     // Lifted with the ball on it, as a moving platform does between two looks.
     deck.transform().SetPosition({30, 0.5f, 0});
@@ -224,7 +224,7 @@ TEST_F(SleepTest, WakingKinematicBodyDoesNotFlingWhatRestsOnIt) {
     focus().SetPosition({30, 0, 0});
     float fastest = 0;
     for (int i = 0; i < 10; ++i) {
-        physics.FixedStep(kStep);
+        physics.FixedStep(kSleepStep);
         fastest = std::max(fastest, glm::length(ball.velocity()));
     }
     EXPECT_LT(fastest, 1.f);
@@ -236,7 +236,7 @@ TEST_F(SleepTest, QueriesFindWhatRestsOnceEach) {
     AddBox("wall", {40, 0, 0}, {1, 4, 4});
     BoxCollider& crateBox = AddBox("crate", {45, 0, 0}, {1, 1, 1});
     crateBox.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     ASSERT_TRUE(crateBox.attachedRigidbody());
 
     struct Case {
@@ -269,7 +269,7 @@ TEST_F(SleepTest, QueriesFindWhatRestsOnceEach) {
     };
     check("far and resting");
     focus().SetPosition({40, 0, 0});
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     check("near and awake");
 }
 
@@ -280,10 +280,10 @@ TEST_F(SleepTest, AWorkingBodyEntersAZoneThatRests) {
     BoxCollider& beam = AddBox("beam", {4, 1, 0}, {20, 1, 1});  // from -6 to 14: in reach
     beam.gameObject().AddComponent<Journal>().lines = &lines;
     beam.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     ASSERT_TRUE(lines.empty());
     beam.transform().SetPosition({9, 1, 0});  // now reaching 19, into the zone
-    physics.FixedStep(kStep);
+    physics.FixedStep(kSleepStep);
     EXPECT_EQ(lines, (std::vector<std::string>{"zone enter beam", "beam enter zone"}));
 }
 
@@ -299,11 +299,11 @@ TEST_F(SleepTest, WakingBodiesTakeTheWorldsGravityAsItStandsThen) {
         Rigidbody& ball = AddBall(c.useGravity ? "falls" : "floats", {30, 10, c.useGravity ? 0.f : 5.f});
         ball.SetUseGravity(c.useGravity);
         focus().SetPosition({0, 0, 0});
-        physics.FixedStep(kStep);
+        physics.FixedStep(kSleepStep);
         ASSERT_TRUE(ball.IsSleeping());
         physics.SetGravity({0, -30.f, 0});
         focus().SetPosition({30, 0, 0});
-        for (int i = 0; i < 10; ++i) physics.FixedStep(kStep);
+        for (int i = 0; i < 10; ++i) physics.FixedStep(kSleepStep);
         const float drop = 10.f - ball.transform().position().y;
         EXPECT_GE(drop, c.minDrop) << c.useGravity;
         EXPECT_LE(drop, c.maxDrop) << c.useGravity;
@@ -315,7 +315,7 @@ TEST_F(SleepTest, WakingBodiesTakeTheWorldsGravityAsItStandsThen) {
 TEST_F(SleepTest, WithoutAFocusNothingSleeps) {
     focus().Clear();
     Rigidbody& ball = AddBall("ball", {500, 5, 0});
-    for (int i = 0; i < 10; ++i) physics.FixedStep(kStep);
+    for (int i = 0; i < 10; ++i) physics.FixedStep(kSleepStep);
     EXPECT_LT(ball.transform().position().y, 5.f);
 }
 

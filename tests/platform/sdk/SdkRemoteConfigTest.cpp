@@ -11,7 +11,8 @@ namespace {
 
 using engine::SdkRemoteConfig;
 
-const char* kDefaults = R"({"interStartLevel": 2, "elementsRadius": 0.45, "texts": {"hello": "Hello"}})";
+const char* kRemoteDefaults =
+    R"({"interStartLevel": 2, "elementsRadius": 0.45, "texts": {"hello": "Hello"}})";
 
 int ErrorsNaming(const engine::LogCapture& log, const std::string& name) {
     int n = 0;
@@ -24,7 +25,7 @@ TEST(SdkRemoteConfigText, DefaultsAndARemoteOverlayReadFromTextAsFromFiles) {
     engine::Engine engine;
     engine::LogCapture log;
     SdkRemoteConfig config;
-    config.LoadDefaultsText(kDefaults, "shipped");
+    config.LoadDefaultsText(kRemoteDefaults, "shipped");
     EXPECT_EQ(config.Settings()["interStartLevel"], 2);
     EXPECT_FALSE(config.Settings().contains(SdkRemoteConfig::kTextsMember));
     EXPECT_EQ(config.Text("hello"), "Hello");
@@ -39,7 +40,7 @@ TEST(SdkRemoteConfigText, DefaultsAndARemoteOverlayReadFromTextAsFromFiles) {
 TEST(SdkRemoteConfigText, BadTextIsOneErrorNamingItsSourceAndTheDefaultsStay) {
     engine::Engine engine;
     const std::string tooLarge =
-        std::string(kDefaults) + std::string(engine::InputLimits::RemoteConfig().fileBytes, ' ');
+        std::string(kRemoteDefaults) + std::string(engine::InputLimits::RemoteConfig().fileBytes, ' ');
     const struct {
         std::string text;
         std::string says;
@@ -52,7 +53,7 @@ TEST(SdkRemoteConfigText, BadTextIsOneErrorNamingItsSourceAndTheDefaultsStay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         SdkRemoteConfig config;
-        config.LoadDefaultsText(kDefaults, "shipped");
+        config.LoadDefaultsText(kRemoteDefaults, "shipped");
         engine::LogCapture log;
         EXPECT_FALSE(config.ApplyRemoteText(c.text, "arrived"));
         EXPECT_EQ(ErrorsNaming(log, "arrived"), 1);
