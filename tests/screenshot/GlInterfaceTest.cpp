@@ -95,3 +95,49 @@ TEST_F(InterfaceShot, AFullScreenBackdropDrawsInItsOwnCallUnderWhatStandsOnIt) {
     EXPECT_TRUE(Near(bare.At(10, 10), {0, 0, 0}));
     EXPECT_TRUE(Near(bare.At(kWidth / 2, kHeight / 2 + 100), {1, 0, 0}));
 }
+
+// An opaque backdrop over the whole screen hides the scene, which is then not drawn at all, and
+// what stands under the backdrop in the interface neither; one that lets the scene through, or
+// leaves a strip of it, does not.
+TEST_F(InterfaceShot, AnOpaqueFullScreenBackdropLeavesTheSceneUndrawn) {
+    GameObject& canvas = GameObject::Create("canvas");
+    canvas.AddComponent<Canvas>();
+    const auto child = [&](const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetParent(&canvas.transform());
+        RectTransform& rect = go.AddComponent<RectTransform>();
+        rect.SetAnchoredPosition(at);
+        rect.SetSizeDelta(size);
+        return go;
+    };
+    child("under", {0, -100}, {40, 40}).AddComponent<engine::Image>().SetColor({1, 0, 0, 1});
+    GameObject& backdrop = child("backdrop", {0, 0}, {0, 0});
+    backdrop.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    engine::Image& shade = backdrop.AddComponent<engine::Image>();
+    child("over", {0, 100}, {40, 40}).AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
+
+    struct Case {
+        const char* what;
+        glm::vec4 color;
+        glm::vec2 size;  // added to the screen's
+        bool sceneDrawn;
+    };
+    const Case cases[] = {
+        {"opaque over the whole screen", {0, 0, 1, 1}, {0, 0}, false},
+        {"opaque and larger than the screen", {0, 0, 1, 1}, {40, 40}, false},
+        {"see-through", {0, 0, 1, 0.94f}, {0, 0}, true},
+        {"a strip of the scene left", {0, 0, 1, 1}, {0, -20}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shade.SetColor(c.color);
+        backdrop.GetComponent<RectTransform>()->SetSizeDelta(c.size);
+        const shots::Image img = Frame(2);
+        EXPECT_EQ(renderer.lastFrame().cameras, c.sceneDrawn ? 1 : 0);
+        // Rows run down the picture: the interface's +100 is 100 rows above the middle.
+        EXPECT_TRUE(Near(img.At(kWidth / 2, kHeight / 2 - 100), {0, 1, 0})) << "what stands on the backdrop";
+        EXPECT_EQ(img.At(kWidth / 2, kHeight / 2 + 100).r > 0.03f, c.color.a < 1.f)
+            << "what stands under it shows only through a see-through one";
+        if (!c.sceneDrawn) EXPECT_TRUE(Near(img.At(10, kHeight / 2), {0, 0, 1}));
+    }
+}

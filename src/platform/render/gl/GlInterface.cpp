@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
+#include <limits>
 
 #include "platform/core/Transform.h"
 #include "platform/render/Font.h"
@@ -55,6 +56,27 @@ bool GlInterface::Init(std::string& error) {
     return true;
 }
 
+namespace {
+// One opaque quad of a plain element, its corners on or beyond every edge of the screen.
+bool CoversScreen(const UIMesh& element, const std::vector<UIVertex>& placed, std::size_t base, int width,
+                  int height) {
+    if (element.vertices.size() != 4 || element.indices.size() != 6) return false;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (std::size_t i = base; i < base + 4; ++i) {
+        if (placed[i].color.a < 1.f) return false;
+        low = glm::min(low, placed[i].position);
+        high = glm::max(high, placed[i].position);
+    }
+    // An upright quad is its bounding box only when every corner is on it.
+    for (std::size_t i = base; i < base + 4; ++i) {
+        const glm::vec2 p = placed[i].position;
+        if ((p.x != low.x && p.x != high.x) || (p.y != low.y && p.y != high.y)) return false;
+    }
+    return low.x <= 0.f && low.y <= 0.f && high.x >= static_cast<float>(width) &&
+           high.y >= static_cast<float>(height);
+}
+}  // namespace
+
 bool GlInterface::NeedsBuild(int width, int height) {
     // A canvas notices a new screen size or scale here and marks the change.
     Canvas::RootCanvasesInDrawOrder(_canvases);
@@ -75,6 +97,8 @@ bool GlInterface::Build(int width, int height) {
     _batches.clear();
     _pieces.clear();
     _placed.clear();
+    std::size_t cover = 0;  // the first piece drawn: the last one that hides all before it
+    bool covers = false;
     Font* font = Font::Default();
     const std::uint64_t generation = font ? font->generation() : 0;
     for (Canvas* canvas : _canvases) {
@@ -115,15 +139,20 @@ bool GlInterface::Build(int width, int height) {
                 const glm::vec2 c = _allVertices[base + _element.indices[i + 2]].position;
                 piece.pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
             }
+            if (plain && upright && CoversScreen(_element, _allVertices, base, width, height)) {
+                cover = _pieces.size();
+                covers = true;
+            }
             _pieces.push_back(piece);
             for (std::uint32_t i : _element.indices) _allIndices.push_back(base + i);
         }
     }
-    FormBatches(width, height, font ? font->atlas().get() : nullptr);
+    _covers = covers;
+    FormBatches(width, height, font ? font->atlas().get() : nullptr, cover);
     return !font || font->generation() == generation;
 }
 
-void GlInterface::FormBatches(int width, int height, const Texture* atlas) {
+void GlInterface::FormBatches(int width, int height, const Texture* atlas, std::size_t first) {
     // A quarter of the screen: on the phone's screen a backdrop or a full panel, never a button or
     // a bar, whose pixels cost less than breaking the batch around them.
     const float enough = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
@@ -134,7 +163,7 @@ void GlInterface::FormBatches(int width, int height, const Texture* atlas) {
         else
             _batches.push_back({texture, first, count});
     };
-    for (std::size_t i = 0; i < _pieces.size();) {
+    for (std::size_t i = first; i < _pieces.size();) {
         if (!_pieces[i].plain) {
             add(_pieces[i].texture, _pieces[i].firstIndex, _pieces[i].indexCount);
             ++i;
@@ -161,8 +190,7 @@ void GlInterface::Upload() {
     glBindVertexArray(0);
 }
 
-void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls,
-                         int& triangles) {
+void GlInterface::Prepare(int width, int height) {
     if (NeedsBuild(width, height)) {
         // A wiped atlas makes the labels built before it stale: build once more.
         if (!Build(width, height)) Build(width, height);
@@ -177,7 +205,12 @@ void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& 
         _built = true;
         Upload();
     }
-    if (_allIndices.empty()) return;
+}
+
+void GlInterface::Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls,
+                         int& triangles) {
+    Prepare(width, height);
+    if (_batches.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

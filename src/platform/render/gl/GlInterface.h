@@ -24,6 +24,11 @@ class Transform;
 // a run of them covers a large part of the screen (a backdrop): such a run draws on its own without
 // the texture, since on a software rasteriser the fetch on every pixel costs more than a draw call.
 //
+// An opaque plain rectangle over the whole screen (a result screen's backdrop) hides everything
+// drawn before it: the interface then draws from it on, and says so (coversScreen), so that the
+// renderer leaves out the scene's cameras too. On a software rasteriser the hidden scene costs
+// more than the whole screen of interface over it.
+//
 // The triangles are built again only when the interface changed (UIChanges), the font or its atlas
 // did, the picture's size did, or a drawn element's Transform moved, turned, scaled or changed
 // parent; otherwise the last frame's buffers are drawn as they are.
@@ -35,6 +40,10 @@ public:
     ~GlInterface();
 
     bool Init(std::string& error);
+    // Builds the triangles when something changed; Render calls it too.
+    void Prepare(int width, int height);
+    // Whether what Prepare built covers the whole screen with opaque interface.
+    bool coversScreen() const { return _covers; }
     void Render(GLuint framebuffer, int width, int height, GlTextures& textures, int& drawCalls,
                 int& triangles);
     // How many times the triangles were built (tests and benchmarks watch it).
@@ -63,9 +72,9 @@ private:
     bool NeedsBuild(int width, int height);
     // Returns false when the font atlas was wiped while building (the uvs are then stale).
     bool Build(int width, int height);
-    // Joins the pieces into batches: neighbours that share a texture draw together; a run of plain
-    // pieces large enough to pay for its own draw call goes without the texture.
-    void FormBatches(int width, int height, const Texture* atlas);
+    // Joins the pieces from `first` on into batches: neighbours that share a texture draw together;
+    // a run of plain pieces large enough to pay for its own draw call goes without the texture.
+    void FormBatches(int width, int height, const Texture* atlas, std::size_t first);
     void Upload();
 
     std::unique_ptr<GlProgram> _program, _plainProgram;
@@ -83,6 +92,7 @@ private:
     std::uint64_t _builtGeneration = 0;
     int _builtWidth = 0, _builtHeight = 0;
     bool _built = false;
+    bool _covers = false;
     std::uint64_t _builds = 0;
 };
 

@@ -235,6 +235,10 @@ void GlRenderer::Render() {
     _textures.SetFrame(_frame);
 
     _gather.Gather();
+    // Built first: an opaque interface over the whole screen leaves nothing of the scene to see.
+    // Cameras drawing into textures still draw, since the interface may show what they drew.
+    _interface->Prepare(_width, _height);
+    const bool covered = _interface->coversScreen();
     const std::vector<Camera*>& onscreen = _gather.onscreen();
     for (Camera* c : _gather.offscreen()) {
         const GlTextures::Target& t = _textures.RenderTarget(*c->targetTexture);
@@ -246,14 +250,15 @@ void GlRenderer::Render() {
     for (Camera* c : onscreen)
         if (c->postProcessMaterial) post = c->postProcessMaterial.get();
     const glm::vec2 grade = GradeOf(post);
-    if (onscreen.empty()) {
+    if (onscreen.empty() && !covered) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, _width, _height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // Straight into the window's back buffer.
-    for (Camera* c : onscreen) RenderCamera(*c, 0, _width, _height, grade);
+    if (!covered)
+        for (Camera* c : onscreen) RenderCamera(*c, 0, _width, _height, grade);
 
     _interface->Render(0, _width, _height, _textures, _stats.drawCalls, _stats.triangles);
 
