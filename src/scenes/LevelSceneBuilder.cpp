@@ -210,12 +210,14 @@ void BuildCanvas(const PanelContent& content) {
     auto& manager = root.AddComponent<CanvasManager>();
     manager.baseLayer.Reset(&UiBuilder::AddStretched(Child(root.transform(), "BaseLayer")));
     manager.uiHelpersLayer.Reset(&UiBuilder::AddStretched(Child(root.transform(), "UiHelpersLayer")));
-    manager.uiLayer.Reset(&UiBuilder::AddStretched(Child(root.transform(), "UiLayer")));
-    BuildPanels(content, manager.uiLayer->transform());
-    manager.uiLobbyButtons.Reset(&UiBuilder::AddStretched(Child(root.transform(), "LobbyButtons")));
+    // Under the panels: a blow's number still rising when the result or revive screen comes up
+    // stays behind it.
     GameObject& floating = Child(root.transform(), "FloatingTexts");
     UiBuilder::AddStretched(floating);
     floating.AddComponent<UILayer>();
+    manager.uiLayer.Reset(&UiBuilder::AddStretched(Child(root.transform(), "UiLayer")));
+    BuildPanels(content, manager.uiLayer->transform());
+    manager.uiLobbyButtons.Reset(&UiBuilder::AddStretched(Child(root.transform(), "LobbyButtons")));
 }
 
 // The picture's grade reads the atmosphere's globals: its look sets none of its own.
