@@ -48,12 +48,28 @@ protected:
         shots::Window()->Swap();
         return img;
     }
+    // A node of the test's canvas, at `at` from its middle.
+    GameObject& Child(const char* name, glm::vec2 at, glm::vec2 size) {
+        if (!_canvas) {
+            _canvas = &GameObject::Create("canvas");
+            _canvas->AddComponent<Canvas>();
+        }
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetParent(&_canvas->transform());
+        RectTransform& rect = go.AddComponent<RectTransform>();
+        rect.SetAnchoredPosition(at);
+        rect.SetSizeDelta(size);
+        return go;
+    }
     glm::vec3 Centre(const shots::Image& img) const {
         return img.Mean(img.width / 2 - 4, img.height / 2 - 4, img.width / 2 + 4, img.height / 2 + 4);
     }
 
     test::World world;
     engine::GlRenderer renderer;
+
+private:
+    GameObject* _canvas = nullptr;
 };
 
 }  // namespace
@@ -62,24 +78,14 @@ protected:
 // same colours: half of it over the background, the label's white and a small square's red on top,
 // each in the order they stand, and a small plain shape beside a label joins the label's call.
 TEST_F(InterfaceShot, AFullScreenBackdropDrawsInItsOwnCallUnderWhatStandsOnIt) {
-    GameObject& canvas = GameObject::Create("canvas");
-    canvas.AddComponent<Canvas>();
-    auto child = [&](const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
-        GameObject& go = GameObject::Create(name);
-        go.transform().SetParent(&canvas.transform());
-        RectTransform& rect = go.AddComponent<RectTransform>();
-        rect.SetAnchoredPosition(at);
-        rect.SetSizeDelta(size);
-        return go;
-    };
-    GameObject& backdrop = child("backdrop", {0, 0}, {0, 0});
+    GameObject& backdrop = Child("backdrop", {0, 0}, {0, 0});
     backdrop.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
     backdrop.AddComponent<engine::Image>().SetColor({0, 0, 1, 0.5f});
-    Text& label = child("label", {0, 100}, {220, 120}).AddComponent<Text>();
+    Text& label = Child("label", {0, 100}, {220, 120}).AddComponent<Text>();
     label.SetFontSize(100);
     label.SetAlignment(TextAnchor::MiddleCenter);
     label.SetText("OK");
-    child("square", {0, -100}, {40, 40}).AddComponent<engine::Image>().SetColor({1, 0, 0, 1});
+    Child("square", {0, -100}, {40, 40}).AddComponent<engine::Image>().SetColor({1, 0, 0, 1});
 
     const shots::Image img = Frame(2);
     EXPECT_TRUE(Near(img.At(10, 10), {0, 0, 0.5f})) << "half the backdrop over the black";
@@ -100,21 +106,11 @@ TEST_F(InterfaceShot, AFullScreenBackdropDrawsInItsOwnCallUnderWhatStandsOnIt) {
 // what stands under the backdrop in the interface neither; one that lets the scene through, or
 // leaves a strip of it, does not.
 TEST_F(InterfaceShot, AnOpaqueFullScreenBackdropLeavesTheSceneUndrawn) {
-    GameObject& canvas = GameObject::Create("canvas");
-    canvas.AddComponent<Canvas>();
-    const auto child = [&](const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
-        GameObject& go = GameObject::Create(name);
-        go.transform().SetParent(&canvas.transform());
-        RectTransform& rect = go.AddComponent<RectTransform>();
-        rect.SetAnchoredPosition(at);
-        rect.SetSizeDelta(size);
-        return go;
-    };
-    child("under", {0, -100}, {40, 40}).AddComponent<engine::Image>().SetColor({1, 0, 0, 1});
-    GameObject& backdrop = child("backdrop", {0, 0}, {0, 0});
+    Child("under", {0, -100}, {40, 40}).AddComponent<engine::Image>().SetColor({1, 0, 0, 1});
+    GameObject& backdrop = Child("backdrop", {0, 0}, {0, 0});
     backdrop.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
     engine::Image& shade = backdrop.AddComponent<engine::Image>();
-    child("over", {0, 100}, {40, 40}).AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
+    Child("over", {0, 100}, {40, 40}).AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
 
     struct Case {
         const char* what;
