@@ -125,6 +125,7 @@ void EnemyController::Victory(bool playerDiedBySelf) {
     if (playerDiedBySelf) return;
     if (Character* enemy = _character.get()) enemy->SetState(ECharState::Result);
     PlayerData::Instance().moneyAmountReceived.SetValue(GetLevelCurrency(true));
+    PlayerData::Instance().StoreLevelMoney();
     StopAttacking();
 }
 
@@ -142,6 +143,7 @@ void EnemyController::OnEnemyDied(bool isSelf) {
         if (!self) return;
         if (GameEventManager::IsExist()) GameEventManager::Instance().OnEnemyDead(isSelf);
         PlayerData::Instance().moneyAmountReceived.SetValue(GetLevelCurrency(false));
+        PlayerData::Instance().StoreLevelMoney();
     };
     if (EnemiesListManager* roster = EnemiesListManager::Instance()) {
         roster->NextEnemy(std::move(done));

@@ -186,6 +186,7 @@ engine::Routine PanelManager::CheckReviveReward() {
 void PanelManager::ApplyLevelCurrency() {
     PlayerData& data = PlayerData::Instance();
     data.SetMoney(data.moneyAmountReceived.Value());
+    data.ForgetStoredLevelMoney();
 }
 
 void PanelManager::OnContinueButtonClick() {
@@ -296,6 +297,7 @@ void PanelManager::OnMultiplyCurrencyButtonClick(std::function<void()> callBack)
                                         auto& received = PlayerData::Instance().moneyAmountReceived;
                                         received.SetValue(received.Value() * 3);
                                         received.Save();
+                                        PlayerData::Instance().StoreLevelMoney();
                                         SetShown(panels->multiplyCurrencyButton, false);
                                     }
                                     if (panels->IsOfferStillShown()) return;

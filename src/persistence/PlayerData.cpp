@@ -1,5 +1,7 @@
 #include "persistence/PlayerData.h"
 
+#include <limits>
+#include <string>
 #include <unordered_set>
 
 #include "platform/core/Application.h"
@@ -40,6 +42,7 @@ void PlayerData::Setup() {
     bossGeneratorCombinationItems =
         PlayerPrefsData<std::vector<GeneratorCombinationData>>("BossGeneratorCombinationItems", {});
     revivesCount = PlayerPrefsData<int>("RevivesCount", 0);
+    unbankedLevelMoney = PlayerPrefsData<int>("UnbankedLevelMoney", 0);
 }
 
 std::vector<IPlayerPrefsData*> PlayerData::Holders() {
@@ -66,7 +69,8 @@ std::vector<IPlayerPrefsData*> PlayerData::Holders() {
             &bossGeneratorOpenedItems,
             &bossGeneratorUsedItems,
             &bossGeneratorCombinationItems,
-            &revivesCount};
+            &revivesCount,
+            &unbankedLevelMoney};
 }
 
 void PlayerData::SetMoney(int value) {
@@ -74,6 +78,34 @@ void PlayerData::SetMoney(int value) {
     if (value != 0) MoneyChanged().Invoke(value, old);
     _money.SetValue(old + value);
     _money.Save();
+}
+
+void PlayerData::StoreLevelMoney() {
+    unbankedLevelMoney.SetValue(moneyAmountReceived.Value());
+    unbankedLevelMoney.Save();
+}
+
+void PlayerData::ForgetStoredLevelMoney() {
+    if (unbankedLevelMoney.Value() == 0) return;
+    unbankedLevelMoney.SetValue(0);
+    unbankedLevelMoney.Save();
+}
+
+bool PlayerData::BankUnbankedLevelMoney() {
+    const int unbanked = unbankedLevelMoney.Value();
+    if (unbanked == 0) return false;
+    const bool fits =
+        unbanked > 0 && _money.Value() >= 0 && unbanked <= std::numeric_limits<int>::max() - _money.Value();
+    if (fits) SetMoney(unbanked);
+    unbankedLevelMoney.SetValue(0);
+    unbankedLevelMoney.Save();
+    if (fits)
+        engine::Log::Info("banked " + std::to_string(unbanked) +
+                          " money of a level won before the game stopped");
+    else
+        engine::Log::Warning("dropped a stored level reward of " + std::to_string(unbanked) +
+                             ": the balance cannot take it");
+    return fits;
 }
 
 engine::Event<int, int>& PlayerData::MoneyChanged() {

@@ -100,6 +100,8 @@ public:
     PlayerPrefsData<std::vector<GeneratorData>> bossGeneratorUsedItems;
     PlayerPrefsData<std::vector<GeneratorCombinationData>> bossGeneratorCombinationItems;
     PlayerPrefsData<int> revivesCount;
+    // A level's takings not yet banked (see StoreLevelMoney).
+    PlayerPrefsData<int> unbankedLevelMoney;
 
     // Live only in memory; every start begins with these.
     bool pumpingEnabled = true;
@@ -112,6 +114,14 @@ public:
     // so a listener made at start-up hears every store the game makes.
     static engine::Event<int, int>& MoneyChanged();
     int GetMoney() const { return _money.Value(); }
+    // A level's takings (moneyAmountReceived as its end set them) are kept in the store until its
+    // result screen banks them, so that a game stopped on that screen loses nothing: the next
+    // start banks them. StoreLevelMoney keeps them as they stand, ForgetStoredLevelMoney drops
+    // them once banked, and BankUnbankedLevelMoney banks what a stopped game left (false when there
+    // was none, or it would take the balance past what it can hold, which is logged and dropped).
+    void StoreLevelMoney();
+    void ForgetStoredLevelMoney();
+    bool BankUnbankedLevelMoney();
     PlayerPrefsData<int>& MoneyHolder() { return _money; }
 
     void SaveAll();

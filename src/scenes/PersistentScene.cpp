@@ -114,7 +114,7 @@ const std::string& PersistentSceneName() {
 void RegisterPersistentScene(std::shared_ptr<LevelSequenceSetup> levelSequence) {
     engine::SceneManager::Register(PersistentSceneName(), 0, [levelSequence](engine::Scene) {
         // The store is created while this scene is active, so it lives as long as the application.
-        PlayerData::Instance();
+        PlayerData::Instance().BankUnbankedLevelMoney();
         ItemsFactory::PlaceManagers(engine::Application::contentPath());
         // Here, not in a level, so that a dismissed notice stays dismissed across restarts.
         SaveNotice::Create();

@@ -259,6 +259,9 @@ TEST(EnemyController, AHeroDownInTheFightGivesTheBossItsVictoryAndTheLevelItsFai
         f.world.Step(200);
         EXPECT_EQ(f.boss->CurrentState(), c.victory ? ECharState::Result : ECharState::Combat);
         EXPECT_EQ(Money(), c.victory ? EnemyController::kDefaultLevelCurrency : 37);
+        EXPECT_EQ(PlayerData::Instance().unbankedLevelMoney.Value(),
+                  c.victory ? EnemyController::kDefaultLevelCurrency : 0)
+            << "kept in the store until the result screen banks it";
         // A victorious boss strikes no more; one whose hero fell goes on with its timer.
         EXPECT_EQ(f.boss->Combo(), c.victory ? 0 : 3);
     }
@@ -310,6 +313,7 @@ TEST(EnemyController, TheBossDyingMovesTheRosterOnThenReportsTheWinAndItsMoney) 
     offers[0](false);
     EXPECT_EQ(dead, std::vector<bool>{false});
     EXPECT_EQ(Money(), EnemyController::kDefaultLevelCurrency);
+    EXPECT_EQ(PlayerData::Instance().unbankedLevelMoney.Value(), EnemyController::kDefaultLevelCurrency);
     EXPECT_EQ(f.roster->NextSkinOnPointer(), ESkin::Pig);
     // A dead boss strikes no more.
     f.Wait(3.f);

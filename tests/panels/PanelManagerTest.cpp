@@ -479,6 +479,7 @@ TEST_F(PanelManagerTest, ALossRestartsAndOnlyTheFightsResultPaysTheLevelMoney) {
 
 TEST_F(PanelManagerTest, ContinuingForgetsTheLevelsTakingsInMemoryOnly) {
     Begin({.withItems = false});
+    Data().StoreLevelMoney();  // as the fight's end keeps them
     Win();
     Seconds(LevelPanels::kWinDelay + 0.1f);
     ASSERT_TRUE(Press(P().results.completedButton.get()));
@@ -486,6 +487,7 @@ TEST_F(PanelManagerTest, ContinuingForgetsTheLevelsTakingsInMemoryOnly) {
     EXPECT_EQ(Gained(), kReceived);
     EXPECT_EQ(Data().moneyAmountReceived.Value(), 0);
     EXPECT_EQ(Stored("moneyAmountReceived"), kReceived);
+    EXPECT_EQ(Stored("UnbankedLevelMoney"), 0) << "banked, so the next start does not bank it again";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +79,57 @@ TEST_F(PlayerDataTest, ResetDataStoresEveryDefaultAndDropsOldSubscriptions) {
     EXPECT_EQ(world.store.GetString("DateTimeIncome"),
               R"({"m_Version":")" + v + R"(","m_Value":{"dateTimeString":"06/20/2021 18:30:25"}})");
     EXPECT_EQ(world.store.GetString("Inventory"), R"({"m_Version":")" + v + R"(","m_Value":[]})");
-    EXPECT_EQ(world.store.Keys().size(), 24u);  // one record per stored field
+    EXPECT_EQ(world.store.Keys().size(), 25u);  // one record per stored field
+}
+
+// What a stopped game left of a level's takings is banked once as the next one starts; what the
+// balance could not hold, or a negative amount from a damaged save, is dropped, never banked.
+TEST_F(PlayerDataTest, TakingsLeftByAStoppedGameAreBankedOnceAtTheNextStart) {
+    struct Case {
+        const char* what;
+        int balance, unbanked;
+        bool banked;
+        int after;
+    };
+    const Case cases[] = {
+        {"a won level's money", 100, 250, true, 350},
+        {"none", 100, 0, false, 100},
+        {"negative", 100, -5, false, 100},
+        {"more than the balance can hold", 100, std::numeric_limits<int>::max(), false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::MemorySettingsStore store;
+        {
+            test::World before;
+            engine::PlayerPrefs::SetStore(&store);
+            PlayerData& d = PlayerData::Instance();
+            d.SetMoney(c.balance);
+            d.moneyAmountReceived.SetValue(c.unbanked);
+            d.StoreLevelMoney();
+        }
+        test::World after;
+        engine::PlayerPrefs::SetStore(&store);
+        PlayerData& d = PlayerData::Instance();
+        EXPECT_EQ(d.BankUnbankedLevelMoney(), c.banked);
+        EXPECT_EQ(d.Money(), c.after);
+        EXPECT_FALSE(d.BankUnbankedLevelMoney()) << "banked once";
+        EXPECT_EQ(d.Money(), c.after);
+        EXPECT_EQ(d.unbankedLevelMoney.Value(), 0);
+        EXPECT_NE(store.GetString("UnbankedLevelMoney").find(R"("m_Value":0})"), std::string::npos)
+            << store.GetString("UnbankedLevelMoney");
+    }
+}
+
+// Banked by the result screen, the takings are dropped from the store, so no start banks them again.
+TEST_F(PlayerDataTest, BankedTakingsAreNotBankedAgain) {
+    PlayerData& d = PlayerData::Instance();
+    d.moneyAmountReceived.SetValue(80);
+    d.StoreLevelMoney();
+    d.SetMoney(d.moneyAmountReceived.Value());
+    d.ForgetStoredLevelMoney();
+    EXPECT_FALSE(d.BankUnbankedLevelMoney());
+    EXPECT_EQ(d.Money(), 80);
 }
 
 TEST_F(PlayerDataTest, ClearAllEmptiesEveryKey) {
