@@ -797,4 +797,25 @@ void BodySync::SettleWoken() {
     _woken.clear();
 }
 
+void BodySync::RestQuietKinematics(unsigned jointPass) {
+    for (Rigidbody* b : _awakeBodies) {
+        if (!b->_inWorld || b->_simulated || b->_parked) continue;
+        int group = 0, mask = 0;
+        FilterOf(*b, group, mask);
+        const bool quiet = mask == 0 && b->_tiedAt != jointPass;
+        btRigidBody& rb = *b->_rb;
+        if (quiet == (rb.getActivationState() == ISLAND_SLEEPING)) continue;
+        if (quiet) {
+            rb.forceActivationState(ISLAND_SLEEPING);
+            // The sync before the step left this box to the step.
+            _bt.world.updateSingleAabb(&rb);
+        } else {
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+            rb.setInterpolationWorldTransform(rb.getWorldTransform());
+            rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+}
+
 }  // namespace engine

@@ -54,6 +54,10 @@ public:
     bool UpdateSleep();
     // Kinematic bodies that woke start from where they are, with no speed from the journey.
     void SettleWoken();
+    // After the joints are ready for the step: a kinematic body that touches nothing and holds no
+    // simulated body by a joint gives Bullet no use for its motion, so the step neither renews its
+    // box (Sync keeps that current) nor tracks its velocity. One that gains a use starts still.
+    void RestQuietKinematics(unsigned jointPass);
 
     const std::vector<Collider*>& awakeSolids() const { return _awakeSolids; }
     const std::vector<Collider*>& awakeTriggers() const { return _awakeTriggers; }

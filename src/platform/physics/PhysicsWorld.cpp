@@ -126,6 +126,7 @@ void PhysicsWorld::FixedStep(float dt) {
     _bodies->Sync(true, !btFuzzyZero(dt));
     _bodies->SettleWoken();
     _joints->Prepare(dt);
+    _bodies->RestQuietKinematics(_joints->pass());
     _bodies->ApplyForces(dt);
     _bt->world.stepSimulation(dt, 0);
     _joints->CollectBroken();
