@@ -479,7 +479,8 @@ bool BodySync::Settled(bool includeTriggers) {
 void BodySync::Sync(bool includeTriggers, bool stepFollows, std::uint32_t queryLayers) {
     if (Settled(includeTriggers)) {
         SyncDeferred(queryLayers);
-        return;
+        // Unless a deferred body needs rebuilding, which the walk does.
+        if (_settled) return;
     }
     _staleColliders.clear();
     _staleBodies.clear();
@@ -868,6 +869,8 @@ void BodySync::SyncDeferred(std::uint32_t queryLayers) {
         SyncBody(*b, false);
     }
     _deferred.resize(kept);
+    // One whose scale changed is rebuilt by the next walk, which sees its layers.
+    if (!_staleBodies.empty()) Unsettle();
 }
 
 void BodySync::DropDeferred(Rigidbody& b) {

@@ -168,6 +168,10 @@ TEST_F(RigidbodyTest, QuietKinematicBodyIsFoundWhereItWentByRaysThatSeeItsLayer)
         ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit)) << "move " << i;
         EXPECT_NEAR(hit.point.y, 2.f * i + 1.5f, 1e-3f) << "every layer takes it too, move " << i;
     }
+    bone.transform().SetLocalScale(glm::vec3(2.f));
+    physics.FixedStep(kStep);
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 100.f, Physics::LayerBit(kBoneLayer), hit));
+    EXPECT_NEAR(hit.point.y, 8.f, 1e-3f) << "grown, it is found at its new size";
     bone.transform().SetPosition({5, 3, 0});
     physics.FixedStep(kStep);
     bone.SetIsKinematic(false);
