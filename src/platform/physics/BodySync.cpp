@@ -14,6 +14,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/JointSolver.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -53,6 +54,15 @@ Bounds BoxNow(const btCollisionObject* o, const glm::vec3& positionNow) {
     const glm::vec3 seenAt = bt::ToGlm(o->getWorldTransform().getOrigin());
     const float drift = glm::length((lo + hi) * 0.5f - seenAt);
     return Bounds{positionNow, (hi - lo) * 0.5f + glm::vec3(drift + kRecheckDistance)};
+}
+}  // namespace
+
+namespace {
+// Every layer a query could find one of the body's parts on.
+std::uint32_t LayersOf(const Rigidbody& b) {
+    std::uint32_t layers = 0;
+    for (const Collider* c : b.parts()) layers |= Physics::LayerBit(c->layer());
+    return layers;
 }
 }  // namespace
 
@@ -253,6 +263,7 @@ void BodySync::AttachBody(Rigidbody& b) {
 
 void BodySync::DetachBody(Rigidbody& b) {
     Unsettle();
+    DropDeferred(b);
     _joints.DropJointsOf(b);
     if (b._inWorld) {
         const btBroadphaseProxy* proxy = b._rb->getBroadphaseHandle();
@@ -307,6 +318,7 @@ void BodySync::Forget(Collider& c) {
 
 void BodySync::Forget(Rigidbody& b) {
     Unsettle();
+    DropDeferred(b);
     std::erase(_pendingBodies, &b);
     if (b._registered) {
         _joints.DropJointsOf(b);
@@ -336,6 +348,7 @@ void BodySync::Forget(Rigidbody& b) {
 // world. The object's pose and the body's velocity are kept.
 void BodySync::RebuildBody(Rigidbody& b, bool rebuildShapes) {
     if (!b._registered || !b._rb) return;
+    DropDeferred(b);  // its pose is taken afresh
     btRigidBody& rb = *b._rb;
     const bool wasSimulated = b._inWorld && b._simulated;
     if (wasSimulated) {
@@ -463,14 +476,19 @@ bool BodySync::Settled(bool includeTriggers) {
     return true;
 }
 
-void BodySync::Sync(bool includeTriggers, bool stepFollows) {
-    if (Settled(includeTriggers)) return;
+void BodySync::Sync(bool includeTriggers, bool stepFollows, std::uint32_t queryLayers) {
+    if (Settled(includeTriggers)) {
+        SyncDeferred(queryLayers);
+        // Unless a deferred body needs rebuilding, which the walk does.
+        if (_settled) return;
+    }
     _staleColliders.clear();
     _staleBodies.clear();
     for (Collider* c : _awakeSolids) SyncStandalone(*c);
     if (includeTriggers)
         for (Collider* c : _awakeTriggers) SyncStandalone(*c);
-    for (Rigidbody* b : _awakeBodies) SyncBody(*b, stepFollows);
+    for (Rigidbody* b : _awakeBodies) SyncBody(*b, stepFollows, queryLayers);
+    SyncDeferred(queryLayers);
     if (_staleColliders.empty() && _staleBodies.empty()) {
         Settle(includeTriggers);
         return;
@@ -530,10 +548,18 @@ void BodySync::SyncStandalone(Collider& c) {
     }
 }
 
-void BodySync::SyncBody(Rigidbody& b, bool stepFollows) {
+void BodySync::SyncBody(Rigidbody& b, bool stepFollows, std::uint32_t queryLayers) {
     if (!b._inWorld) return;
     if (b._dirty) {
         _staleBodies.push_back(&b);
+        return;
+    }
+    if (!b._simulated && !b._parked && b._rb->getActivationState() == ISLAND_SLEEPING &&
+        (queryLayers & LayersOf(b)) == 0) {
+        if (!b._deferred && PoseChanged(b)) {
+            b._deferred = true;
+            _deferred.push_back(&b);
+        }
         return;
     }
     bool partsMoved = false;
@@ -623,6 +649,8 @@ bool BodySync::UpdateSleep() {
         _checkedAt = focus->position();
         _checkedRadius = focus->sleepRadius();
     }
+    // The verdicts read Bullet's boxes.
+    SyncDeferred(~0u);
     const double travelled = active ? focus->travelled() : 0.0;
     // Whether a sleeper can be passed over: it has not moved since it was judged, and the focus has
     // not travelled far enough to come within reach of it. Most of a long level sleeps so, and the
@@ -795,6 +823,60 @@ void BodySync::SettleWoken() {
             b->_rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
         }
     _woken.clear();
+}
+
+void BodySync::RestQuietKinematics(unsigned jointPass) {
+    for (Rigidbody* b : _awakeBodies) {
+        if (!b->_inWorld || b->_simulated || b->_parked) continue;
+        int group = 0, mask = 0;
+        FilterOf(*b, group, mask);
+        const bool quiet = mask == 0 && b->_tiedAt != jointPass;
+        btRigidBody& rb = *b->_rb;
+        if (quiet == (rb.getActivationState() == ISLAND_SLEEPING)) continue;
+        if (quiet) {
+            rb.forceActivationState(ISLAND_SLEEPING);
+            // The sync before the step left this box to the step.
+            _bt.world.updateSingleAabb(&rb);
+        } else {
+            if (b->_deferred) {
+                DropDeferred(*b);
+                SyncBody(*b, false);
+            }
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+            rb.setInterpolationWorldTransform(rb.getWorldTransform());
+            rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+}
+
+bool BodySync::PoseChanged(const Rigidbody& b) {
+    if (b.transform().version() != b._seenPose) return true;
+    for (const Collider* c : b._members)
+        if (c->_watched->version() != c->_seenPose) return true;
+    return false;
+}
+
+void BodySync::SyncDeferred(std::uint32_t queryLayers) {
+    if (_deferred.empty() || queryLayers == 0) return;
+    std::size_t kept = 0;
+    for (Rigidbody* b : _deferred) {
+        if ((queryLayers & LayersOf(*b)) == 0) {
+            _deferred[kept++] = b;
+            continue;
+        }
+        b->_deferred = false;
+        SyncBody(*b, false);
+    }
+    _deferred.resize(kept);
+    // One whose scale changed is rebuilt by the next walk, which sees its layers.
+    if (!_staleBodies.empty()) Unsettle();
+}
+
+void BodySync::DropDeferred(Rigidbody& b) {
+    if (!b._deferred) return;
+    b._deferred = false;
+    std::erase(_deferred, &b);
 }
 
 }  // namespace engine

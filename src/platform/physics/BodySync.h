@@ -47,13 +47,19 @@ public:
 
     // Brings what moved since it was last seen into Bullet (triggers too when asked). Just before a
     // step, the boxes of kinematic bodies are left to the step, which renews every active one.
-    void Sync(bool includeTriggers, bool stepFollows = false);
+    // A body the step has no use for (see RestQuietKinematics) is brought in only for a query
+    // whose layers take one of its parts: `queryLayers` names them, none for the step's own syncs.
+    void Sync(bool includeTriggers, bool stepFollows = false, std::uint32_t queryLayers = ~0u);
     void ApplyForces(float dt);
     void WriteBackBodies();
     // Puts to sleep what is far from the focus and wakes what came near; true when anything did.
     bool UpdateSleep();
     // Kinematic bodies that woke start from where they are, with no speed from the journey.
     void SettleWoken();
+    // After the joints are ready for the step: a kinematic body that touches nothing and holds no
+    // simulated body by a joint gives Bullet no use for its motion, so the step neither renews its
+    // box (Sync keeps that current) nor tracks its velocity. One that gains a use starts still.
+    void RestQuietKinematics(unsigned jointPass);
 
     const std::vector<Collider*>& awakeSolids() const { return _awakeSolids; }
     const std::vector<Collider*>& awakeTriggers() const { return _awakeTriggers; }
@@ -76,7 +82,11 @@ private:
     void UpdateMemberPoses(Rigidbody& b);
     Rigidbody* FindBody(const Collider& c) const;
     void SyncStandalone(Collider& c);
-    void SyncBody(Rigidbody& b, bool stepFollows);
+    void SyncBody(Rigidbody& b, bool stepFollows, std::uint32_t queryLayers = ~0u);
+    // The deferred bodies a query on `queryLayers` could find, brought up to date.
+    void SyncDeferred(std::uint32_t queryLayers);
+    void DropDeferred(Rigidbody& b);
+    static bool PoseChanged(const Rigidbody& b);
     void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
     void Doze(Rigidbody& b);
     void Wake(Rigidbody& b);
@@ -106,6 +116,8 @@ private:
     std::vector<Collider*> _awakeTriggers;
     std::vector<Rigidbody*> _awakeBodies;
     std::vector<Rigidbody*> _woken;
+    // Quiet kinematic bodies that moved since Bullet last took their pose.
+    std::vector<Rigidbody*> _deferred;
 
     std::vector<Collider*> _pendingColliders;
     std::vector<Rigidbody*> _pendingBodies;

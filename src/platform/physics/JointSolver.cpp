@@ -111,6 +111,7 @@ void JointSolver::Prepare(float dt) {
         return b && b->_registered && b->_inWorld && b->_world == &_owner;
     };
     RefreshAwake();
+    ++_pass;
     for (std::size_t i = 0; i < _awakeJoints.size(); ++i) {
         CharacterJoint& j = *_awakeJoints[i];
         if (j._broken || j._asleep) continue;
@@ -131,6 +132,11 @@ void JointSolver::Prepare(float dt) {
         if (j._constraint) {
             const float limit = std::min(j._breakForce, j._breakTorque);
             j._constraint->setBreakingImpulseThreshold(std::isinf(limit) ? SIMD_INFINITY : limit * dt);
+            // The solver reads a kinematic end's motion only when the other end can be moved by it.
+            Rigidbody* a = j._builtSelf;
+            Rigidbody* b = j._builtOther;
+            if (!j._asleep && a && b && a->_simulated != b->_simulated)
+                (a->_simulated ? b : a)->_tiedAt = _pass;
         }
     }
 }

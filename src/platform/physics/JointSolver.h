@@ -28,6 +28,9 @@ public:
     void Forget(CharacterJoint& j);
 
     void Prepare(float dt);
+    // Grows with every Prepare, which stamps each kinematic body a working joint ties to a
+    // simulated one with it.
+    unsigned pass() const { return _pass; }
     void CollectBroken();
     void DropJointsOf(const Rigidbody& b);
     void UpdateSleep();
@@ -44,6 +47,7 @@ private:
     std::vector<CharacterJoint*> _joints;
     std::vector<CharacterJoint*> _awakeJoints;  // the step walks only these
     bool _awakeStale = false;
+    unsigned _pass = 0;
     std::vector<CharacterJoint*> _pending;
 };
 

@@ -123,14 +123,15 @@ void PhysicsWorld::FixedStep(float dt) {
     _locked = true;
     if (_bodies->UpdateSleep()) _joints->UpdateSleep();
     // Bullet skips a step too short to tell from none, and with it the boxes it would renew.
-    _bodies->Sync(true, !btFuzzyZero(dt));
+    _bodies->Sync(true, !btFuzzyZero(dt), 0);
     _bodies->SettleWoken();
     _joints->Prepare(dt);
+    _bodies->RestQuietKinematics(_joints->pass());
     _bodies->ApplyForces(dt);
     _bt->world.stepSimulation(dt, 0);
     _joints->CollectBroken();
     _bodies->WriteBackBodies();
-    _bodies->Sync(true);  // triggers riding on bodies follow them
+    _bodies->Sync(true, false, 0);  // triggers riding on bodies follow them
     _triggers->FindPairs(*_bodies);
     _triggers->DispatchEvents();
     _locked = false;
@@ -139,17 +140,17 @@ void PhysicsWorld::FixedStep(float dt) {
 
 // ---- queries ------------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() { PrepareQuery(true); }
+void PhysicsWorld::SyncTransforms() { PrepareQuery(true, ~0u); }
 
-void PhysicsWorld::PrepareQuery(bool withTriggers) {
+void PhysicsWorld::PrepareQuery(bool withTriggers, std::uint32_t layerMask) {
     if (!_locked) FlushPending();
-    _bodies->Sync(withTriggers);
+    _bodies->Sync(withTriggers, false, layerMask);
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
     const bool withTriggers = triggers == QueryTriggerInteraction::Collide;
-    PrepareQuery(withTriggers);
+    PrepareQuery(withTriggers, layerMask);
     return _queries->Raycast(origin, direction, maxDistance, layerMask, hit, withTriggers);
 }
 
@@ -157,7 +158,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
                                                  float maxDistance, std::uint32_t layerMask,
                                                  QueryTriggerInteraction triggers) {
     const bool withTriggers = triggers == QueryTriggerInteraction::Collide;
-    PrepareQuery(withTriggers);
+    PrepareQuery(withTriggers, layerMask);
     return _queries->RaycastAll(origin, direction, maxDistance, layerMask, withTriggers);
 }
 
@@ -165,7 +166,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
                                                    std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     const bool withTriggers = triggers == QueryTriggerInteraction::Collide;
-    PrepareQuery(withTriggers);
+    PrepareQuery(withTriggers, layerMask);
     return _queries->OverlapSphere(center, radius, layerMask, withTriggers);
 }
 

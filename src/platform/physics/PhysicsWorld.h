@@ -76,7 +76,7 @@ public:
 private:
     void FlushPending();
     // Before a query: joins what waits and brings moved colliders up to date.
-    void PrepareQuery(bool withTriggers);
+    void PrepareQuery(bool withTriggers, std::uint32_t layerMask);
 
     glm::vec3 _gravity{0.f, -9.81f, 0.f};
     bool _locked = false;

@@ -127,6 +127,8 @@ private:
     bool _parked = false;           // in Bullet's resting world rather than its dynamics world
     double _wakeDue = 0;            // asleep: the focus travel before which it cannot come in reach
     std::uint32_t _judgedPose = 0;  // asleep: the Transform's version when that was worked out
+    bool _deferred = false;         // moved, its pose not yet given to Bullet: nothing has asked
+    unsigned _tiedAt = 0;           // the joint pass that last found it holding a simulated body
 };
 
 }  // namespace engine

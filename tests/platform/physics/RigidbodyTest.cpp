@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/PhysicsFixture.h"
@@ -142,6 +143,62 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformUntilMadeDynamic) {
     for (int i = 0; i < 5; ++i) physics.FixedStep(kStep);
     ExpectNearVec(bone.transform().position(), here, 0.f);
     ExpectNearVec(bone.velocity(), {0, 0, 0}, 0.f);
+}
+
+// An animated bone that touches nothing: the step has no use for it, yet every ray that can see its
+// layer finds it where it was last put, however many steps and blind rays came between, and it
+// falls from there when it is let go.
+TEST_F(RigidbodyTest, QuietKinematicBodyIsFoundWhereItWentByRaysThatSeeItsLayer) {
+    constexpr int kBoneLayer = 3;
+    Rigidbody& bone = AddBall("bone", {0, 0, 0});
+    bone.gameObject().SetLayer(kBoneLayer);
+    bone.SetIsKinematic(true);
+    bone.SetDetectCollisions(false);
+    const std::uint32_t others = ~Physics::LayerBit(kBoneLayer);
+    RaycastHit hit;
+    for (int i = 1; i <= 3; ++i) {
+        bone.transform().SetPosition({0, 2.f * i, 0});
+        for (int s = 0; s < i; ++s) physics.FixedStep(kStep);
+        EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 100.f, others, hit)) << "move " << i;
+        ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 100.f, Physics::LayerBit(kBoneLayer), hit))
+            << "move " << i;
+        EXPECT_NEAR(hit.point.y, 2.f * i + 0.5f, 1e-3f) << "move " << i;
+        bone.transform().SetPosition({0, 2.f * i + 1.f, 0});
+        physics.FixedStep(kStep);
+        ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit)) << "move " << i;
+        EXPECT_NEAR(hit.point.y, 2.f * i + 1.5f, 1e-3f) << "every layer takes it too, move " << i;
+    }
+    bone.transform().SetLocalScale(glm::vec3(2.f));
+    physics.FixedStep(kStep);
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 100.f, Physics::LayerBit(kBoneLayer), hit));
+    EXPECT_NEAR(hit.point.y, 8.f, 1e-3f) << "grown, it is found at its new size";
+    bone.transform().SetPosition({5, 3, 0});
+    physics.FixedStep(kStep);
+    bone.SetIsKinematic(false);
+    bone.SetDetectCollisions(true);
+    physics.FixedStep(kStep);
+    ExpectNearVec(bone.transform().position(), {5, 3.f - 9.81f * kStep * kStep, 0}, 1e-4f);
+    ExpectNearVec(bone.velocity(), {0, -9.81f * kStep, 0}, 1e-4f);
+}
+
+// A kinematic body that touches nothing still leads what a joint ties to it.
+TEST_F(RigidbodyTest, QuietKinematicBodyStillLeadsABodyJointedToIt) {
+    BoxCollider& holdBox = AddBox("hold", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
+    Rigidbody& hold = holdBox.gameObject().AddComponent<Rigidbody>();
+    hold.SetIsKinematic(true);
+    hold.SetDetectCollisions(false);
+    BoxCollider& weightBox = AddBox("weight", {0, 4, 0}, {0.2f, 1, 0.2f});
+    Rigidbody& weight = weightBox.gameObject().AddComponent<Rigidbody>();
+    auto& joint = weight.gameObject().AddComponent<CharacterJoint>();
+    joint.SetConnectedBody(&hold);
+    joint.SetAnchor({0, 0.5f, 0});
+    for (int i = 1; i <= 100; ++i) {
+        hold.transform().SetPosition({0.05f * i, 5, 0});
+        physics.FixedStep(kStep);
+    }
+    const glm::vec3 top = weight.transform().TransformPoint({0, 0.5f, 0});
+    EXPECT_NEAR(top.x, 5.f, 0.1f) << "the weight's top follows the hold";
+    EXPECT_NEAR(top.y, 4.5f, 0.1f);
 }
 
 // A kinematic body moved by hand far from where it was: a ray finds it there before any step,
